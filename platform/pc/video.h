@@ -1,0 +1,46 @@
+// The text screen as video memory: a buffer of cells (a code page 437
+// character and a PC attribute each), rows of ScreenWidth cells. The
+// framework draws into it, the title pictures write into it directly, and
+// the terminal driver sends the cells that changed to the terminal.
+#pragma once
+#include <cstdint>
+
+struct TScreenCell {
+    uint8_t Char;
+    uint8_t Attr;
+};
+
+namespace pc {
+
+int ScreenWidth();
+int ScreenHeight();
+TScreenCell* VideoMemory();          // ScreenWidth() * ScreenHeight() cells
+TScreenCell& CellAt(int x, int y);   // x, y within the screen
+void SetScreenSize(int width, int height);  // clears to 07h blanks
+
+// BIOS video mode: 7 on a monochrome screen, else 3. Set by the driver.
+uint8_t VideoMode();
+void SetVideoMode(uint8_t mode);
+// Colours the terminal offers (0 for none); the EGA/VGA probes answer
+// from it (at least 16).
+int ColorCount();
+void SetColorCount(int colors);
+
+// Text output through the BIOS cursor, as the title pictures use it:
+// each character goes into video memory at the cursor with the current
+// attribute, the cursor wraps from the last column to the next row and
+// stops after the last cell without scrolling.
+void SetTextAttr(uint8_t attr);
+uint8_t TextAttr();
+void GotoXY(int x, int y);            // from 0
+int WhereX();
+int WhereY();
+void WriteDirect(const char* chars, int count);
+void ClearScreen(uint8_t attr);       // cursor to the top left
+
+// Sends video memory to the terminal now (the driver registers how).
+using FlushHook = void (*)();
+void SetFlushHook(FlushHook hook);
+void FlushScreen();
+
+}  // namespace pc
