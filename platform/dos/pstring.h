@@ -5,7 +5,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,11 +14,11 @@ struct TString {
     uint8_t Len = 0;
     char Chars[N] = {};
 
-    TString() = default;
-    TString(std::string_view s) { Assign(s); }
-    TString(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); }
+    constexpr TString() = default;
+    constexpr TString(std::string_view s) { Assign(s); }
+    constexpr TString(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); }
     template <std::size_t M>
-    TString(const TString<M>& o) { Assign(o.View()); }
+    constexpr TString(const TString<M>& o) { Assign(o.View()); }
 
     TString& operator=(std::string_view s) { Assign(s); return *this; }
     TString& operator=(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); return *this; }
@@ -27,17 +26,19 @@ struct TString {
     TString& operator=(const TString<M>& o) { Assign(o.View()); return *this; }
 
     // Cuts to N characters; the bytes after the length are left zero.
-    void Assign(std::string_view s) {
+    // Constant-evaluable, so a TString global can be initialised at compile time.
+    constexpr void Assign(std::string_view s) {
         std::size_t n = s.size() < N ? s.size() : N;
-        std::memmove(Chars, s.data(), n);
-        std::memset(Chars + n, 0, N - n);
+        char tmp[N] = {};
+        for (std::size_t i = 0; i < n; ++i) tmp[i] = s[i];   // s may overlap Chars
+        for (std::size_t i = 0; i < N; ++i) Chars[i] = tmp[i];
         Len = static_cast<uint8_t>(n);
     }
 
     static constexpr std::size_t Capacity() { return N; }
-    std::size_t Length() const { return Len <= N ? Len : N; }
+    constexpr std::size_t Length() const { return Len <= N ? Len : N; }
     bool Empty() const { return Length() == 0; }
-    std::string_view View() const { return std::string_view(Chars, Length()); }
+    constexpr std::string_view View() const { return std::string_view(Chars, Length()); }
     std::string Str() const { return std::string(View()); }
     operator std::string_view() const { return View(); }
     char operator[](std::size_t i) const { return Chars[i]; }
