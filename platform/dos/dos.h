@@ -17,7 +17,7 @@
 namespace dos {
 
 enum : int {
-    deOk = 0, deFileNotFound = 2, dePathNotFound = 3, deTooManyFiles = 4,
+    deOk = 0, deInvalidFunction = 1, deFileNotFound = 2, dePathNotFound = 3, deTooManyFiles = 4,
     deAccessDenied = 5, deInvalidHandle = 6, deReadFault = 100, deWriteFault = 101,
     deWriteProtected = 150, deNotReady = 152, dePrinterWriteFault = 160,
     deCollectionOverflow = 213,
@@ -29,6 +29,7 @@ int ErrorFromErrno(int err, std::string_view path = {});
 // Resolves a name as DOS would find it: the exact path when it exists, else
 // the entry of its directory whose name matches case-insensitively. Returns
 // the name unchanged when neither exists (so a create makes it as given).
+// Either way every "\" comes back as "/".
 std::string ResolveName(std::string_view name);
 
 // Files. Modes as DOS's Reset/Rewrite: read only, read and write, create
@@ -71,6 +72,8 @@ std::string GetEnv(std::string_view name);
 std::string ProgramPath();          // /proc/self/exe, "" when it cannot be read
 struct TDosVersion { uint8_t Major, Minor; };
 TDosVersion DosVersion();           // the kernel's release
+// The major and minor number of a kernel release such as "6.1.0-18-amd64".
+TDosVersion ParseKernelRelease(std::string_view release);
 
 // The run-time stop: restores the terminal (through the hook the framework
 // installs), writes "Runtime error N" and a line end to standard error and

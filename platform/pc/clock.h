@@ -11,6 +11,7 @@ uint64_t Milliseconds();               // monotonic milliseconds
 struct TTimeOfDay { uint16_t Hour, Minute, Second, Hundredths; };
 TTimeOfDay TimeOfDay();                // local time
 void Delay(unsigned ms);               // blocks; with the fake clock, advances it
+                                       // (sends the screen first: nothing draws meanwhile)
 
 // The fake clock (tests only).
 void UseFakeClock(bool on);

@@ -1,0 +1,156 @@
+// System calls with retry on interruption, failure injection and the
+// critical-error prompt for device errors.
+#include "platform/dos/deviceio.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/dos/dos.h"
+
+namespace dos {
+namespace {
+
+struct TInjection {
+    int Err = 0;
+    int Count = 0;
+};
+TInjection Injections[ioIoOpCount];
+
+TCriticalHandler CriticalHandler = nullptr;
+
+bool IsDeviceMode(mode_t mode) {
+    return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+const char* CriticalMessage(int code) {
+    switch (code) {
+    case deWriteProtected: return "Disk is write-protected";
+    case dePrinterWriteFault: return "Printer write fault";
+    default: return "Device not ready";
+    }
+}
+
+// A write to a pipe whose reader has gone must fail with EPIPE, not end the
+// program: SIGPIPE is held back during the write and a signal it raised is
+// taken off again.
+class TPipeSignalGuard {
+public:
+    TPipeSignalGuard() {
+        sigset_t pipeSet;
+        sigemptyset(&pipeSet);
+        sigaddset(&pipeSet, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        WasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeSet, &Saved);
+    }
+    ~TPipeSignalGuard() {
+        if (!WasPending) {
+            sigset_t pipeSet;
+            sigemptyset(&pipeSet);
+            sigaddset(&pipeSet, SIGPIPE);
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipeSet, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
+    }
+    TPipeSignalGuard(const TPipeSignalGuard&) = delete;
+    TPipeSignalGuard& operator=(const TPipeSignalGuard&) = delete;
+
+private:
+    sigset_t Saved;
+    bool WasPending = false;
+};
+
+}  // namespace
+
+void InjectIoError(TIoOp op, int err, int count) {
+    if (op < 0 || op >= ioIoOpCount) return;
+    Injections[op] = TInjection{err, count > 0 ? count : 0};
+}
+
+int TakeInjected(TIoOp op) {
+    TInjection& in = Injections[op];
+    if (in.Count == 0) return 0;
+    --in.Count;
+    return in.Err;
+}
+
+void SetCriticalHandler(TCriticalHandler handler) { CriticalHandler = handler; }
+
+bool IsDeviceFd(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && IsDeviceMode(st.st_mode);
+}
+
+bool IsDevicePath(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && IsDeviceMode(st.st_mode);
+}
+
+int SysOpen(const std::string& path, int flags, int& fd) {
+    fd = -1;
+    if (int err = TakeInjected(ioOpen)) return err;
+    do {
+        fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd < 0 ? errno : 0;
+}
+
+int SysRead(int fd, void* buf, std::size_t count, std::size_t& done) {
+    if (int err = TakeInjected(ioRead)) return err;
+    while (done < count) {
+        const ssize_t n = read(fd, static_cast<char*>(buf) + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done) {
+    if (int err = TakeInjected(ioWrite)) return err;
+    TPipeSignalGuard guard;
+    while (done < count) {
+        const ssize_t n = write(fd, static_cast<const char*>(buf) + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int SysUnlink(const std::string& path) {
+    if (int err = TakeInjected(ioUnlink)) return err;
+    return unlink(path.c_str()) != 0 ? errno : 0;
+}
+
+int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode,
+               const std::function<int(int)>& ordinary) {
+    for (;;) {
+        const int err = attempt();
+        if (err == 0) return deOk;
+        int critical = 0;
+        if (err == EROFS) {
+            critical = deWriteProtected;
+        } else if (onDevice && (err == EIO || err == ENXIO || err == ENODEV || err == EBUSY || err == EPIPE)) {
+            critical = faultCode;
+        }
+        if (critical == 0) return ordinary(err);
+        if (CriticalHandler == nullptr || !CriticalHandler(CriticalMessage(critical))) return critical;
+    }
+}
+
+}  // namespace dos

@@ -1,0 +1,34 @@
+// The layer's own system-call wrappers: they honour injected failures, retry
+// interrupted calls, and send device errors through the critical-error
+// handler. Not for use outside platform/.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/dos/fault.h"
+
+namespace dos {
+
+// The error injected for the next call of op, or 0 (and one injection used).
+int TakeInjected(TIoOp op);
+
+// A character or block device, a pipe or a socket: where EIO and its
+// kin are the device's trouble, not the file system's.
+bool IsDeviceFd(int fd);
+bool IsDevicePath(const std::string& path);
+
+// Each returns 0 or the errno of the failure.
+int SysOpen(const std::string& path, int flags, int& fd);
+int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);     // until count or end of file
+int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done);  // all of it; a stuck write is ENOSPC
+int SysUnlink(const std::string& path);
+
+// Runs attempt (0 or an errno) until it succeeds, fails with an ordinary
+// error (its DOS code from ordinary), or fails with a device error that
+// the critical-error handler cancels (its critical code). faultCode is the
+// code a device or pipe error gives: deNotReady or dePrinterWriteFault.
+int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode,
+               const std::function<int(int)>& ordinary);
+
+}  // namespace dos

@@ -1,0 +1,85 @@
+// Files with DOS error codes.
+//
+// Read reads until count bytes or the end of the file; fewer bytes at the
+// end are no error (done tells). A call on a file that is not open gives 6.
+// Opening an open file closes it first, as Reset and Rewrite do. Device and
+// pipe errors are "Device not ready" (152) after the critical prompt.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/deviceio.h"
+#include "platform/dos/dos.h"
+
+namespace dos {
+
+TFile::~TFile() {
+    if (Fd >= 0) close(Fd);
+}
+
+int TFile::Open(std::string_view name, TOpenMode mode) {
+    if (Fd >= 0) Close();
+    const std::string path = ResolveName(name);
+    const int flags = mode == omRead ? O_RDONLY : mode == omReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+    int fd = -1;
+    const int code = RunChecked([&] { return SysOpen(path, flags, fd); }, IsDevicePath(path), deNotReady,
+                                [&](int err) { return ErrorFromErrno(err, path); });
+    if (code != deOk) return code;
+    // Linux opens a directory for reading; DOS refuses it.
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return deAccessDenied;
+    }
+    Fd = fd;
+    Path = path;
+    return deOk;
+}
+
+int TFile::Read(void* buf, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (Fd < 0) return deInvalidHandle;
+    return RunChecked([&] { return SysRead(Fd, buf, count, done); }, IsDeviceFd(Fd), deNotReady,
+                      [](int err) { return err == EBADF ? deInvalidHandle : deReadFault; });
+}
+
+int TFile::Write(const void* buf, std::size_t count) {
+    if (Fd < 0) return deInvalidHandle;
+    std::size_t done = 0;   // a retry goes on from what was written
+    return RunChecked([&] { return SysWrite(Fd, buf, count, done); }, IsDeviceFd(Fd), deNotReady,
+                      [](int err) { return err == EBADF ? deInvalidHandle : deWriteFault; });
+}
+
+int TFile::Seek(int64_t pos) {
+    if (Fd < 0) return deInvalidHandle;
+    if (pos < 0) return deInvalidFunction;
+    return lseek(Fd, static_cast<off_t>(pos), SEEK_SET) < 0 ? ErrorFromErrno(errno, Path) : deOk;
+}
+
+int TFile::Size(int64_t& size) {
+    size = 0;
+    if (Fd < 0) return deInvalidHandle;
+    struct stat st {};
+    if (fstat(Fd, &st) != 0) return ErrorFromErrno(errno, Path);
+    size = st.st_size;
+    return deOk;
+}
+
+int TFile::Close() {
+    if (Fd < 0) return deInvalidHandle;
+    const int fd = Fd;
+    Fd = -1;
+    Path.clear();
+    // The descriptor is gone even when close reports an error.
+    return close(fd) == 0 || errno == EINTR ? deOk : ErrorFromErrno(errno);
+}
+
+int Erase(std::string_view name) {
+    const std::string path = ResolveName(name);
+    return RunChecked([&] { return SysUnlink(path); }, false, deNotReady,
+                      [&](int err) { return ErrorFromErrno(err, path); });
+}
+
+}  // namespace dos
