@@ -1,0 +1,69 @@
+#include "book/textlines.h"
+
+#include <cstring>
+
+bool TLineSplitter::Emit(std::string_view text) {
+    InLine = false;
+    Length = 0;
+    if (!Sink.Line(text)) Stopped = true;
+    return !Stopped;
+}
+
+bool TLineSplitter::Feed(const char* data, std::size_t count) {
+    const char* p = data;
+    const char* end = data + count;
+    while (p < end && !Stopped) {
+        if (AfterCR) {
+            AfterCR = false;
+            if (*p == '\n') { ++p; continue; }
+        }
+        // The run up to the next carriage return or Ctrl-Z.
+        const char* stop = p;
+        while (stop < end && *stop != '\r' && *stop != '\x1A') ++stop;
+        if (stop > p) InLine = true;
+        std::size_t run = static_cast<std::size_t>(stop - p);
+        if (stop < end && Length == 0 && run <= MaxLine) {
+            // The whole line lies in this block: no copy.
+            if (*stop == '\x1A') {
+                if (InLine) Emit(std::string_view(p, run));
+                Stopped = true;
+                break;
+            }
+            Emit(std::string_view(p, run));
+            AfterCR = true;
+            p = stop + 1;
+            continue;
+        }
+        std::size_t room = MaxLine - Length;
+        std::size_t take = run < room ? run : room;
+        std::memcpy(Buffer + Length, p, take);
+        Length += take;
+        p = stop;
+        if (p == end) break;
+        if (*p == '\x1A') {
+            if (InLine) Emit(std::string_view(Buffer, Length));
+            Stopped = true;
+            break;
+        }
+        Emit(std::string_view(Buffer, Length));
+        AfterCR = true;
+        ++p;
+    }
+    return !Stopped;
+}
+
+void TLineSplitter::Finish() {
+    if (!Stopped && InLine) Emit(std::string_view(Buffer, Length));
+    Stopped = true;
+}
+
+void SplitFile(dos::TFile& file, TLineSplitter& splitter, bool (*keepGoing)()) {
+    static char block[64 * 1024];
+    for (;;) {
+        if (keepGoing && !keepGoing()) return;   // stops at the line reached
+        std::size_t got = 0;
+        if (file.Read(block, sizeof block, got) != 0 || got == 0) break;
+        if (!splitter.Feed(block, got)) return;
+    }
+    splitter.Finish();
+}

@@ -1,0 +1,83 @@
+#include "book/textlines.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TCollect : TLineSink {
+    std::vector<std::string> Lines;
+    std::size_t StopAfter = SIZE_MAX;
+    bool Line(std::string_view text) override {
+        Lines.emplace_back(text);
+        return Lines.size() < StopAfter;
+    }
+};
+
+// Splits text fed in pieces of 'chunk' bytes (0: all at once).
+std::vector<std::string> Split(const std::string& text, std::size_t chunk = 0) {
+    TCollect sink;
+    TLineSplitter splitter(sink);
+    if (chunk == 0) chunk = text.size() ? text.size() : 1;
+    for (std::size_t i = 0; i < text.size(); i += chunk)
+        if (!splitter.Feed(text.data() + i, std::min(chunk, text.size() - i))) break;
+    splitter.Finish();
+    return sink.Lines;
+}
+
+using Lines = std::vector<std::string>;
+
+struct TCase {
+    const char* Name;
+    std::string Text;
+    Lines Expected;
+};
+
+std::string S(const char* p, std::size_t n) { return std::string(p, n); }
+
+const std::string Long300 = std::string(300, 'x');
+
+const TCase Cases[] = {
+    {"empty file", "", {}},
+    {"starts with Ctrl-Z", "\x1A" "abc\r\n", {}},
+    {"CR LF ends", "one\r\ntwo\r\n", {"one", "two"}},
+    {"CR alone ends", "one\rtwo\r", {"one", "two"}},
+    {"LF alone is a character", "one\ntwo\n", {"one\ntwo\n"}},
+    {"LF CR: LF kept, CR ends", "a\n\rb", {"a\n", "b"}},
+    {"CR LF LF: second LF is text", "a\r\n\nb\r\n", {"a", "\nb"}},
+    {"last line without end", "one\r\ntwo", {"one", "two"}},
+    {"empty lines", "\r\n\r\n\rx\r\n", {"", "", "", "x"}},
+    {"Ctrl-Z in the middle", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+    {"Ctrl-Z after a line end", "one\r\n\x1A", {"one"}},
+    {"Ctrl-Z right after CR", "one\r\x1A\n", {"one"}},
+    {"300 characters kept to 255", Long300 + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
+    {"Ctrl-Z in a cut tail", std::string(260, 'y') + "\x1A" "zzz", {std::string(255, 'y')}},
+    {"exactly 255", std::string(255, 'q') + "\r\n", {std::string(255, 'q')}},
+    {"bytes kept as they are", S("\t\x01\x00\xB3\xDA\xFF~\x7F\r\n", 10), {S("\t\x01\x00\xB3\xDA\xFF~\x7F", 8)}},
+};
+
+TEST(TextRules, TableOfCases) {
+    for (const TCase& c : Cases) EXPECT_EQ(Split(c.Text), c.Expected) << c.Name;
+}
+
+// Block boundaries may fall anywhere: between CR and LF, inside a long line,
+// just before a Ctrl-Z.
+TEST(TextRules, SameLinesWhateverTheBlockSize) {
+    for (const TCase& c : Cases)
+        for (std::size_t chunk : {1, 2, 3, 7, 254, 256})
+            EXPECT_EQ(Split(c.Text, chunk), c.Expected) << c.Name << " in blocks of " << chunk;
+}
+
+TEST(TextRules, SinkCanStopTheText) {
+    TCollect sink;
+    sink.StopAfter = 2;
+    TLineSplitter splitter(sink);
+    std::string text = "a\r\nb\r\nc\r\nd";
+    EXPECT_FALSE(splitter.Feed(text.data(), text.size()));
+    splitter.Finish();
+    EXPECT_EQ(sink.Lines, (Lines{"a", "b"}));
+    EXPECT_TRUE(splitter.Ended());
+}
+
+}  // namespace
