@@ -1,0 +1,46 @@
+// The printer output, DOS's "LPT1". Its target, chosen once by Open:
+//   - READER_LPT1="|command": a pipe into /bin/sh -c command (a CUPS queue:
+//     "|lp -o raw"); the command's own output goes to /dev/null so it cannot
+//     write over the screen;
+//   - READER_LPT1=path: that device or file; a file is appended to, so
+//     nothing printed before is lost;
+//   - otherwise /dev/lp0, else /dev/usb/lp0, whichever opens; else none,
+//     which is no error.
+// Bytes pass unchanged and reach the target at the end of every Write.
+// A device or pipe that fails (EIO, ENXIO, ENODEV, EBUSY, EPIPE), and a
+// Write with no target, go through the critical-error prompt as "Printer
+// write fault": Retry reopens a missing target and writes what is left,
+// Cancel gives 160. A file target's errors are those of any file (101).
+// The target stays open for the whole run and is known to the printer
+// status service.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+#include "platform/pc/printer.h"
+
+namespace dos {
+
+class TPrinterOut {
+public:
+    TPrinterOut() = default;
+    ~TPrinterOut();
+    TPrinterOut(const TPrinterOut&) = delete;
+    TPrinterOut& operator=(const TPrinterOut&) = delete;
+
+    int Open();                                    // DOS error code of an explicit target
+    int Write(const void* buf, std::size_t count);
+    int Write(std::string_view text) { return Write(text.data(), text.size()); }
+    int Close();                                   // waits for a pipe's command to end
+    pc::TPrinterTarget Kind() const { return Target; }
+
+private:
+    int OpenTarget();   // errno of an explicit target's failure, 0 otherwise
+    int Fd = -1;
+    int Child = -1;
+    pc::TPrinterTarget Target = pc::ptNone;
+};
+
+extern TPrinterOut PrinterOut;
+
+}  // namespace dos

@@ -1,0 +1,13 @@
+// The command interpreter of "Drop to DOS": COMSPEC when set, else SHELL,
+// else /bin/sh (found along PATH when the name has no directory), run with
+// no arguments in this terminal and waited for. Ctrl-C and Ctrl-\ typed in
+// the shell reach only the shell. Its own cd cannot move this process.
+#pragma once
+
+namespace dos {
+
+// The shell's exit status; 128 + N when signal N ended it; -1 when it
+// could not be started.
+int RunShell();
+
+}  // namespace dos
