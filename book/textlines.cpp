@@ -1,5 +1,6 @@
 #include "book/textlines.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool TLineSplitter::Emit(std::string_view text) {
@@ -22,32 +23,24 @@ bool TLineSplitter::Feed(const char* data, std::size_t count) {
         while (stop < end && *stop != '\r' && *stop != '\x1A') ++stop;
         if (stop > p) InLine = true;
         std::size_t run = static_cast<std::size_t>(stop - p);
+        std::string_view line;
         if (stop < end && Length == 0 && run <= MaxLine) {
-            // The whole line lies in this block: no copy.
-            if (*stop == '\x1A') {
-                if (InLine) Emit(std::string_view(p, run));
-                Stopped = true;
-                break;
-            }
-            Emit(std::string_view(p, run));
-            AfterCR = true;
-            p = stop + 1;
-            continue;
+            line = std::string_view(p, run);   // the whole line lies in this block: no copy
+        } else {
+            std::size_t take = std::min(run, MaxLine - Length);
+            std::memcpy(Buffer + Length, p, take);
+            Length += take;
+            if (stop == end) break;
+            line = std::string_view(Buffer, Length);
         }
-        std::size_t room = MaxLine - Length;
-        std::size_t take = run < room ? run : room;
-        std::memcpy(Buffer + Length, p, take);
-        Length += take;
-        p = stop;
-        if (p == end) break;
-        if (*p == '\x1A') {
-            if (InLine) Emit(std::string_view(Buffer, Length));
+        p = stop + 1;
+        if (*stop == '\x1A') {
+            if (InLine) Emit(line);
             Stopped = true;
-            break;
+        } else {
+            Emit(line);
+            AfterCR = true;
         }
-        Emit(std::string_view(Buffer, Length));
-        AfterCR = true;
-        ++p;
     }
     return !Stopped;
 }
