@@ -1,0 +1,489 @@
+// The pty side of the harness: starting the program, moving bytes both
+// ways, the emulated screen, the mode tracking and the program's end.
+#include "tests/harness/pty_program.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <chrono>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+Clock::time_point After(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+
+void AppendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+TPtyColor FromVTerm(const VTermColor& c, bool fg) {
+    TPtyColor r;
+    if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return r;
+    if (VTERM_COLOR_IS_INDEXED(&c)) {
+        r.Kind = TPtyColor::Indexed;
+        r.Index = c.indexed.idx;
+    } else {
+        r.Kind = TPtyColor::Rgb;
+        r.R = c.rgb.red;
+        r.G = c.rgb.green;
+        r.B = c.rgb.blue;
+    }
+    return r;
+}
+
+int PcColor(const TPtyColor& c) {
+    if (c.Kind != TPtyColor::Indexed || c.Index > 15) return -1;
+    int i = c.Index;
+    return (i & 8) | ((i & 1) << 2) | (i & 2) | ((i & 4) >> 2);
+}
+
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// The child's environment: ours, less what would override the pty or the
+// terminal's colours, with the defaults and the caller's additions.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& additions) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string name = NameOf(*e);
+        if (name == "LC_ALL" || name == "COLUMNS" || name == "LINES" || name == "NO_COLOR" ||
+            name == "TERM" || name == "LANG")
+            continue;
+        env.push_back(*e);
+    }
+    env.push_back("TERM=xterm-256color");
+    env.push_back("LANG=C.UTF-8");
+    for (const std::string& a : additions) {
+        std::string name = NameOf(a);
+        std::erase_if(env, [&](const std::string& e) { return NameOf(e) == name; });
+        if (a.find('=') != std::string::npos) env.push_back(a);
+    }
+    return env;
+}
+
+// Modes that a program must turn off again before it ends.
+const int kOffAtEnd[] = {9, 47, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1047, 1049, 2004};
+
+}  // namespace
+
+int TPtyCell::PcFg() const {
+    int c = PcColor(Fg);
+    if (c >= 0 && c < 8 && Bold) c += 8;
+    return c;
+}
+
+int TPtyCell::PcBg() const { return PcColor(Bg); }
+
+int TPtyCell::PcAttr() const {
+    int f = PcFg(), b = PcBg();
+    return (f < 0 || b < 0) ? -1 : (b << 4) | f;
+}
+
+std::string TPtyExit::Describe() const {
+    if (TimedOut) return "timed out and was killed";
+    if (Exited) return "exited with code " + std::to_string(Code);
+    if (Signal) return std::string("killed by signal ") + strsignal(Signal);
+    return "still running";
+}
+
+TPtyProgram::TPtyProgram(int cols, int rows) : cols_(cols < 1 ? 1 : cols), rows_(rows < 1 ? 1 : rows) {
+    vt_ = vterm_new(rows_, cols_);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, &TPtyProgram::OnVTermOutput, this);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+TPtyProgram::~TPtyProgram() {
+    if (pid_ > 0 && !reaped_) {
+        kill(-pid_, SIGKILL);
+        kill(pid_, SIGKILL);
+        int status;
+        waitpid(pid_, &status, 0);
+    }
+    CloseMaster();
+    vterm_free(vt_);
+}
+
+void TPtyProgram::CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
+bool TPtyProgram::Start(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& env, const std::string& workDir) {
+    if (pid_ > 0) {
+        error_ = "already started";
+        return false;
+    }
+    // Everything the child needs is built before the fork: after it only
+    // async-signal-safe calls are made.
+    std::vector<std::string> argStrings;
+    argStrings.push_back(program);
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = ChildEnvironment(env);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    // The child reports a failed chdir or exec through this pipe; a clean
+    // exec closes it.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        error_ = std::string("pipe: ") + strerror(errno);
+        return false;
+    }
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid < 0) {
+        error_ = std::string("forkpty: ") + strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        master_ = -1;
+        return false;
+    }
+    if (pid == 0) {
+        close(report[0]);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH, SIGALRM})
+            signal(sig, SIG_DFL);
+        int failure[2] = {0, 0};
+        if (!workDir.empty() && chdir(workDir.c_str()) != 0) {
+            failure[0] = 1;
+        } else {
+            execvpe(argv[0], argv.data(), envp.data());
+            failure[0] = 2;
+        }
+        failure[1] = errno;
+        ssize_t ignored = write(report[1], failure, sizeof failure);
+        (void)ignored;
+        _exit(127);
+    }
+    pid_ = pid;
+    close(report[1]);
+    int failure[2] = {0, 0};
+    ssize_t got;
+    do {
+        got = read(report[0], failure, sizeof failure);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof failure)) {
+        error_ = (failure[0] == 1 ? "chdir " + workDir : "exec " + program) + ": " + strerror(failure[1]);
+        int status;
+        waitpid(pid_, &status, 0);
+        Reap(status);
+        return false;
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    haveTermios_ = tcgetattr(master_, &startTermios_) == 0;
+    return true;
+}
+
+bool TPtyProgram::Running() {
+    if (pid_ <= 0 || reaped_) return false;
+    int status;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        Reap(status);
+        return false;
+    }
+    return true;
+}
+
+void TPtyProgram::Reap(int status) {
+    reaped_ = true;
+    if (WIFEXITED(status)) {
+        exit_.Exited = true;
+        exit_.Code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        exit_.Signal = WTERMSIG(status);
+    }
+}
+
+void TPtyProgram::OnVTermOutput(const char* s, size_t len, void* user) {
+    static_cast<TPtyProgram*>(user)->reply_.append(s, len);
+}
+
+void TPtyProgram::Feed(const char* data, size_t len) {
+    bytesReceived_ += len;
+    output_.append(data, len);
+    TrackModes(data, len);
+    vterm_input_write(vt_, data, len);
+    vterm_screen_flush_damage(screen_);
+    if (!reply_.empty() && master_ >= 0) {
+        // Answers to queries are short; a full pty drops them as a busy
+        // terminal would.
+        ssize_t n = write(master_, reply_.data(), reply_.size());
+        (void)n;
+        reply_.clear();
+    }
+}
+
+void TPtyProgram::TrackModes(const char* data, size_t len) {
+    for (size_t i = 0; i < len; ++i) {
+        char c = data[i];
+        if (c == '\x1b') {
+            seq_ = "\x1b";
+            continue;
+        }
+        if (seq_.empty()) continue;
+        seq_ += c;
+        if (seq_.size() == 2) {
+            if (c == 'c') modes_.clear();   // full reset
+            if (c != '[') seq_.clear();
+            continue;
+        }
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x40 && u <= 0x7e) {
+            if (seq_[2] == '?' && (c == 'h' || c == 'l')) {
+                int n = -1;
+                for (size_t k = 3; k < seq_.size(); ++k) {
+                    char d = seq_[k];
+                    if (d >= '0' && d <= '9') {
+                        n = (n < 0 ? 0 : n * 10) + (d - '0');
+                    } else {
+                        if (n >= 0) modes_[n] = (c == 'h');
+                        n = -1;
+                    }
+                }
+            }
+            seq_.clear();
+        } else if (seq_.size() > 64) {
+            seq_.clear();
+        }
+    }
+}
+
+bool TPtyProgram::ReadAvailable(int timeoutMs) {
+    if (master_ < 0 || eof_) return false;
+    struct pollfd p {master_, POLLIN, 0};
+    int r = poll(&p, 1, timeoutMs);
+    if (r <= 0) return false;
+    bool got = false;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) {
+            Feed(buf, static_cast<size_t>(n));
+            got = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        eof_ = true;   // EIO: every slave side is closed
+        break;
+    }
+    return got;
+}
+
+void TPtyProgram::WriteAll(std::string_view bytes) {
+    // A program that stops reading must not hang the test: give up after a while.
+    auto deadline = After(5000);
+    while (!bytes.empty() && master_ >= 0 && !eof_) {
+        ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+        if (MsLeft(deadline) == 0) break;
+        // Full: drain the program's output so it can go on reading.
+        struct pollfd p {master_, POLLOUT | POLLIN, 0};
+        if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) ReadAvailable(0);
+    }
+}
+
+void TPtyProgram::Send(std::string_view bytes) { WriteAll(bytes); }
+
+void TPtyProgram::SendKey(TKey key, int mods) { WriteAll(KeyBytes(key, mods)); }
+
+void TPtyProgram::Pump(int ms) {
+    auto deadline = After(ms);
+    do {
+        if (eof_) return;
+        ReadAvailable(MsLeft(deadline));
+    } while (MsLeft(deadline) > 0);
+}
+
+bool TPtyProgram::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
+    auto deadline = After(timeoutMs);
+    for (;;) {
+        while (ReadAvailable(0)) {
+        }
+        if (pred()) return true;
+        if (eof_ || MsLeft(deadline) == 0) return false;
+        ReadAvailable(MsLeft(deadline));
+    }
+}
+
+bool TPtyProgram::WaitForText(std::string_view text, int timeoutMs) {
+    return WaitFor([&] { return ScreenContains(text); }, timeoutMs);
+}
+
+bool TPtyProgram::WaitQuiet(int quietMs, int timeoutMs) {
+    auto deadline = After(timeoutMs);
+    for (;;) {
+        if (eof_) return true;
+        int wait = std::min(quietMs, MsLeft(deadline));
+        if (!ReadAvailable(wait)) return wait == quietMs;
+        if (MsLeft(deadline) == 0) return false;
+    }
+}
+
+TPtyCell TPtyProgram::Cell(int x, int y) const {
+    TPtyCell out;
+    out.Text = " ";
+    if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return out;
+    VTermScreenCell c;
+    if (!vterm_screen_get_cell(screen_, VTermPos{y, x}, &c)) return out;
+    out.Width = c.width;
+    if (c.chars[0] == static_cast<uint32_t>(-1)) {
+        // The right half of a double-width character.
+        out.Width = 0;
+        out.Char = 0;
+        out.Text.clear();
+    } else if (c.chars[0] != 0) {
+        out.Char = c.chars[0];
+        out.Text.clear();
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) AppendUtf8(out.Text, c.chars[i]);
+    }
+    out.Fg = FromVTerm(c.fg, true);
+    out.Bg = FromVTerm(c.bg, false);
+    out.Bold = c.attrs.bold;
+    out.Reverse = c.attrs.reverse;
+    out.Underline = c.attrs.underline != 0;
+    out.Blink = c.attrs.blink;
+    return out;
+}
+
+std::string TPtyProgram::Row(int y) const {
+    std::string s;
+    for (int x = 0; x < cols_; ++x) s += Cell(x, y).Text;
+    return s;
+}
+
+std::string TPtyProgram::ScreenText() const {
+    std::string s;
+    for (int y = 0; y < rows_; ++y) s += Row(y) + "\n";
+    return s;
+}
+
+int TPtyProgram::FindRow(std::string_view text) const {
+    for (int y = 0; y < rows_; ++y)
+        if (Row(y).find(text) != std::string::npos) return y;
+    return -1;
+}
+
+bool TPtyProgram::ScreenContains(std::string_view text) const { return FindRow(text) >= 0; }
+
+int TPtyProgram::CursorX() const {
+    VTermPos p;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p.col;
+}
+
+int TPtyProgram::CursorY() const {
+    VTermPos p;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p.row;
+}
+
+void TPtyProgram::Resize(int cols, int rows) {
+    cols_ = cols < 1 ? 1 : cols;
+    rows_ = rows < 1 ? 1 : rows;
+    vterm_set_size(vt_, rows_, cols_);
+    if (master_ >= 0) {
+        struct winsize ws {};
+        ws.ws_row = static_cast<unsigned short>(rows_);
+        ws.ws_col = static_cast<unsigned short>(cols_);
+        ioctl(master_, TIOCSWINSZ, &ws);   // the kernel signals SIGWINCH
+    }
+}
+
+TPtyExit TPtyProgram::WaitExit(int timeoutMs) {
+    auto deadline = After(timeoutMs);
+    while (!reaped_ && pid_ > 0) {
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            Reap(status);
+            break;
+        }
+        if (MsLeft(deadline) == 0) {
+            kill(-pid_, SIGKILL);
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            Reap(status);
+            exit_.TimedOut = true;
+            break;
+        }
+        if (eof_)
+            poll(nullptr, 0, std::min(10, MsLeft(deadline)));
+        else
+            ReadAvailable(std::min(20, MsLeft(deadline)));
+    }
+    // What the program wrote last is still in the pty.
+    while (ReadAvailable(0)) {
+    }
+    return exit_;
+}
+
+bool TPtyProgram::ModeOn(int mode, bool dflt) const {
+    auto it = modes_.find(mode);
+    return it == modes_.end() ? dflt : it->second;
+}
+
+std::string TPtyProgram::ModesLeftOn() const {
+    std::string s;
+    auto add = [&](const std::string& what) { s += (s.empty() ? "" : ", ") + what; };
+    for (int m : kOffAtEnd)
+        if (ModeOn(m)) add("mode ?" + std::to_string(m) + " on");
+    if (!ModeOn(25, true)) add("cursor hidden");
+    struct termios now;
+    if (haveTermios_ && master_ >= 0 && tcgetattr(master_, &now) == 0) {
+        const tcflag_t lflags = ECHO | ICANON | ISIG | IEXTEN;
+        if ((now.c_lflag & lflags) != (startTermios_.c_lflag & lflags)) add("line discipline: echo/canonical/signals changed");
+        if ((now.c_iflag & ICRNL) != (startTermios_.c_iflag & ICRNL)) add("line discipline: CR to NL changed");
+        if ((now.c_oflag & OPOST) != (startTermios_.c_oflag & OPOST)) add("line discipline: output processing changed");
+    }
+    return s;
+}
+
+bool TPtyProgram::TerminalRestored() const { return ModesLeftOn().empty(); }
