@@ -1,0 +1,13 @@
+// Code page 437, the character set of video memory, against Unicode.
+// Every byte has a glyph on screen: 01h-1Fh and 7Fh are drawn as the PC
+// showed them (smileys, card suits, arrows, the house), 00h as a blank.
+#pragma once
+#include <cstdint>
+
+// The Unicode character that shows a code page 437 byte on the terminal.
+char32_t Cp437ToUnicode(uint8_t c);
+
+// The code page 437 byte of a typed character, or -1 when it has none.
+// Only text characters count (20h-7Eh, 80h-FFh): the control glyphs would
+// read as control keys to the framework, so typing a smiley gives nothing.
+int UnicodeToCp437(char32_t u);

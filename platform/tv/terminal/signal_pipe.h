@@ -1,0 +1,25 @@
+// The signals that concern the terminal, turned into bytes on a pipe so the
+// input wait sees them beside the keyboard: a resize (SIGWINCH) and the end
+// of the terminal (SIGHUP, SIGTERM). The handlers only write one byte; the
+// work is done where the wait reads it. One pipe is open at a time.
+#pragma once
+
+class TSignalPipe {
+public:
+    struct TSignals {
+        bool Resize = false;
+        bool Hangup = false;
+    };
+
+    ~TSignalPipe() { Close(); }
+    // Opens the pipe and installs the handlers; false when no pipe could be made.
+    bool Open();
+    // Puts back the handlers that were there before and closes the pipe.
+    void Close();
+    int ReadFd() const { return Fds[0]; }
+    // The signals that came since the last call.
+    TSignals Take();
+
+private:
+    int Fds[2] = {-1, -1};
+};

@@ -1,0 +1,294 @@
+#include "platform/tv/terminal/terminal_driver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include <curses.h>
+#include <term.h>
+
+#include "platform/pc/video.h"
+#include "platform/tv/event.h"
+#include "platform/tv/terminal/color_map.h"
+#include "platform/tv/terminal/cp437.h"
+#include "platform/tv/terminal/input_decoder.h"
+#include "platform/tv/terminal/signal_pipe.h"
+
+namespace {
+
+// Button-event tracking (presses, releases, drags) with SGR reports.
+constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1002l";
+
+// The terminfo strings of keys whose bytes differ between terminals.
+struct TTermKey {
+    const char* Cap;
+    uint16_t Code;
+};
+constexpr TTermKey kTermKeys[] = {
+    {"kf1", kbF1}, {"kf2", kbF2}, {"kf3", kbF3}, {"kf4", kbF4}, {"kf5", kbF5},
+    {"kf6", kbF6}, {"kf7", kbF7}, {"kf8", kbF8}, {"kf9", kbF9}, {"kf10", kbF10},
+    {"khome", kbHome}, {"kend", kbEnd}, {"kpp", kbPgUp}, {"knp", kbPgDn},
+    {"kich1", kbIns}, {"kdch1", kbDel}, {"kcuu1", kbUp}, {"kcud1", kbDown},
+    {"kcub1", kbLeft}, {"kcuf1", kbRight}, {"kcbt", kbShiftTab},
+};
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void WriteAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;   // the terminal is gone; nothing more to tell it
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+bool Utf8Locale() {
+    setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
+    return setlocale(LC_CTYPE, "C.UTF-8") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+TTerminalDriver* Active = nullptr;
+
+void FlushActive() {
+    if (Active) Active->Flush();
+}
+
+void StopActive() {
+    if (Active) Active->Stop();
+}
+
+}  // namespace
+
+struct TTerminalDriver::TState {
+    bool Started = false;
+    bool Utf8 = true;
+    int ColorCount = 0;
+    int InFd = STDIN_FILENO;
+    int OutFd = STDOUT_FILENO;
+    SCREEN* Screen = nullptr;
+    termios SavedModes{};
+    bool HaveSavedModes = false;
+    TSignalPipe Signals;
+    TInputDecoder Decoder;
+    bool HungUp = false;
+    bool HangupReported = false;
+
+    // Video memory as last sent; empty forces a full repaint.
+    std::vector<TScreenCell> Sent;
+    int SentWidth = 0;
+
+    int CursorX = 0, CursorY = 0;
+    bool CursorVisible = false, CursorBlock = false;
+    int CursorShown = -1;   // curs_set's state as last set
+
+    void Resize();
+    void PutCell(int x, int y, TScreenCell cell);
+    void ReadInput();
+};
+
+TTerminalDriver::TTerminalDriver() : S(std::make_unique<TState>()) {}
+
+TTerminalDriver::~TTerminalDriver() { Stop(); }
+
+void TTerminalDriver::Start() {
+    if (S->Started) return;
+    S->Utf8 = Utf8Locale();
+    S->Decoder = TInputDecoder(S->Utf8);
+    S->HaveSavedModes = tcgetattr(S->InFd, &S->SavedModes) == 0;
+    std::fflush(stdout);
+    S->Screen = newterm(nullptr, stdout, stdin);
+    if (!S->Screen) {
+        const char* term = std::getenv("TERM");
+        std::fprintf(stderr, "Cannot use the terminal (TERM=%s)\n", term ? term : "");
+        std::exit(1);
+    }
+    set_term(S->Screen);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    idlok(stdscr, TRUE);     // lets refresh scroll lines instead of redrawing them
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+
+    S->ColorCount = 0;
+    if (has_colors() && start_color() == OK && COLORS >= 8)
+        S->ColorCount = COLORS >= 256 ? 256 : COLORS >= 16 ? 16 : 8;
+    for (const TTermKey& key : kTermKeys) {
+        const char* bytes = tigetstr(key.Cap);
+        if (bytes && bytes != reinterpret_cast<char*>(-1)) S->Decoder.AddKeyString(bytes, key.Code);
+    }
+
+    int rows, cols;
+    getmaxyx(stdscr, rows, cols);
+    pc::SetScreenSize(cols, rows);
+    S->Decoder.SetScreenSize(pc::ScreenWidth(), pc::ScreenHeight());
+    pc::SetColorCount(S->ColorCount);
+    pc::SetVideoMode(S->ColorCount ? 3 : 7);
+
+    S->Signals.Open();
+    S->HungUp = S->HangupReported = false;
+    S->Sent.clear();
+    S->CursorShown = -1;
+    WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
+
+    static bool atExitSet = false;
+    if (!atExitSet) atExitSet = std::atexit(StopActive) == 0;
+    Active = this;
+    pc::SetFlushHook(FlushActive);
+    S->Started = true;
+}
+
+void TTerminalDriver::Stop() {
+    if (!S->Started) return;
+    S->Started = false;
+    if (Active == this) {
+        Active = nullptr;
+        pc::SetFlushHook(nullptr);
+    }
+    S->Signals.Close();
+    WriteAll(S->OutFd, kMouseOff, sizeof kMouseOff - 1);
+    endwin();
+    delscreen(S->Screen);
+    S->Screen = nullptr;
+    if (S->HaveSavedModes) tcsetattr(S->InFd, TCSADRAIN, &S->SavedModes);
+}
+
+void TTerminalDriver::TState::PutCell(int x, int y, TScreenCell cell) {
+    const TTermStyle style = MapAttribute(cell.Attr, ColorCount);
+    attr_t attrs = A_NORMAL;
+    if (style.Style & tsBold) attrs |= A_BOLD;
+    if (style.Style & tsUnderline) attrs |= A_UNDERLINE;
+    if (style.Style & tsReverse) attrs |= A_REVERSE;
+    int pair = 0;
+    // Pair 0 is light grey on black; the rest are made as they are first needed.
+    if (ColorCount && !(style.Fg == 7 && style.Bg == 0)) pair = std::max(alloc_pair(style.Fg, style.Bg), 0);
+    const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Char)), 0};
+    cchar_t cc;
+    setcchar(&cc, glyph, attrs, static_cast<short>(pair), nullptr);
+    mvadd_wch(y, x, &cc);
+}
+
+void TTerminalDriver::Flush() {
+    if (!S->Started) return;
+    const int width = std::min(pc::ScreenWidth(), COLS);
+    const int height = std::min(pc::ScreenHeight(), LINES);
+    const TScreenCell* cells = pc::VideoMemory();
+    const std::size_t count = static_cast<std::size_t>(pc::ScreenWidth()) * pc::ScreenHeight();
+    const bool full = S->Sent.size() != count || S->SentWidth != pc::ScreenWidth();
+    if (full) {
+        S->Sent.assign(cells, cells + count);
+        S->SentWidth = pc::ScreenWidth();
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * pc::ScreenWidth() + x;
+            TScreenCell& sent = S->Sent[i];
+            if (!full && sent.Char == cells[i].Char && sent.Attr == cells[i].Attr) continue;
+            sent = cells[i];
+            S->PutCell(x, y, cells[i]);
+        }
+    }
+    const int shown = S->CursorVisible ? (S->CursorBlock ? 2 : 1) : 0;
+    if (shown != S->CursorShown) {
+        curs_set(shown);
+        S->CursorShown = shown;
+    }
+    if (shown) move(std::clamp(S->CursorY, 0, LINES - 1), std::clamp(S->CursorX, 0, COLS - 1));
+    refresh();
+}
+
+void TTerminalDriver::TState::Resize() {
+    winsize ws{};
+    if (ioctl(OutFd, TIOCGWINSZ, &ws) != 0 && ioctl(InFd, TIOCGWINSZ, &ws) != 0) return;
+    if (ws.ws_row == 0 || ws.ws_col == 0) return;
+    resizeterm(ws.ws_row, ws.ws_col);
+    pc::SetScreenSize(ws.ws_col, ws.ws_row);
+    Decoder.SetScreenSize(pc::ScreenWidth(), pc::ScreenHeight());
+    // What the terminal shows after a resize is unknown: paint it all anew.
+    Sent.clear();
+    clearok(curscr, TRUE);
+}
+
+void TTerminalDriver::TState::ReadInput() {
+    char buf[4096];
+    const ssize_t n = read(InFd, buf, sizeof buf);
+    if (n > 0) Decoder.Feed(buf, static_cast<std::size_t>(n), NowMs());
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN)) HungUp = true;
+}
+
+bool TTerminalDriver::WaitInput(TRawInput& input, int timeoutMs) {
+    if (!S->Started) return false;
+    if (S->HangupReported) {
+        // Already told: say it again, but only after the wait, so no loop spins.
+        poll(nullptr, 0, timeoutMs < 0 ? 100 : timeoutMs);
+        input = TRawInput{};
+        input.Kind = TRawInput::Hangup;
+        return true;
+    }
+    const uint64_t deadline = NowMs() + static_cast<uint64_t>(std::max(timeoutMs, 0));
+    for (;;) {
+        const uint64_t now = NowMs();
+        if (!S->HungUp && S->Decoder.Next(input, now)) return true;
+        const TSignalPipe::TSignals got = S->Signals.Take();
+        if (got.Hangup) S->HungUp = true;
+        if (S->HungUp) {
+            S->HangupReported = true;
+            input = TRawInput{};
+            input.Kind = TRawInput::Hangup;
+            return true;
+        }
+        if (got.Resize) {
+            S->Resize();
+            input = TRawInput{};
+            input.Kind = TRawInput::Resize;
+            return true;
+        }
+        int wait = -1;
+        if (timeoutMs >= 0) wait = deadline > now ? static_cast<int>(deadline - now) : 0;
+        const int pending = S->Decoder.PendingMs(now);
+        if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
+
+        pollfd fds[2] = {{S->InFd, POLLIN, 0}, {S->Signals.ReadFd(), POLLIN, 0}};
+        const int ready = poll(fds, S->Signals.ReadFd() >= 0 ? 2 : 1, wait);
+        if (ready < 0) {
+            if (errno != EINTR) S->HungUp = true;
+            continue;
+        }
+        if (ready == 0 && timeoutMs >= 0 && NowMs() >= deadline)
+            return S->Decoder.Next(input, NowMs());   // an Esc may have come due with the time-out
+        if (fds[0].revents & POLLIN) S->ReadInput();
+        else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) S->HungUp = true;
+    }
+}
+
+void TTerminalDriver::SetCursor(int x, int y, bool visible, bool block) {
+    S->CursorX = x;
+    S->CursorY = y;
+    S->CursorVisible = visible;
+    S->CursorBlock = block;
+}
+
+void TTerminalDriver::Beep() {
+    if (S->Started) beep();
+}
+
+int TTerminalDriver::Colors() { return S->ColorCount; }

@@ -1,0 +1,40 @@
+// The terminal driver: video memory on a terminal through ncursesw, and the
+// terminal's input read and decoded here.
+//
+// Output goes through ncurses (terminfo, colours, its minimal-diff refresh
+// with line scrolling); only cells that changed since the last flush are
+// handed to it. Input is read from standard input with poll() beside a
+// signal pipe and decoded by TInputDecoder; ncurses' own key handling is off.
+//
+// Choices:
+//  - The locale is the user's; when its code set is not UTF-8, C.UTF-8 is
+//    tried for LC_CTYPE, so the PC glyphs show even with no LANG set.
+//  - A terminal type ncurses cannot use ends the program at Start with a
+//    message on standard error and exit code 1: nothing can be shown.
+//  - Colours are the terminal's count (0, 8, 16 or 256); the default
+//    colours of the terminal are not used, the PC colours are explicit.
+//  - The end of the terminal is reported as Hangup at once; every later wait
+//    reports it again after its time-out, so a loop that ignores it idles
+//    instead of spinning.
+//  - Stop is idempotent, and runs at exit if the program ends without it.
+#pragma once
+#include <memory>
+#include "platform/tv/driver.h"
+
+class TTerminalDriver : public TDriver {
+public:
+    TTerminalDriver();
+    ~TTerminalDriver() override;
+
+    void Start() override;
+    void Stop() override;
+    void Flush() override;
+    bool WaitInput(TRawInput& input, int timeoutMs) override;
+    void SetCursor(int x, int y, bool visible, bool block) override;
+    void Beep() override;
+    int Colors() override;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> S;
+};
