@@ -137,6 +137,10 @@ int SysUnlink(const std::string& path) {
     return unlink(path.c_str()) != 0 ? errno : 0;
 }
 
+int DirectoryError(int err, const std::string& path) {
+    return err == ENOENT ? dePathNotFound : ErrorFromErrno(err, path);
+}
+
 int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode,
                const std::function<int(int)>& ordinary) {
     for (;;) {

@@ -24,6 +24,10 @@ int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);     // unt
 int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done);  // all of it; a stuck write is ENOSPC
 int SysUnlink(const std::string& path);
 
+// The code of a failure to reach a directory: a missing one is "path not
+// found", not "file not found".
+int DirectoryError(int err, const std::string& path);
+
 // Runs attempt (0 or an errno) until it succeeds, fails with an ordinary
 // error (its DOS code from ordinary), or fails with a device error that
 // the critical-error handler cancels (its critical code). faultCode is the

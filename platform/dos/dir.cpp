@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
 
 namespace dos {
@@ -16,7 +17,7 @@ int ListSubdirectories(std::string_view dir, std::vector<std::string>& names) {
     names.clear();
     std::string path = dir.empty() ? "." : ResolveName(dir);
     DIR* d = opendir(path.c_str());
-    if (d == nullptr) return ErrorFromErrno(errno, path);
+    if (d == nullptr) return DirectoryError(errno, path);
     if (path.back() != '/') path += '/';
     while (const dirent* e = readdir(d)) {
         const std::string name = e->d_name;

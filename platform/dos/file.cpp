@@ -1,7 +1,8 @@
 // Files with DOS error codes.
 //
 // Read reads until count bytes or the end of the file; fewer bytes at the
-// end are no error (done tells). A call on a file that is not open gives 6.
+// end are no error (done tells). A call on a file that is not open gives 6;
+// a write to a file opened for reading gives 5, as DOS refuses it.
 // Opening an open file closes it first, as Reset and Rewrite do. Device and
 // pipe errors are "Device not ready" (152) after the critical prompt.
 #include <fcntl.h>
@@ -42,14 +43,14 @@ int TFile::Read(void* buf, std::size_t count, std::size_t& done) {
     done = 0;
     if (Fd < 0) return deInvalidHandle;
     return RunChecked([&] { return SysRead(Fd, buf, count, done); }, IsDeviceFd(Fd), deNotReady,
-                      [](int err) { return err == EBADF ? deInvalidHandle : deReadFault; });
+                      [](int err) { return err == EBADF ? deAccessDenied : deReadFault; });
 }
 
 int TFile::Write(const void* buf, std::size_t count) {
     if (Fd < 0) return deInvalidHandle;
     std::size_t done = 0;   // a retry goes on from what was written
     return RunChecked([&] { return SysWrite(Fd, buf, count, done); }, IsDeviceFd(Fd), deNotReady,
-                      [](int err) { return err == EBADF ? deInvalidHandle : deWriteFault; });
+                      [](int err) { return err == EBADF ? deAccessDenied : deWriteFault; });
 }
 
 int TFile::Seek(int64_t pos) {

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
 
 namespace dos {
@@ -90,7 +91,7 @@ std::string FullPath(std::string_view name) {
 int ChDir(std::string_view dir) {
     if (dir.empty() || dir == ":") return deOk;
     const std::string path = ResolveName(dir);
-    return chdir(path.c_str()) == 0 ? deOk : ErrorFromErrno(errno, path);
+    return chdir(path.c_str()) == 0 ? deOk : DirectoryError(errno, path);
 }
 
 }  // namespace dos

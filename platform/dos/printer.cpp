@@ -116,7 +116,7 @@ int TPrinterOut::Write(const void* buf, std::size_t count) {
             return SysWrite(Fd, buf, count, done);
         },
         Target != pc::ptFile, dePrinterWriteFault,
-        [](int err) { return err == EBADF ? deInvalidHandle : deWriteFault; });
+        [](int) { return deWriteFault; });
 }
 
 int TPrinterOut::Close() {

@@ -1,0 +1,119 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/fault.h"
+#include "platform/dos/printer.h"
+#include "platform/pc/printer.h"
+#include "tempdir.h"
+
+namespace {
+
+int Asked = 0;
+int RetriesLeft = 0;
+
+class Printer : public TTempDirTest {
+protected:
+    void SetUp() override {
+        TTempDirTest::SetUp();
+        Asked = 0;
+        RetriesLeft = 0;
+        dos::SetCriticalHandler([](std::string_view message) {
+            EXPECT_EQ(message, "Printer write fault");
+            ++Asked;
+            return RetriesLeft-- > 0;
+        });
+    }
+    void TearDown() override {
+        Out.Close();
+        dos::SetCriticalHandler(nullptr);
+        dos::InjectIoError(dos::ioWrite, 0, 0);
+        unsetenv("READER_LPT1");
+        TTempDirTest::TearDown();
+    }
+    void Target(const std::string& value) { setenv("READER_LPT1", value.c_str(), 1); }
+    dos::TPrinterOut Out;
+};
+
+const std::string Raw("head\f\r\n\x00\x1B\xFF", 10);
+
+TEST_F(Printer, FileTargetTakesRawBytesAtOnceAndAppends) {
+    WriteText("lpt1.prn", "earlier|");
+    Target(Dir + "/lpt1.prn");
+    ASSERT_EQ(Out.Open(), 0);
+    EXPECT_EQ(Out.Kind(), pc::ptFile);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);
+    ASSERT_EQ(Out.Write(Raw), 0);
+    EXPECT_EQ(ReadText("lpt1.prn"), "earlier|" + Raw);   // nothing held back
+    ASSERT_EQ(Out.Write("more"), 0);
+    EXPECT_EQ(ReadText("lpt1.prn"), "earlier|" + Raw + "more");
+}
+
+TEST_F(Printer, PipeIntoACommand) {
+    Target("|cat > '" + Dir + "/piped.txt'");
+    ASSERT_EQ(Out.Open(), 0);
+    EXPECT_EQ(Out.Kind(), pc::ptPipe);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);
+    ASSERT_EQ(Out.Write(Raw), 0);
+    ASSERT_EQ(Out.Write("page 2\f"), 0);
+    ASSERT_EQ(Out.Close(), 0);   // waits for the command
+    EXPECT_EQ(ReadText("piped.txt"), Raw + "page 2\f");
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
+}
+
+TEST_F(Printer, ACommandThatHasEndedIsAWriteFault) {
+    Target("|exec 0<&-");
+    ASSERT_EQ(Out.Open(), 0);
+    int code = 0;
+    for (int i = 0; i < 500 && code == 0; ++i) {   // until the command has gone
+        code = Out.Write("x");
+        if (code == 0) usleep(10000);
+    }
+    EXPECT_EQ(code, dos::dePrinterWriteFault);
+    EXPECT_EQ(Asked, 1);
+}
+
+TEST_F(Printer, RetryWritesWhatIsLeftAndCancelGives160) {
+    Target("|cat > '" + Dir + "/out.prn'");
+    ASSERT_EQ(Out.Open(), 0);
+    dos::InjectIoError(dos::ioWrite, EIO);
+    RetriesLeft = 1;
+    EXPECT_EQ(Out.Write("line 1\r\n"), 0);
+    dos::InjectIoError(dos::ioWrite, EBUSY, 2);
+    RetriesLeft = 1;
+    EXPECT_EQ(Out.Write("line 2\r\n"), dos::dePrinterWriteFault);
+    EXPECT_EQ(Asked, 3);
+    ASSERT_EQ(Out.Close(), 0);
+    EXPECT_EQ(ReadText("out.prn"), "line 1\r\n");
+}
+
+TEST_F(Printer, TargetsThatCannotOpenLeaveNoPrinter) {
+    std::filesystem::create_directory("adir");
+    struct TCase {
+        std::string Value;
+        int Code;
+    };
+    for (const TCase& c : {TCase{Dir + "/adir", dos::deAccessDenied}, TCase{Dir + "/nodir/lpt", dos::dePathNotFound}}) {
+        Target(c.Value);
+        EXPECT_EQ(Out.Open(), c.Code) << c.Value;
+        EXPECT_EQ(Out.Kind(), pc::ptNone);
+        EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
+    }
+    RetriesLeft = 1;   // retry tries the target again, still in vain
+    EXPECT_EQ(Out.Write("x"), dos::dePrinterWriteFault);
+    EXPECT_EQ(Asked, 2);
+}
+
+TEST_F(Printer, ADeviceThatIsNoPrinterPortTakesBytes) {
+    Target("/dev/null");
+    ASSERT_EQ(Out.Open(), 0);
+    EXPECT_EQ(Out.Kind(), pc::ptDevice);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);
+    EXPECT_EQ(Out.Write(Raw), 0);
+}
+
+}  // namespace

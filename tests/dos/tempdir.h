@@ -1,0 +1,33 @@
+// A fresh directory for each test, made current for the test's length.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class TTempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Saved = std::filesystem::current_path();
+        char pattern[] = "/tmp/dostest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Dir = pattern;
+        std::filesystem::current_path(Dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(Saved);
+        std::filesystem::remove_all(Dir);
+    }
+    static void WriteText(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::path Saved;
+    std::string Dir;
+};

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/pc/printer.h"
+
+namespace {
+
+class StatusFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Path = "/tmp/lpt1status." + std::to_string(getpid());
+        setenv("READER_LPT1_STATUS", Path.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("READER_LPT1_STATUS");
+        unlink(Path.c_str());
+        pc::SetPrinterTarget(0, pc::ptNone, -1);
+    }
+    void Put(const std::string& text) { std::ofstream(Path) << text; }
+    std::string Path;
+};
+
+TEST_F(StatusFile, ReadsTheByteInEachNotationAfreshOnEveryCall) {
+    const std::pair<const char*, int> cases[] = {
+        {"30h", 0x30}, {"0x30", 0x30}, {"48", 0x30}, {" 90h\n", 0x90}, {"D8H", 0xD8},
+        {"0XFF", 0xFF}, {"0", 0x00},   {"255", 0xFF},
+    };
+    for (auto [text, byte] : cases) {
+        Put(text);
+        EXPECT_EQ(pc::PrinterStatusByte(0), byte) << text;
+    }
+}
+
+TEST_F(StatusFile, AnythingElseIsOffLine) {
+    pc::SetPrinterTarget(0, pc::ptFile, -1);   // the file overrides the target
+    for (const char* text : {"", "zz", "256", "0x100", "3 0", "30hh", "-1", "h"}) {
+        Put(text);
+        EXPECT_EQ(pc::PrinterStatusByte(0), 0x00) << text;
+    }
+    unlink(Path.c_str());
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
+}
+
+TEST(PrinterStatus, FollowsTheTargetKind) {
+    ASSERT_EQ(getenv("READER_LPT1_STATUS"), nullptr);
+    pc::SetPrinterTarget(0, pc::ptNone, -1);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
+    pc::SetPrinterTarget(0, pc::ptFile, -1);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);
+    EXPECT_EQ(pc::PrinterStatusByte(1), 0x00);   // only the first port has a printer
+    pc::SetPrinterTarget(0, pc::ptPipe, -1);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);
+    pc::SetPrinterTarget(0, pc::ptNone, -1);
+}
+
+}  // namespace
