@@ -1,0 +1,251 @@
+// The terminal driver in a real pseudo-terminal: a forked child runs it and
+// tells the parent over a pipe what it decoded; the parent plays the
+// terminal, reading everything the driver writes.
+#include "platform/tv/terminal/terminal_driver.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <pty.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "platform/pc/video.h"
+#include "platform/tv/event.h"
+
+namespace {
+
+int ReportFd = -1;
+
+void Report(const char* format, ...) {
+    char line[128];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line - 1, format, args);
+    va_end(args);
+    line[n] = '\n';
+    if (write(ReportFd, line, n + 1) < 0) _exit(3);
+}
+
+// The child: start the driver, show a cell, then say what each input is.
+// 'a' changes one cell, 'f' fills the whole screen, Alt-X ends.
+[[noreturn]] void RunDriver() {
+    TTerminalDriver driver;
+    driver.Start();
+    Report("start %d %d %d", pc::ScreenWidth(), pc::ScreenHeight(), driver.Colors());
+    pc::CellAt(0, 0) = {0x01, 0x1F};
+    driver.Flush();
+    Report("flushed");
+    for (;;) {
+        TRawInput in;
+        if (!driver.WaitInput(in, 5000)) {
+            Report("timeout");
+            break;
+        }
+        if (in.Kind == TRawInput::Hangup) {
+            Report("hangup");
+            // Later waits say it again, after their time-out.
+            const bool again = driver.WaitInput(in, 20);
+            Report("again %d", again && in.Kind == TRawInput::Hangup);
+            break;
+        }
+        if (in.Kind == TRawInput::Resize) {
+            driver.Flush();
+            Report("resize %d %d", pc::ScreenWidth(), pc::ScreenHeight());
+        } else if (in.Kind == TRawInput::MouseDown) {
+            Report("down %d %d %d", in.Where.X, in.Where.Y, in.Buttons);
+        } else if (in.Kind == TRawInput::Key) {
+            Report("key %04X", in.KeyCode);
+            if (in.KeyCode == kbAltX) break;
+            if (in.KeyCode == 0x1E61) pc::CellAt(5, 5) = {'Z', 0x4E};
+            if (in.KeyCode == 0x2166)
+                for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i)
+                    pc::VideoMemory()[i] = {0xB1, 0x17};
+            pc::FlushScreen();   // through the hook the driver registered
+            Report("drawn");
+        }
+    }
+    driver.Stop();
+    driver.Stop();
+    Report("stopped");
+    _exit(0);
+}
+
+class DriverInPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        Child = forkpty(&Master, nullptr, nullptr, &ws);
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            close(fds[0]);
+            ReportFd = fds[1];
+            setenv("TERM", "xterm-256color", 1);
+            unsetenv("LANG");
+            unsetenv("LC_ALL");
+            RunDriver();
+        }
+        close(fds[1]);
+        Reports = fds[0];
+    }
+
+    void TearDown() override {
+        if (Child > 0) {
+            kill(Child, SIGKILL);
+            waitpid(Child, nullptr, 0);
+        }
+        if (Master >= 0) close(Master);
+        close(Reports);
+    }
+
+    // Reads what the driver writes until the child reports a line starting with want.
+    std::string Expect(const std::string& want) {
+        const int deadlineMs = 5000;
+        for (int waited = 0; waited < deadlineMs;) {
+            const std::size_t end = Lines.find('\n');
+            if (end != std::string::npos) {
+                std::string line = Lines.substr(0, end);
+                Lines.erase(0, end + 1);
+                if (line.rfind(want, 0) == 0) return line;
+                continue;
+            }
+            pollfd fds[2] = {{Reports, POLLIN, 0}, {Master, POLLIN, 0}};
+            if (poll(fds, Master >= 0 ? 2 : 1, 50) == 0) waited += 50;
+            char buf[8192];
+            if (fds[0].revents & (POLLIN | POLLHUP)) {
+                const ssize_t n = read(Reports, buf, sizeof buf);
+                if (n <= 0) break;
+                Lines.append(buf, n);
+            }
+            if (Master >= 0 && (fds[1].revents & POLLIN)) {
+                const ssize_t n = read(Master, buf, sizeof buf);
+                if (n > 0) Output.append(buf, n);
+            }
+        }
+        ADD_FAILURE() << "no report starting with '" << want << "'";
+        return "";
+    }
+
+    // Takes what the driver wrote so far (its writes finish before it reports).
+    std::string TakeOutput() {
+        char buf[8192];
+        pollfd fd{Master, POLLIN, 0};
+        while (poll(&fd, 1, 20) > 0) {
+            const ssize_t n = read(Master, buf, sizeof buf);
+            if (n <= 0) break;
+            Output.append(buf, n);
+        }
+        std::string out;
+        out.swap(Output);
+        return out;
+    }
+
+    void Send(const std::string& bytes) { ASSERT_EQ(write(Master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+
+    int ExitCode() {
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(Child, &status, WNOHANG) == 0; ++i) {
+            TakeOutput();
+            usleep(10000);
+        }
+        Child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t Child = -1;
+    int Master = -1;
+    int Reports = -1;
+    std::string Lines, Output;
+};
+
+TEST_F(DriverInPty, StartsDecodesAndGivesTheTerminalBack) {
+    // The size comes from the terminal, colours from terminfo, UTF-8 even without LANG.
+    EXPECT_EQ(Expect("start"), "start 80 25 256");
+    Expect("flushed");
+    std::string shown = TakeOutput();
+    EXPECT_NE(shown.find("\033[?1002h"), std::string::npos);
+    EXPECT_NE(shown.find("\033[?1006h"), std::string::npos);
+    EXPECT_NE(shown.find("\xe2\x98\xba"), std::string::npos) << "01h drawn as the smiley";
+
+    Send("\033[15;5~");
+    EXPECT_EQ(Expect("key"), "key 6200");
+    Send("\033[<0;10;3M");
+    EXPECT_EQ(Expect("down"), "down 9 2 1");
+    Send("\033");   // a lone Esc comes after the delay, not never
+    EXPECT_EQ(Expect("key"), "key 011B");
+
+    Send("\033x");
+    EXPECT_EQ(Expect("key"), "key 2D00");
+    Expect("stopped");
+    const std::string after = TakeOutput();
+    EXPECT_NE(after.find("\033[?1002l"), std::string::npos);
+    EXPECT_NE(after.find("\033[?1006l"), std::string::npos);
+    EXPECT_EQ(after.find("\033[?1002h"), std::string::npos);
+    EXPECT_EQ(ExitCode(), 0);
+
+    // The terminal's modes are as before the driver: canonical input and echo.
+    termios modes{};
+    ASSERT_EQ(tcgetattr(Master, &modes), 0);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+}
+
+TEST_F(DriverInPty, SendsOnlyTheCellsThatChanged) {
+    Expect("flushed");
+    TakeOutput();
+    Send("a");
+    Expect("drawn");
+    const std::string one = TakeOutput();
+    EXPECT_NE(one.find('Z'), std::string::npos);
+    // One cell with its colour, the cursor move, and ncurses putting the colours back.
+    EXPECT_LT(one.size(), 60u);
+    Send("a");   // nothing changed: nothing but perhaps a cursor move
+    Expect("drawn");
+    EXPECT_LT(TakeOutput().size(), 12u);
+    Send("f");
+    Expect("drawn");
+    EXPECT_GT(TakeOutput().size(), 80u * 25u) << "a whole new screen is all sent";
+    Send("\033x");
+    Expect("stopped");
+}
+
+TEST_F(DriverInPty, ResizeAndHangup) {
+    Expect("flushed");
+    winsize ws{};
+    ws.ws_row = 10;
+    ws.ws_col = 30;
+    ASSERT_EQ(ioctl(Master, TIOCSWINSZ, &ws), 0);
+    EXPECT_EQ(Expect("resize"), "resize 30 10");
+    ws.ws_row = 1;
+    ws.ws_col = 1;
+    ASSERT_EQ(ioctl(Master, TIOCSWINSZ, &ws), 0);
+    EXPECT_EQ(Expect("resize"), "resize 1 1");
+    Send("\033[<0;50;50M");   // clamped to the one cell left
+    EXPECT_EQ(Expect("down"), "down 0 0 1");
+
+    // The terminal goes away: reported, again on the next wait, and the child ends.
+    close(Master);
+    Master = -1;
+    Expect("hangup");
+    EXPECT_EQ(Expect("again"), "again 1");
+    Expect("stopped");
+    EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(DriverInPty, HangupSignal) {
+    Expect("flushed");
+    kill(Child, SIGTERM);
+    Expect("hangup");
+    Expect("stopped");
+    EXPECT_EQ(ExitCode(), 0);
+}
+
+}  // namespace
