@@ -412,6 +412,22 @@ int TPtyProgram::FindRow(std::string_view text) const {
     return -1;
 }
 
+TPtyProgram::TPos TPtyProgram::Find(std::string_view text) const {
+    for (int y = 0; y < rows_; ++y) {
+        // Cells and bytes differ once a row holds more than ASCII: walk the cells.
+        std::string row;
+        std::vector<int> cellOfByte;
+        for (int x = 0; x < cols_; ++x) {
+            std::string t = Cell(x, y).Text;
+            cellOfByte.insert(cellOfByte.end(), t.size(), x);
+            row += t;
+        }
+        size_t at = row.find(text);
+        if (at != std::string::npos) return {cellOfByte[at], y};
+    }
+    return {-1, -1};
+}
+
 bool TPtyProgram::ScreenContains(std::string_view text) const { return FindRow(text) >= 0; }
 
 int TPtyProgram::CursorX() const {

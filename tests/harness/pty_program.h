@@ -146,6 +146,11 @@ public:
     std::string ScreenText() const;         // every row, each ended by '\n'
     bool ScreenContains(std::string_view text) const;
     int FindRow(std::string_view text) const;   // first row holding text, or -1
+    // The cell where text first stands on the screen, or {-1, -1}.
+    struct TPos {
+        int X, Y;
+    };
+    TPos Find(std::string_view text) const;
     int CursorX() const;
     int CursorY() const;
     bool CursorVisible() const { return ModeOn(25, true); }

@@ -68,6 +68,11 @@ TEST(PtyScreen, RowsAreUtf8WithWideCharacters) {
     EXPECT_EQ(p.Cell(1, 1).Width, 2);
     EXPECT_EQ(p.Cell(3, 1).Char, 'y');
     EXPECT_EQ(p.FindRow("x\xe4\xb8\xady"), 1);
+    // Columns count cells, not bytes.
+    EXPECT_EQ(p.Find("b").X, 4);
+    EXPECT_EQ(p.Find("b").Y, 0);
+    EXPECT_EQ(p.Find("y").X, 3);
+    EXPECT_EQ(p.Find("nowhere").X, -1);
     EXPECT_EQ(p.Cell(99, 99).Char, ' ');   // outside: a blank, never a crash
 }
 
