@@ -36,8 +36,9 @@ void Report(const char* format, ...) {
 [[noreturn]] void RunDriver() {
     TTerminalDriver driver;
     driver.Start();
-    Report("start %d %d %d", pc::ScreenWidth(), pc::ScreenHeight(), driver.Colors());
+    Report("start %d %d %d %d", pc::ScreenWidth(), pc::ScreenHeight(), driver.Colors(), pc::VideoMode());
     pc::CellAt(0, 0) = {0x01, 0x1F};
+    pc::CellAt(1, 0) = {'R', 0x70};
     driver.Flush();
     Report("flushed");
     for (;;) {
@@ -77,7 +78,7 @@ void Report(const char* format, ...) {
 
 class DriverInPty : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Launch(const char* term = "xterm-256color") {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         winsize ws{};
@@ -88,7 +89,7 @@ protected:
         if (Child == 0) {
             close(fds[0]);
             ReportFd = fds[1];
-            setenv("TERM", "xterm-256color", 1);
+            setenv("TERM", term, 1);
             unsetenv("LANG");
             unsetenv("LC_ALL");
             RunDriver();
@@ -103,7 +104,7 @@ protected:
             waitpid(Child, nullptr, 0);
         }
         if (Master >= 0) close(Master);
-        close(Reports);
+        if (Reports >= 0) close(Reports);
     }
 
     // Reads what the driver writes until the child reports a line starting with want.
@@ -167,13 +168,15 @@ protected:
 };
 
 TEST_F(DriverInPty, StartsDecodesAndGivesTheTerminalBack) {
+    Launch();
     // The size comes from the terminal, colours from terminfo, UTF-8 even without LANG.
-    EXPECT_EQ(Expect("start"), "start 80 25 256");
+    EXPECT_EQ(Expect("start"), "start 80 25 256 3");
     Expect("flushed");
     std::string shown = TakeOutput();
     EXPECT_NE(shown.find("\033[?1002h"), std::string::npos);
     EXPECT_NE(shown.find("\033[?1006h"), std::string::npos);
     EXPECT_NE(shown.find("\xe2\x98\xba"), std::string::npos) << "01h drawn as the smiley";
+    EXPECT_NE(shown.find("\033[97m\033[44m\xe2\x98\xba"), std::string::npos) << "1Fh: bright white on blue";
 
     Send("\033[15;5~");
     EXPECT_EQ(Expect("key"), "key 6200");
@@ -199,6 +202,7 @@ TEST_F(DriverInPty, StartsDecodesAndGivesTheTerminalBack) {
 }
 
 TEST_F(DriverInPty, SendsOnlyTheCellsThatChanged) {
+    Launch();
     Expect("flushed");
     TakeOutput();
     Send("a");
@@ -218,6 +222,7 @@ TEST_F(DriverInPty, SendsOnlyTheCellsThatChanged) {
 }
 
 TEST_F(DriverInPty, ResizeAndHangup) {
+    Launch();
     Expect("flushed");
     winsize ws{};
     ws.ws_row = 10;
@@ -241,11 +246,38 @@ TEST_F(DriverInPty, ResizeAndHangup) {
 }
 
 TEST_F(DriverInPty, HangupSignal) {
+    Launch();
     Expect("flushed");
     kill(Child, SIGTERM);
     Expect("hangup");
     Expect("stopped");
     EXPECT_EQ(ExitCode(), 0);
+}
+
+// Terminals with fewer colours: the count, the BIOS video mode, and how 70h shows.
+TEST_F(DriverInPty, FewerColours) {
+    struct {
+        const char* Term;
+        const char* Start;
+        const char* Reverse;   // the bytes before 'R' (70h)
+    } terms[] = {
+        {"xterm", "start 80 25 8 3", "\033[30m\033[47mR"},
+        {"vt100", "start 80 25 0 7", "\033[0;7m"},
+    };
+    for (const auto& t : terms) {
+        Launch(t.Term);
+        EXPECT_EQ(Expect("start"), t.Start) << t.Term;
+        Expect("flushed");
+        const std::string shown = TakeOutput();
+        EXPECT_NE(shown.find(t.Reverse), std::string::npos) << t.Term << ": " << shown;
+        Send("\033x");
+        Expect("stopped");
+        EXPECT_EQ(ExitCode(), 0);
+        close(Master);
+        close(Reports);
+        Master = Reports = -1;
+        Lines.clear();
+    }
 }
 
 }  // namespace
