@@ -40,6 +40,8 @@ public:
 
     void Draw() override;
     void Redraw();
+    // Draws the subviews from p down to (not including) bottom, within Clip.
+    void DrawSubViews(TView* p, TView* bottom);
     void Lock();
     void Unlock();
     void HandleEvent(TEvent& event) override;
@@ -59,6 +61,11 @@ public:
     void GetData(void* rec) override;
     void SetData(void* rec) override;
     void Awaken() override;
+
+    // While locked, writes through the group are held back; the area they
+    // covered is redrawn at the last Unlock.
+    bool Locked() const { return LockFlag > 0; }
+    TRect LockedArea;
 
 protected:
     int LockFlag = 0;

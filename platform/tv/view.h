@@ -85,9 +85,15 @@ public:
     uint8_t MapColor(uint8_t index) const;
     uint16_t GetColor(uint16_t colors) const;  // two indices, low and high byte
     void WriteBuf(int x, int y, int w, int h, const void* buf);   // rows of w cells
-    void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& b) { WriteBuf(x, y, w, h, b.Data); }
+    // The buffer forms read at most maxViewWidth cells.
+    void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
+        if (w > 0 && h > maxViewWidth / w) h = maxViewWidth / w;
+        WriteBuf(x, y, w > maxViewWidth ? maxViewWidth : w, h, b.Data);
+    }
     void WriteLine(int x, int y, int w, int h, const void* buf);  // one row, repeated
-    void WriteLine(int x, int y, int w, int h, const TDrawBuffer& b) { WriteLine(x, y, w, h, b.Data); }
+    void WriteLine(int x, int y, int w, int h, const TDrawBuffer& b) {
+        WriteLine(x, y, w > maxViewWidth ? maxViewWidth : w, h, b.Data);
+    }
     void WriteChar(int x, int y, char c, uint8_t color, int count);  // color: palette index
     void WriteStr(int x, int y, std::string_view str, uint8_t color);
 

@@ -1,0 +1,38 @@
+#include "platform/tv/application.h"
+
+#include "platform/tv/desktop.h"
+#include "platform/tv/eventqueue.h"
+#include "platform/tv/memory.h"
+#include "platform/tv/screen.h"
+#include "platform/tv/syserror.h"
+
+void TApplication::HandleEvent(TEvent& event) {
+    TProgram::HandleEvent(event);
+    if (event.What != evCommand || !DeskTop) return;
+    switch (event.Command) {
+    case cmTile:
+        DeskTop->Tile(DeskTop->GetExtent());
+        break;
+    case cmCascade:
+        DeskTop->Cascade(DeskTop->GetExtent());
+        break;
+    default:
+        return;
+    }
+    ClearEvent(event);
+}
+
+void TApplication::Suspend() {
+    DoneSysError();
+    DoneEvents();
+    DoneVideo();
+    DoneMemory();
+}
+
+void TApplication::Resume() {
+    InitMemory();
+    InitVideo();
+    InitEvents();
+    InitSysError();
+    ScreenResized();
+}

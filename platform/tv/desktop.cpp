@@ -1,0 +1,119 @@
+#include "platform/tv/desktop.h"
+
+#include <algorithm>
+#include <vector>
+#include "platform/tv/background.h"
+#include "platform/tv/program.h"
+
+TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    Background = InitBackground(GetExtent());
+    if (Background) Insert(Background);
+}
+
+TDeskTop::~TDeskTop() {
+    if (DeskTop == this) DeskTop = nullptr;
+}
+
+TBackground* TDeskTop::InitBackground(TRect r) { return new TBackground(r, defaultBkgrnd); }
+
+void TDeskTop::HandleEvent(TEvent& event) {
+    TGroup::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Command) {
+    case cmNext:
+        if (Valid(cmReleasedFocus)) SelectNext(false);
+        break;
+    case cmPrev:
+        if (Valid(cmReleasedFocus) && Current) Current->PutInFrontOf(Background);
+        break;
+    default:
+        return;
+    }
+    ClearEvent(event);
+}
+
+void TDeskTop::ChangeBounds(const TRect& bounds) {
+    // Windows keep their own size whatever their grow mode: remember where they were.
+    TRect oldExtent = GetExtent();
+    std::vector<std::pair<TView*, TRect>> windows;
+    ForEach([&](TView* p) {
+        if (p != Background) windows.push_back({p, p->GetBounds()});
+    });
+    Lock();
+    TGroup::ChangeBounds(bounds);
+    TRect ext = GetExtent();
+    for (auto& [p, old] : windows) {
+        TRect r = ext;
+        if (old != oldExtent) {
+            TPoint size{std::min(old.B.X - old.A.X, ext.B.X), std::min(old.B.Y - old.A.Y, ext.B.Y)};
+            TPoint at{std::clamp(old.A.X, 0, std::max(0, ext.B.X - size.X)),
+                      std::clamp(old.A.Y, 0, std::max(0, ext.B.Y - size.Y))};
+            r = TRect(at, at + size);
+        }
+        if (r != p->GetBounds()) p->Locate(r);
+    }
+    LockedArea = ext;
+    Unlock();
+}
+
+namespace {
+
+std::vector<TView*> Tileable(TDeskTop* d) {
+    std::vector<TView*> views;
+    d->ForEach([&](TView* p) {
+        if ((p->Options & ofTileable) && (p->State & sfVisible)) views.push_back(p);
+    });
+    return views;
+}
+
+}  // namespace
+
+void TDeskTop::Tile(const TRect& r) {
+    std::vector<TView*> views = Tileable(this);
+    int n = static_cast<int>(views.size());
+    if (n == 0) return;
+    int cols = 1;
+    while (cols * cols < n) ++cols;
+    int rows = (n + cols - 1) / cols;
+    int w = r.B.X - r.A.X, h = r.B.Y - r.A.Y;
+    if (w / cols < 1 || h / rows < 1) {
+        TileError();
+        return;
+    }
+    // The first columns hold rows - 1 views when n does not fill the grid.
+    int shortCols = cols * rows - n;
+    Lock();
+    int i = 0;
+    for (int c = 0; c < cols; ++c) {
+        int inCol = c < shortCols ? rows - 1 : rows;
+        for (int k = 0; k < inCol && i < n; ++k, ++i) {
+            TRect t(r.A.X + c * w / cols, r.A.Y + k * h / inCol, r.A.X + (c + 1) * w / cols,
+                    r.A.Y + (k + 1) * h / inCol);
+            views[n - 1 - i]->Locate(t);
+        }
+    }
+    Unlock();
+}
+
+void TDeskTop::Cascade(const TRect& r) {
+    std::vector<TView*> views = Tileable(this);
+    int n = static_cast<int>(views.size());
+    if (n == 0) return;
+    TPoint min, max;
+    views.front()->SizeLimits(min, max);
+    if (r.B.X - r.A.X - (n - 1) < min.X || r.B.Y - r.A.Y - (n - 1) < min.Y) {
+        TileError();
+        return;
+    }
+    Lock();
+    // The bottom window at the top left corner, each one above it a step further in.
+    for (int i = 0; i < n; ++i) {
+        int step = n - 1 - i;
+        TRect t(r.A.X + step, r.A.Y + step, r.B.X, r.B.Y);
+        views[i]->Locate(t);
+    }
+    Unlock();
+}
+
+void TDeskTop::TileError() {}

@@ -1,0 +1,28 @@
+// TDeskTop: the area between the menu bar and the status line that holds
+// the windows, over a TBackground. cmNext brings the bottom window to the
+// top, cmPrev sends the top one to the bottom. On a change of size, windows
+// that filled the old desktop fill the new one and the others are moved
+// (and, where they no longer fit, shrunk) to stay in view.
+#pragma once
+#include "platform/tv/group.h"
+
+class TBackground;
+
+class TDeskTop : public TGroup {
+public:
+    static const char defaultBkgrnd = '\xB0';
+
+    explicit TDeskTop(const TRect& bounds);
+    ~TDeskTop() override;
+
+    TBackground* Background;
+
+    virtual TBackground* InitBackground(TRect r);
+    void HandleEvent(TEvent& event) override;
+    void ChangeBounds(const TRect& bounds) override;
+    // Lay the tileable visible windows out over r: side by side, or one
+    // offset from the next.
+    void Tile(const TRect& r);
+    void Cascade(const TRect& r);
+    virtual void TileError();
+};

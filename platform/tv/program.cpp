@@ -1,0 +1,183 @@
+#include "platform/tv/program.h"
+
+#include <cstdlib>
+#include "platform/pc/video.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/eventqueue.h"
+#include "platform/tv/memory.h"
+#include "platform/tv/menubar.h"
+#include "platform/tv/screen.h"
+#include "platform/tv/statusline.h"
+#include "platform/tv/syserror.h"
+
+TProgram* Application = nullptr;
+TDeskTop* DeskTop = nullptr;
+TMenuBar* MenuBar = nullptr;
+TStatusLine* StatusLine = nullptr;
+uint8_t AppPalette = apColor;
+
+namespace {
+
+// How long the loop waits for input before it idles.
+const int idleWaitMs = 50;
+
+// Starts the subsystems in their order and gives the screen's extent.
+TRect StartPlatform() {
+    InitMemory();
+    InitVideo();
+    InitEvents();
+    InitSysError();
+    return TRect(0, 0, pc::ScreenWidth(), pc::ScreenHeight());
+}
+
+uint8_t PaletteForScreen() {
+    if (pc::ColorCount() == 0) return apMonochrome;
+    const char* noColor = std::getenv("NO_COLOR");
+    if (noColor && *noColor) return apBlackWhite;
+    return apColor;
+}
+
+// The rows between the top and the bottom one; never inside out on a tiny screen.
+TRect DeskTopRect(TRect r) {
+    r.A.Y += 1;
+    r.B.Y = std::max(r.A.Y, r.B.Y - 1);
+    return r;
+}
+
+}  // namespace
+
+TStatusLine* TProgram::InitStatusLine(TRect) { return nullptr; }
+TMenuBar* TProgram::InitMenuBar(TRect) { return nullptr; }
+TDeskTop* TProgram::InitDeskTop(TRect r) { return new TDeskTop(DeskTopRect(r)); }
+
+TProgram::TProgram(const TProgInit& init) : TGroup(StartPlatform()) {
+    Application = this;
+    Pending.What = evNothing;
+    State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+    Options = 0;
+    AppPalette = PaletteForScreen();
+    TRect r = GetExtent();
+    DeskTop = init.CreateDeskTop ? init.CreateDeskTop(r) : nullptr;
+    StatusLine = init.CreateStatusLine ? init.CreateStatusLine(r) : nullptr;
+    MenuBar = init.CreateMenuBar ? init.CreateMenuBar(r) : nullptr;
+    if (DeskTop) Insert(DeskTop);
+    if (StatusLine) Insert(StatusLine);
+    if (MenuBar) Insert(MenuBar);
+}
+
+TProgram::~TProgram() {
+    DoneSysError();
+    DoneEvents();
+    DoneVideo();
+    DoneMemory();
+    if (Application == this) Application = nullptr;
+    DeskTop = nullptr;
+    MenuBar = nullptr;
+    StatusLine = nullptr;
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    if (Pending.What != evNothing) {
+        event = Pending;
+        Pending.What = evNothing;
+    } else {
+        FlushVideo();
+        switch (ReadInput(event, idleWaitMs)) {
+        case inEvent:
+            break;
+        case inResize:
+            ScreenResized();
+            event.What = evNothing;
+            break;
+        case inHangup:
+            Hangup(event.InfoInt);
+        case inNothing:
+            Idle();
+            event.What = evNothing;
+            break;
+        }
+    }
+    // The status line sees every key first, so its keys work in any loop.
+    if (StatusLine && ((event.What & evKeyDown) ||
+                       ((event.What & evMouseDown) &&
+                        FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == StatusLine)))
+        StatusLine->HandleEvent(event);
+}
+
+void TProgram::PutEvent(TEvent& event) { Pending = event; }
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown && event.KeyCode >= kbAlt1 && event.KeyCode <= kbAlt9) {
+        int number = ((event.KeyCode - kbAlt1) >> 8) + 1;
+        if (Message(DeskTop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(static_cast<intptr_t>(number))))
+            ClearEvent(event);
+    }
+    TGroup::HandleEvent(event);
+    if (event.What == evCommand && event.Command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+TPalette& TProgram::GetPalette() const {
+    static TPalette palettes[3] = {
+        TPalette(cpAppColor, sizeof(cpAppColor) - 1),
+        TPalette(cpAppBlackWhite, sizeof(cpAppBlackWhite) - 1),
+        TPalette(cpAppMonochrome, sizeof(cpAppMonochrome) - 1),
+    };
+    return palettes[AppPalette <= apMonochrome ? AppPalette : 0];
+}
+
+void TProgram::Idle() {
+    if (StatusLine) StatusLine->Update();
+    if (CommandSetChanged) {
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+        CommandSetChanged = false;
+    }
+}
+
+void TProgram::OutOfMemory() {}
+
+void TProgram::Run() { Execute(); }
+
+TView* TProgram::ValidView(TView* p) {
+    if (!p) return nullptr;
+    if (LowMemory()) {
+        delete p;
+        OutOfMemory();
+        return nullptr;
+    }
+    if (!p->Valid(cmValid)) {
+        delete p;
+        return nullptr;
+    }
+    return p;
+}
+
+void TProgram::ScreenResized() {
+    TRect ext(0, 0, pc::ScreenWidth(), pc::ScreenHeight());
+    TPoint d = ext.B - Size;
+    SetBounds(ext);
+    Clip = ext;
+    Lock();
+    ForEach([&](TView* p) {
+        TRect r;
+        if (p == MenuBar)
+            r.Assign(0, 0, ext.B.X, std::min(1, ext.B.Y));
+        else if (p == StatusLine)
+            r.Assign(0, ext.B.Y - 1, ext.B.X, ext.B.Y);
+        else if (p == DeskTop)
+            r = DeskTopRect(ext);
+        else
+            p->CalcBounds(r, d);
+        p->ChangeBounds(r);
+    });
+    LockedArea = ext;
+    Unlock();
+}
+
+void TProgram::Hangup(int signal) {
+    DoneSysError();
+    DoneVideo();
+    std::exit(signal > 0 ? 128 + signal : 0);
+}

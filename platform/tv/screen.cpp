@@ -1,0 +1,47 @@
+#include "platform/tv/screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include "platform/dos/dos.h"
+#include "platform/pc/video.h"
+#include "platform/tv/drawing.h"
+#include "platform/tv/driver.h"
+
+namespace {
+bool started = false;
+}
+
+void FlushVideo() {
+    TDriver* d = CurrentDriver();
+    if (!started || !d) return;
+    UpdateScreenCursor();
+    d->Flush();
+}
+
+void InitVideo() {
+    TDriver* d = CurrentDriver();
+    if (!d) {
+        std::fputs("No terminal driver is installed.\n", stderr);
+        std::exit(1);
+    }
+    d->Start();
+    started = true;
+    int colors = d->Colors();
+    pc::SetColorCount(colors);
+    pc::SetVideoMode(colors == 0 ? 7 : 3);
+    pc::SetFlushHook(&FlushVideo);
+    dos::SetRestoreHook(&DoneVideo);
+}
+
+void DoneVideo() {
+    if (!started) return;
+    started = false;
+    if (TDriver* d = CurrentDriver()) d->Stop();
+}
+
+bool VideoStarted() { return started; }
+
+void PrintStr(std::string_view s) {
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fflush(stdout);
+}
