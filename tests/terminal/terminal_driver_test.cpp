@@ -32,7 +32,8 @@ void Report(const char* format, ...) {
 }
 
 // The child: start the driver, show a cell, then say what each input is.
-// 'a' changes one cell, 'f' fills the whole screen, Alt-X ends.
+// 'a' changes one cell, 'f' fills the whole screen, 's' stops and starts
+// the driver, Alt-X ends.
 [[noreturn]] void RunDriver() {
     TTerminalDriver driver;
     driver.Start();
@@ -62,6 +63,11 @@ void Report(const char* format, ...) {
         } else if (in.Kind == TRawInput::Key) {
             Report("key %04X", in.KeyCode);
             if (in.KeyCode == kbAltX) break;
+            if (in.KeyCode == 0x1F73) {   // 's': give the terminal back and take it again, as around a shell
+                driver.Stop();
+                Report("suspended");
+                driver.Start();
+            }
             if (in.KeyCode == 0x1E61) pc::CellAt(5, 5) = {'Z', 0x4E};
             if (in.KeyCode == 0x2166)
                 for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i)
@@ -219,6 +225,25 @@ TEST_F(DriverInPty, SendsOnlyTheCellsThatChanged) {
     EXPECT_GT(TakeOutput().size(), 80u * 25u) << "a whole new screen is all sent";
     Send("\033x");
     Expect("stopped");
+}
+
+TEST_F(DriverInPty, StopAndStartAgain) {
+    Launch();
+    Expect("flushed");
+    TakeOutput();
+    Send("s");
+    Expect("drawn");
+    const std::string out = TakeOutput();
+    const std::size_t off = out.find("\033[?1002l");
+    ASSERT_NE(off, std::string::npos);
+    const std::size_t on = out.find("\033[?1002h", off);
+    ASSERT_NE(on, std::string::npos);
+    EXPECT_NE(out.find("\xe2\x98\xba", on), std::string::npos) << "the whole screen painted again: " << out.substr(on);
+    Send("\033[1;5D");
+    EXPECT_EQ(Expect("key"), "key 7300");
+    Send("\033x");
+    Expect("stopped");
+    EXPECT_EQ(ExitCode(), 0);
 }
 
 TEST_F(DriverInPty, ResizeAndHangup) {

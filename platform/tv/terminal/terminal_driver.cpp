@@ -139,7 +139,8 @@ void TTerminalDriver::Start() {
 
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
-    pc::SetScreenSize(cols, rows);
+    // Video memory keeps its cells when the size is the same (back from a shell).
+    if (cols != pc::ScreenWidth() || rows != pc::ScreenHeight()) pc::SetScreenSize(cols, rows);
     S->Decoder.SetScreenSize(pc::ScreenWidth(), pc::ScreenHeight());
     pc::SetColorCount(S->ColorCount);
     pc::SetVideoMode(S->ColorCount ? 3 : 7);

@@ -17,6 +17,8 @@
 //    reports it again after its time-out, so a loop that ignores it idles
 //    instead of spinning.
 //  - Stop is idempotent, and runs at exit if the program ends without it.
+//    Start after Stop (around a shell) keeps video memory when the terminal
+//    has the same size, and paints it all again.
 #pragma once
 #include <memory>
 #include "platform/tv/driver.h"
