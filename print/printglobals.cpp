@@ -1,0 +1,4 @@
+#include "print/printglobals.h"
+
+uint8_t PrinterPort = 0;
+int16_t PageNumber = 1;
