@@ -112,7 +112,9 @@ TEST(InputDecoder, AltAsEscapePrefix) {
         {"Alt with a character without Alt code", "\e.", "K:342E+8"},
         {"Alt-O alone is not SS3 once the delay is over", "\eO", "K:1800+8"},
         {"Alt-[ alone", "\e[", "K:1A5B+8"},
-        {"ESC ESC: Esc, then the next sequence", "\e\e[A", "K:011B K:4800"},
+        {"ESC before a key's sequence: Alt with it", "\e\e[A\e\eOP\e\e[15;5~", "K:4800+8 K:6800+8 K:6C00+C"},
+        {"Esc twice", "\e\e", "K:011B K:011B"},
+        {"Esc, then Alt-X", "\e\ex", "K:011B K:2D00+8"},
         {"Alt with a UTF-8 character", "\e\xc3\xa9", "K:0082+8"},
     });
 }

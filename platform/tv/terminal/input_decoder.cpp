@@ -11,6 +11,7 @@ constexpr char kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 256;
 // Numbers in sequences saturate here; no screen or key code is larger.
 constexpr int kMaxParam = 100000;
+constexpr std::size_t kMaxParams = 16;
 
 TRawInput KeyInput(uint16_t code, uint16_t shift = 0) {
     TRawInput in;
@@ -25,7 +26,7 @@ uint16_t ShiftOfModifier(int mod) {
     const int m = mod > 1 ? mod - 1 : 0;
     uint16_t shift = 0;
     if (m & 1) shift |= kbLeftShift;
-    if (m & 10) shift |= kbAltShift;
+    if (m & (2 | 8)) shift |= kbAltShift;   // Meta reads as Alt
     if (m & 4) shift |= kbCtrlShift;
     return shift;
 }
@@ -129,12 +130,13 @@ int TInputDecoder::PendingMs(uint64_t nowMs) const {
 }
 
 // An unfinished input that waited too long: ESC alone is the Esc key, ESC
-// and one byte an Alt key; anything longer is a cut sequence and dropped.
+// and one byte an Alt key; anything else is a cut sequence and dropped.
 TInputDecoder::TStep TInputDecoder::TimedOut(std::string_view s) {
     TStep step;
     step.Used = s.size();
     if (s[0] != kEsc) return step;
-    if (s.size() == 1) {
+    if (s.size() == 1 || s[1] == kEsc) {
+        step.Used = 1;   // Esc pressed twice: two Esc keys
         step.Has = true;
         step.Input = KeyInput(kbEsc);
     } else if (s.size() == 2 && static_cast<uint8_t>(s[1]) < 0x80) {
@@ -221,7 +223,17 @@ TInputDecoder::TStep TInputDecoder::ParseEscape(std::string_view s) {
     if (known.Has || known.Partial) return known;
     if (s[1] == '[' || s[1] == 'O') return ParseSequence(s);
     if (s[1] == kEsc) {
-        // ESC ESC: the first is the Esc key; the second starts afresh.
+        // ESC and a key's sequence is that key with Alt (rxvt sends Alt-F1 so).
+        if (s.size() == 2 || s[2] == '[' || s[2] == 'O') {
+            if (s.size() == 2) {
+                step.Partial = true;
+                return step;
+            }
+            step = ParseSequence(s.substr(1), true);
+            if (!step.Partial) step.Used += 1;
+            return step;
+        }
+        // Otherwise the first ESC is the Esc key; the second starts afresh.
         step.Used = 1;
         step.Has = true;
         step.Input = KeyInput(kbEsc);
@@ -235,7 +247,7 @@ TInputDecoder::TStep TInputDecoder::ParseEscape(std::string_view s) {
     return step;
 }
 
-TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s) {
+TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) {
     TStep step;
     const bool ss3 = s[1] == 'O';
     std::size_t i = 2;
@@ -271,11 +283,10 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s) {
             int& p = seq.Params.back();
             p = std::min((p < 0 ? 0 : p) * 10 + (c - '0'), kMaxParam);
         } else if (c == ';' || c == ':') {
-            seq.Params.push_back(-1);
-        } else if (c >= 0x3C && c <= 0x3F) {
-            seq.Intermediate = true;
-        } else if (c >= 0x20 && c <= 0x2F) {
-            seq.Intermediate = true;
+            if (seq.Params.size() < kMaxParams) seq.Params.push_back(-1);
+            else seq.Intermediate = true;   // more numbers than any key or report has
+        } else if ((c >= 0x3C && c <= 0x3F) || (c >= 0x20 && c <= 0x2F)) {
+            seq.Intermediate = true;        // a marker out of place, or an intermediate byte
         } else if (c >= 0x40 && c <= 0x7E) {
             seq.Final = static_cast<char>(c);
             ++i;
@@ -295,7 +306,8 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s) {
     if (seq.Prefix || seq.Intermediate) return step;
 
     // The modifier: CSI 1;N x and CSI n;N ~, or SS3 N x.
-    const int mod = ss3 && seq.Params.size() == 1 ? seq.Param(0, 1) : seq.Param(1, 1);
+    int mod = ss3 && seq.Params.size() == 1 ? seq.Param(0, 1) : seq.Param(1, 1);
+    if (alt) mod = 1 + ((mod > 1 ? mod - 1 : 0) | 2);
     step.Has = true;
     switch (seq.Final) {
     case 'A': step.Input = NavKey(kUp, mod); break;
@@ -331,6 +343,7 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s) {
     }
     default: step.Has = false; break;
     }
+    if (alt) step.Input.Shift |= kbAltShift;
     return step;
 }
 

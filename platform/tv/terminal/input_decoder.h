@@ -4,9 +4,10 @@
 // Understood: the xterm/VT forms of the function, cursor and page keys with
 // their Shift/Ctrl/Alt modifiers (CSI 1;N P..S, CSI n;N ~, SS3 P..S, CSI
 // 1;N A..D/H/F, CSI Z), the terminal's own key strings from terminfo where
-// they differ, Alt as an ESC prefix (and as the meta bit when the terminal
-// is not in UTF-8, where bytes from 80h on are text), control bytes, UTF-8
-// text, and SGR (CSI < b;x;y M/m) and legacy X10 (CSI M b x y) mouse reports.
+// they differ, Alt as an ESC prefix (also before a key's sequence) and as
+// the meta bit when the terminal is not in UTF-8 (in UTF-8 bytes from 80h
+// on are text), control bytes, UTF-8 text, and SGR (CSI < b;x;y M/m) and
+// legacy X10 (CSI M b x y) mouse reports.
 //
 // A key with a modifier that the framework's key table has no code for
 // (Ctrl-Up, Alt-Left) comes as the plain key with the modifier in Shift.
@@ -58,7 +59,7 @@ private:
     TStep Parse(std::string_view s);
     TStep ParseEscape(std::string_view s);
     TStep ParseText(std::string_view s);
-    TStep ParseSequence(std::string_view s);
+    TStep ParseSequence(std::string_view s, bool alt = false);
     TStep KeyString(std::string_view s) const;
     TStep Mouse(int report, int x, int y, bool release, std::size_t used);
     TStep TimedOut(std::string_view s);
