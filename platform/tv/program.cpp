@@ -82,19 +82,14 @@ void TProgram::GetEvent(TEvent& event) {
         Pending.What = evNothing;
     } else {
         FlushVideo();
-        switch (ReadInput(event, idleWaitMs)) {
-        case inEvent:
-            break;
-        case inResize:
+        TInputKind kind = ReadInput(event, idleWaitMs);
+        if (kind == inHangup) Hangup(event.InfoInt);
+        if (kind == inResize) {
             ScreenResized();
             event.What = evNothing;
-            break;
-        case inHangup:
-            Hangup(event.InfoInt);
-        case inNothing:
+        } else if (kind == inNothing) {
             Idle();
             event.What = evNothing;
-            break;
         }
     }
     // The status line sees every key first, so its keys work in any loop.

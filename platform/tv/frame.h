@@ -1,0 +1,18 @@
+// TFrame: the border of a TWindow, with its title, number, close icon (left
+// of the title bar), zoom icon (right) and, when it can grow, the resize
+// corner. Double lines while the window is active, single otherwise. With
+// the mouse: the close icon closes (on release over it), the zoom icon or a
+// double click on the title bar zooms, a drag of the title bar moves the
+// window, and a drag of the lower right corner resizes it.
+#pragma once
+#include "platform/tv/view.h"
+
+class TFrame : public TView {
+public:
+    explicit TFrame(const TRect& bounds);
+
+    void Draw() override;
+    TPalette& GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    void SetState(uint16_t aState, bool enable) override;
+};
