@@ -127,7 +127,6 @@ void TTerminalDriver::Start() {
     keypad(stdscr, FALSE);
     idlok(stdscr, TRUE);     // lets refresh scroll lines instead of redrawing them
     scrollok(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
 
     S->ColorCount = 0;
     if (has_colors() && start_color() == OK && COLORS >= 8)
@@ -213,6 +212,8 @@ void TTerminalDriver::Flush() {
         curs_set(shown);
         S->CursorShown = shown;
     }
+    // A hidden cursor is left where the last cell put it: no move is sent for it.
+    leaveok(stdscr, shown ? FALSE : TRUE);
     if (shown) move(std::clamp(S->CursorY, 0, LINES - 1), std::clamp(S->CursorX, 0, COLS - 1));
     refresh();
 }
