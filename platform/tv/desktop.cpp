@@ -37,21 +37,28 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
     // Windows keep their own size whatever their grow mode: remember where they were.
     TRect oldExtent = GetExtent();
     std::vector<std::pair<TView*, TRect>> windows;
+    std::vector<std::pair<TView*, TRect>> filled;
     ForEach([&](TView* p) {
-        if (p != Background) windows.push_back({p, p->GetBounds()});
+        if (p == Background) return;
+        TRect b = p->GetBounds();
+        bool fills = b == oldExtent || std::find(Filling.begin(), Filling.end(), std::pair{p, b}) != Filling.end();
+        (fills ? filled : windows).push_back({p, b});
     });
     Lock();
     TGroup::ChangeBounds(bounds);
     TRect ext = GetExtent();
-    for (auto& [p, old] : windows) {
+    Filling.clear();
+    for (auto& [p, old] : filled) {
         TRect r = ext;
-        if (old != oldExtent) {
-            TPoint size{std::min(old.B.X - old.A.X, ext.B.X), std::min(old.B.Y - old.A.Y, ext.B.Y)};
-            TPoint at{std::clamp(old.A.X, 0, std::max(0, ext.B.X - size.X)),
-                      std::clamp(old.A.Y, 0, std::max(0, ext.B.Y - size.Y))};
-            r = TRect(at, at + size);
-        }
-        if (r != p->GetBounds()) p->Locate(r);
+        p->Locate(r);
+        Filling.push_back({p, p->GetBounds()});
+    }
+    for (auto& [p, old] : windows) {
+        TPoint size{std::min(old.B.X - old.A.X, ext.B.X), std::min(old.B.Y - old.A.Y, ext.B.Y)};
+        TPoint at{std::clamp(old.A.X, 0, std::max(0, ext.B.X - size.X)),
+                  std::clamp(old.A.Y, 0, std::max(0, ext.B.Y - size.Y))};
+        TRect r(at, at + size);
+        p->Locate(r);
     }
     LockedArea = ext;
     Unlock();

@@ -4,6 +4,8 @@
 // that filled the old desktop fill the new one and the others are moved
 // (and, where they no longer fit, shrunk) to stay in view.
 #pragma once
+#include <utility>
+#include <vector>
 #include "platform/tv/group.h"
 
 class TBackground;
@@ -25,4 +27,10 @@ public:
     void Tile(const TRect& r);
     void Cascade(const TRect& r);
     virtual void TileError();
+
+private:
+    // Windows that filled the desktop at the last change of size, with the
+    // bounds they were given: a screen too small for a window's least size
+    // must not make it forget that it filled the desktop.
+    std::vector<std::pair<TView*, TRect>> Filling;
 };

@@ -35,13 +35,23 @@ void THeadlessDriver::Flush() {
 }
 
 bool THeadlessDriver::WaitInput(TRawInput& input, int timeoutMs) {
+    timeoutMs = std::max(timeoutMs, 0);
+    if (!Script.empty() && Script.front().Input.Kind == TRawInput::None) {
+        TScripted& pause = Script.front();
+        int step = std::min(timeoutMs, pause.Width);
+        pc::AdvanceFakeClock(static_cast<uint64_t>(step));
+        pause.Width -= step;
+        if (pause.Width <= 0) Script.pop_front();
+        return false;
+    }
     if (Script.empty()) {
         if (++EmptyWaits > IdleLimit) {
             input = TRawInput{};
             input.Kind = TRawInput::Hangup;
+            input.KeyCode = 1;   // as SIGHUP
             return true;
         }
-        pc::AdvanceFakeClock(static_cast<uint64_t>(std::max(timeoutMs, 0)));
+        pc::AdvanceFakeClock(static_cast<uint64_t>(timeoutMs));
         return false;
     }
     EmptyWaits = 0;
@@ -103,6 +113,10 @@ void THeadlessDriver::PushHangup(int signal) {
     in.Kind = TRawInput::Hangup;
     in.KeyCode = static_cast<uint16_t>(signal);
     Push(in);
+}
+
+void THeadlessDriver::PushPause(int ms) {
+    if (ms > 0) Script.push_back({TRawInput{}, ms, 0});
 }
 
 std::string ScreenText(int x, int y, int count) {

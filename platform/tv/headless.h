@@ -1,8 +1,9 @@
 // The driver tests use: video memory of a size given at construction, a
 // scripted queue of raw input, and the fake clock. WaitInput hands out the
-// next scripted input; with the script used up it moves the fake clock by
-// the time-out and reports nothing. So that a test whose script is too short
-// cannot hang, a long run of empty waits (IdleLimit) reports a hangup.
+// next scripted input; a scripted pause, or a script used up, moves the fake
+// clock by the time-out and reports nothing. So that a test whose script is
+// too short cannot hang, a long run of empty waits (IdleLimit) reports a
+// hangup as by SIGHUP, which ends the program with exit code 129.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,7 @@ public:
     void PushWheel(int x, int y, int delta);
     void PushResize(int width, int height);             // resizes video memory when taken
     void PushHangup(int signal = 0);
+    void PushPause(int ms);                              // nothing comes for ms
     std::size_t Pending() const { return Script.size(); }
 
     int Width, Height;
@@ -45,9 +47,9 @@ public:
 private:
     struct TScripted {
         TRawInput Input;
-        int Width, Height;   // for a resize
+        int Width, Height;   // for a resize; Width is the time left of a pause
     };
-    std::deque<TScripted> Script;
+    std::deque<TScripted> Script;   // a pause is a None entry
     std::vector<TScreenCell> Shown;
     int ShownWidth = 0;
     int EmptyWaits = 0;

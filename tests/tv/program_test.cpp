@@ -98,7 +98,9 @@ TEST(Memory, LimitComesFromTheEnvironmentCappedForTheIndicator) {
         SetHeapLimit(0);
         EXPECT_LE(HeapLimit(), c.expectMax) << (c.env ? c.env : "unset");
         EXPECT_GT(HeapLimit(), 0);
-        if (c.expectMax == 100000) EXPECT_EQ(HeapLimit(), 100000);
+        if (c.expectMax == 100000) {
+            EXPECT_EQ(HeapLimit(), 100000);
+        }
     }
     unsetenv("READER_HEAP_LIMIT");
     SetHeapLimit(0);
