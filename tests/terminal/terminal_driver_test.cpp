@@ -32,8 +32,9 @@ void Report(const char* format, ...) {
 }
 
 // The child: start the driver, show a cell, then say what each input is.
-// 'a' changes one cell, 'f' fills the whole screen, 's' stops and starts
-// the driver, Alt-X ends.
+// 'a' changes one cell, 'f' fills the whole screen, 'c' shows a block
+// cursor and 'v' hides it, 'b' beeps, 's' stops and starts the driver,
+// Alt-X ends.
 [[noreturn]] void RunDriver() {
     TTerminalDriver driver;
     driver.Start();
@@ -69,6 +70,9 @@ void Report(const char* format, ...) {
                 driver.Start();
             }
             if (in.KeyCode == 0x1E61) pc::CellAt(5, 5) = {'Z', 0x4E};
+            if (in.KeyCode == 0x2E63) driver.SetCursor(3, 4, true, true);
+            if (in.KeyCode == 0x2F76) driver.SetCursor(3, 4, false, false);
+            if (in.KeyCode == 0x3062) driver.Beep();
             if (in.KeyCode == 0x2166)
                 for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i)
                     pc::VideoMemory()[i] = {0xB1, 0x17};
@@ -225,6 +229,27 @@ TEST_F(DriverInPty, SendsOnlyTheCellsThatChanged) {
     EXPECT_GT(TakeOutput().size(), 80u * 25u) << "a whole new screen is all sent";
     Send("\033x");
     Expect("stopped");
+}
+
+TEST_F(DriverInPty, CursorAndBell) {
+    Launch();
+    Expect("flushed");
+    const std::string start = TakeOutput();
+    EXPECT_NE(start.find("\033[?25l"), std::string::npos) << "hidden until a view asks for it";
+    Send("c");
+    Expect("drawn");
+    const std::string shown = TakeOutput();
+    EXPECT_NE(shown.find("\033[?12;25h"), std::string::npos) << "the block (very visible) form";
+    Send("v");
+    Expect("drawn");
+    EXPECT_NE(TakeOutput().find("\033[?25l"), std::string::npos);
+    Send("b");
+    Expect("drawn");
+    EXPECT_NE(TakeOutput().find('\a'), std::string::npos);
+    Send("\033x");
+    Expect("stopped");
+    // The cursor is given back visible.
+    EXPECT_NE(TakeOutput().find("\033[?25h"), std::string::npos);
 }
 
 TEST_F(DriverInPty, StopAndStartAgain) {
