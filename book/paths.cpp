@@ -73,6 +73,10 @@ std::string ExtOf(std::string_view name) {
     return ext;
 }
 
+std::string BareName(std::string_view name) {
+    return SplitPath(name, ppName) + SplitPath(name, ppExt);
+}
+
 std::string RelativePath(std::string_view path, std::string_view base) {
     std::vector<std::string_view> to = Components(path);
     std::vector<std::string_view> from = Components(base);

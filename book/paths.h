@@ -29,6 +29,9 @@ std::string DriveOf(std::string_view name);   // "C" for C:\X, "" for /x
 std::string DirOf(std::string_view name);     // C:\BOOKS\X gives \BOOKS, C:\X gives \ .
 std::string NameOf(std::string_view name);
 std::string ExtOf(std::string_view name);     // without its dot: GLIMWORT.007 gives 007
+// The name without drive and directory: A:\BOOK\GLIMWORT.007 gives GLIMWORT.007.
+// Name and extension pieces as they stand, so "" stays "" and "NOEXT" gets no dot.
+std::string BareName(std::string_view name);
 
 // The path of the absolute path 'path' relative to the absolute directory
 // 'base' ("../x/y" where needed); a trailing separator is kept.

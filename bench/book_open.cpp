@@ -1,0 +1,173 @@
+// Opening a long chapter: 32,000 lines of 60 characters with CR LF (about
+// 2 MB).
+//   (a) From the F9 key to the chapter's text on an 80x25 pty, beside
+//       `less -N +G` on the same file started in the same pty size (which
+//       also reads the whole file and counts its lines). Goal: at most 0.4
+//       of less's time.
+//   (b) The same open in-process on the headless screen, beside one plain
+//       read of the file.
+//   (c) The reader's peak memory with that chapter open. Goal: at most 8 MB.
+//
+//   bench_book_open [reader-path]
+//
+// Medians of several runs. Exit code 1 when a goal is missed, 2 when the
+// measurement could not be made.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "book/bookglobals.h"
+#include "book/chapterwindow.h"
+#include "platform/dos/dos.h"
+#include "platform/tv/application.h"
+#include "platform/tv/headless.h"
+#include "tests/harness/pty_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLines = 32000;
+constexpr int kRuns = 7;
+
+std::string LineText(int i) {
+    std::string s = "Line " + std::to_string(i) + " of the long chapter ";
+    s.resize(60, '.');
+    return s;
+}
+
+void WriteChapter(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 1; i <= kLines; ++i) out << LineText(i) << "\r\n";
+}
+
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long StatusKb(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+    return -1;
+}
+
+// (a) One reader run: past the title and the notice, then F9 timed until the
+// chapter's first line stands on screen. peakKb gets VmHWM afterwards.
+bool TimeReader(const std::string& reader, const fs::path& dir, double& ms, long& peakKb) {
+    TPtyProgram p(80, 25);
+    if (!p.Start(reader, {}, {}, dir.string())) return false;
+    if (!p.WaitForText("CopyRight Notice", 15000)) return false;
+    p.SendKey(TKey::Enter);
+    if (!p.WaitForText("GLIMWORT.000", 5000) || !p.WaitQuiet(200, 5000)) return false;
+    std::string first = LineText(1).substr(0, 40);
+    auto t0 = std::chrono::steady_clock::now();
+    p.Send(Key::F(9));
+    if (!p.WaitForText(first, 5000)) return false;
+    ms = Ms(std::chrono::steady_clock::now() - t0);
+    p.WaitQuiet(100, 2000);
+    peakKb = StatusKb(p.Pid(), "VmHWM:");
+    p.Send(Key::Alt('x'));
+    p.WaitExit(3000);
+    return true;
+}
+
+// (a) One less run, from its start until the last line stands numbered.
+bool TimeLess(const fs::path& file, double& ms) {
+    TPtyProgram p(80, 25);
+    std::string last = LineText(kLines).substr(0, 30);
+    auto t0 = std::chrono::steady_clock::now();
+    if (!p.Start("less", {"-N", "+G", file.string()})) return false;
+    if (!p.WaitFor([&] { return p.ScreenContains(last) && p.ScreenContains(std::to_string(kLines)); },
+                   5000))
+        return false;
+    ms = Ms(std::chrono::steady_clock::now() - t0);
+    p.Send("q");
+    p.WaitExit(2000);
+    return true;
+}
+
+// (b) In-process: the window opened and drawn on the headless screen, and a
+// plain read of the file into memory.
+void TimeInProcess(const fs::path& dir, double& openMs, double& readMs) {
+    THeadlessDriver driver(80, 25);
+    SetDriver(&driver);
+    TApplication app;
+    dos::ChDir(dir.string());
+    std::vector<double> opens, reads;
+    std::vector<char> buffer(4 << 20);
+    for (int run = 0; run < kRuns; ++run) {
+        auto t0 = std::chrono::steady_clock::now();
+        OpenChapterWindow("GLIMWORT.001");
+        driver.Flush();
+        opens.push_back(Ms(std::chrono::steady_clock::now() - t0));
+        CloseChapterWindow();
+
+        t0 = std::chrono::steady_clock::now();
+        dos::TFile f;
+        std::size_t got = 0;
+        if (f.Open("GLIMWORT.001", dos::omRead) == 0) f.Read(buffer.data(), buffer.size(), got);
+        f.Close();
+        reads.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    }
+    openMs = Median(opens);
+    readMs = Median(reads);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string reader = argc > 1 ? argv[1] : READER_PATH;
+    std::string tmpl = (fs::temp_directory_path() / "book-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 2;
+    fs::path dir = tmpl;
+    { std::ofstream(dir / "GLIMWORT.000", std::ios::binary) << "Title of the benchmark book\r\n"; }
+    WriteChapter(dir / "GLIMWORT.001");
+    printf("chapter: %d lines, %ju bytes\n", kLines, static_cast<uintmax_t>(fs::file_size(dir / "GLIMWORT.001")));
+
+    std::vector<double> readerMs, lessMs;
+    long peakKb = -1;
+    for (int run = 0; run < kRuns; ++run) {
+        double r = 0, l = 0;
+        long peak = -1;
+        if (!TimeReader(reader, dir, r, peak)) {
+            fprintf(stderr, "the reader run failed (%s)\n", reader.c_str());
+            fs::remove_all(dir);
+            return 2;
+        }
+        readerMs.push_back(r);
+        peakKb = std::max(peakKb, peak);
+        if (TimeLess(dir / "GLIMWORT.001", l)) lessMs.push_back(l);
+    }
+    double openMs = 0, readMs = 0;
+    TimeInProcess(dir, openMs, readMs);
+    fs::remove_all(dir);
+
+    bool ok = true;
+    double r = Median(readerMs);
+    printf("(a) F9 to text on screen: %.1f ms", r);
+    if (!lessMs.empty()) {
+        double l = Median(lessMs);
+        printf("; less -N +G: %.1f ms; ratio %.2f (goal <= 0.40)\n", l, r / l);
+        ok = ok && r / l <= 0.4;
+    } else {
+        printf("; less not available\n");
+    }
+    printf("(b) in-process open and draw: %.2f ms; plain read of the file: %.2f ms\n", openMs, readMs);
+    printf("(c) reader peak memory with the chapter open: %.1f MB (goal <= 8 MB)\n", peakKb / 1024.0);
+    ok = ok && peakKb >= 0 && peakKb <= 8 * 1024;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+#include "book/chapterdialogs.h"
+
+#include "book/bookglobals.h"
+#include "book/numbers.h"
+#include "platform/pc/video.h"
+#include "platform/tv/button.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/dialog.h"
+#include "platform/tv/inputline.h"
+#include "platform/tv/label.h"
+#include "platform/tv/program.h"
+#include "platform/tv/statictext.h"
+
+int16_t SelectChapterDialog() {
+    auto* dialog = new TDialog(TRect(40, 14, 76, 21), "Select Chapter");
+    auto* input = new TInputLine(TRect(26, 1, 31, 2), 3);
+    dialog->Insert(new TLabel(TRect(1, 1, 25, 2), "Enter Chapter: ", input));
+    dialog->Insert(input);
+    dialog->Insert(new TButton(TRect(1, 4, 10, 6), "~O~k", cmOK, bfDefault));
+    dialog->SetData(&ChapterInput);
+    input->Select();   // the number is typed straight away, replacing the last one
+    dialog = Application->ValidView(dialog);
+    if (!dialog) return CurrentChapter;
+    DeskTop->ExecView(dialog);   // however it ends, the field counts
+    dialog->GetData(&ChapterInput);
+    delete dialog;
+    return StrToInt(ChapterInput);
+}
+
+TView* ShowLoadingNotice() {
+    auto* notice = new TDialog(TRect(0, 0, 50, 10), "");
+    notice->Options |= ofCentered;
+    notice->Flags &= ~wfClose;
+    TRect r = notice->GetExtent();
+    r.Grow(-1, -1);
+    r.B.Y -= 3;
+    notice->Insert(new TStaticText(r, "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!"));
+    DeskTop->Insert(notice);
+    pc::FlushScreen();   // seen while the chapter is read
+    return notice;
+}

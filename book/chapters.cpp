@@ -1,0 +1,67 @@
+#include "book/chapters.h"
+
+#include "app/patchblock.h"
+#include "book/bookglobals.h"
+#include "book/bookmarks.h"
+#include "book/chapterdialogs.h"
+#include "book/chapternames.h"
+#include "book/chapterwindow.h"
+#include "book/numbers.h"
+#include "book/paths.h"
+#include "platform/tv/msgbox.h"
+#include "platform/tv/view.h"
+
+namespace {
+
+void NotFound() {
+    MessageBox("Chapter " + IntToStr(CurrentChapter) + " could not be Found.", mfWarning | mfOKButton);
+    CurrentChapter = PreviousChapter;
+}
+
+// The new chapter's window, read while the notice stands; closeOld drops the
+// window the move leaves.
+void OpenWithNotice(bool closeOld) {
+    TView* notice = ShowLoadingNotice();
+    if (closeOld) CloseChapterWindow();
+    OpenChapterWindow(ChapterFileName);
+    delete notice;
+}
+
+}  // namespace
+
+void PrevChapter() {
+    PreviousChapter = CurrentChapter;
+    CurrentChapter = static_cast<int16_t>(CurrentChapter - 1);
+    if (CurrentChapter <= 0) {
+        MessageBox("You Can Not go below Chapter " + IntToStr(PreviousChapter), mfWarning | mfOKButton);
+        CurrentChapter = PreviousChapter;
+        return;
+    }
+    MakeChapterFileName();
+    if (!FileExists(ChapterFileName)) return NotFound();
+    OpenWithNotice(true);
+}
+
+void NextChapter() {
+    PreviousChapter = CurrentChapter;
+    CurrentChapter = static_cast<int16_t>(CurrentChapter + 1);
+    MakeChapterFileName();
+    if (!FileExists(ChapterFileName)) return NotFound();
+    // The chapter-0 window stays behind chapter 1.
+    OpenWithNotice(CurrentChapter > 1);
+}
+
+void SelectChapter() {
+    PreviousChapter = CurrentChapter;
+    CurrentChapter = SelectChapterDialog();
+    MakeChapterFileName();
+    if (!FileExists(ChapterFileName)) return NotFound();
+    OpenWithNotice(PreviousChapter != 0);
+}
+
+void OpenBook() {
+    BookFileName = FirstChapterName;
+    BookmarkFileName = FullName(BookmarkName);
+    OpenChapterWindow(BookFileName);
+    RestoreBookmark();
+}

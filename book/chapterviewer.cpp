@@ -1,0 +1,106 @@
+#include "book/chapterviewer.h"
+
+#include <vector>
+#include "app/patchblock.h"
+#include "book/bookglobals.h"
+#include "book/linecollection.h"
+#include "book/numbers.h"
+#include "book/textlines.h"
+#include "platform/dos/dos.h"
+#include "platform/tv/memory.h"
+#include "platform/tv/msgbox.h"
+
+namespace {
+
+// Gathers the lines as heap strings; the list is sized once at the end, so a
+// long chapter does not regrow it thousands of times.
+struct TGather : TLineSink {
+    std::vector<void*> Items;
+    int Longest = 0;
+    bool TooLong = false;
+    bool Line(std::string_view text) override {
+        if (Items.size() >= static_cast<std::size_t>(MaxChapterLines)) {
+            TooLong = true;
+            return false;
+        }
+        if (static_cast<int>(text.size()) > Longest) Longest = static_cast<int>(text.size());
+        Items.push_back(TLineCollection::NewLine(text));
+        return true;
+    }
+};
+
+}  // namespace
+
+TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
+                               TScrollBar* aVScrollBar, TString<79>& fileName)
+    : TScroller(bounds, aHScrollBar, aVScrollBar) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    ReadLines(fileName);
+}
+
+TChapterViewer::~TChapterViewer() { delete Lines; }
+
+void TChapterViewer::ReadLines(TString<79>& fileName) {
+    Opened = true;
+    SourceName = fileName.Str();
+    Lines = new TLineCollection(5, 5);
+    dos::TFile file;
+    if (fileName.Empty() || file.Open(fileName, dos::omRead) != 0) {
+        MessageBox("Cannot open file " + SourceName + ".", mfError | mfOKButton);
+        Opened = false;
+    } else {
+        TGather gather;
+        TLineSplitter splitter(gather);
+        SplitFile(file, splitter, [] { return !LowMemory(); });
+        file.Close();
+        if (gather.TooLong) {
+            for (void* item : gather.Items) Lines->FreeItem(item);
+            gather.Items.clear();
+            gather.Longest = 0;
+            MessageBox(SourceName + " is too long: a chapter has at most " + IntToStr(MaxChapterLines) +
+                           " lines.",
+                       mfError | mfOKButton);
+            Opened = false;
+        }
+        Lines->SetLimit(static_cast<int>(gather.Items.size()));
+        for (void* item : gather.Items) Lines->Insert(item);
+        Limit.X = gather.Longest;
+    }
+    Limit.Y = Lines->Count;
+}
+
+void TChapterViewer::SetState(uint16_t aState, bool enable) {
+    TScroller::SetState(aState, enable);
+    if (enable && (aState & sfExposed)) SetLimit(Limit.X, Limit.Y);
+}
+
+bool TChapterViewer::Valid(uint16_t) { return Opened; }
+
+void TChapterViewer::HandleEvent(TEvent& event) {
+    TScroller::HandleEvent(event);
+    // The vertical bar has no Home and End of its own.
+    if (event.What == evKeyDown && (event.KeyCode == kbHome || event.KeyCode == kbEnd)) {
+        ScrollTo(Delta.X, event.KeyCode == kbHome ? 0 : Limit.Y - Size.Y);
+        ClearEvent(event);
+    }
+}
+
+void TChapterViewer::Draw() {
+    uint8_t color = static_cast<uint8_t>(GetColor(1));
+    if (RestoreScrollPending) {
+        // Cleared first: the scroll draws the view again from inside here.
+        // Without a horizontal bar the text never moves sideways.
+        RestoreScrollPending = 0;
+        ScrollTo(Delta.X, BookmarkRecord.ScrollY);
+    }
+    BookmarkRecord.ScrollX = static_cast<int16_t>(Delta.X);
+    BookmarkRecord.ScrollY = static_cast<int16_t>(Delta.Y);
+    for (int y = 0; y < Size.Y; ++y) {
+        TDrawBuffer b;
+        b.MoveChar(0, ' ', color, Size.X);
+        std::string_view line = Lines->LineAt(Delta.Y + y);
+        if (static_cast<std::size_t>(Delta.X) < line.size())
+            b.MoveStr(0, line.substr(Delta.X, Size.X), color);
+        WriteLine(0, y, Size.X, 1, b);
+    }
+}

@@ -1,0 +1,42 @@
+// TChapterViewer: the text of one chapter file, read whole when the view is
+// made and then only scrolled and drawn. Delta.Y is the line at the top;
+// only the vertical scroll bar moves it. Limit is (longest line, lines).
+//
+// Every draw stores the scroll offsets in BookmarkRecord (the scroll memory
+// of bookmarks and print jobs); the first draw after RestoreScrollPending is
+// set scrolls back to the offsets stored there and clears the flag.
+//
+// Refusals: a file that cannot be opened shows "Cannot open file NAME." and
+// the viewer is not Valid. A chapter of more lines than the list holds
+// (MaxChapterLines, the most the record's 16-bit offsets address) shows an
+// error box naming the file and is not Valid either. Reading stops quietly
+// when memory runs low, and ValidView then refuses the window, so a chapter
+// is never shown in part. A read error ends the text where it happened.
+#pragma once
+#include <string>
+#include "platform/dos/pstring.h"
+#include "platform/tv/scroller.h"
+
+class TLineCollection;
+
+constexpr int MaxChapterLines = 32767;
+
+class TChapterViewer : public TScroller {
+public:
+    // fileName may be replaced by the name the text was read from.
+    TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                   TString<79>& fileName);
+    ~TChapterViewer() override;
+
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;   // Home and End: first and last page
+    void SetState(uint16_t aState, bool enable) override;
+    bool Valid(uint16_t command) override;
+
+    std::string SourceName;
+    TLineCollection* Lines = nullptr;
+    bool Opened = false;
+
+private:
+    void ReadLines(TString<79>& fileName);
+};

@@ -1,0 +1,46 @@
+#include "book/chapterwindow.h"
+
+#include "book/bookglobals.h"
+#include "book/chapterviewer.h"
+#include "book/paths.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/program.h"
+#include "platform/tv/scrollbar.h"
+
+namespace {
+
+TRect DeskTopExtent() { return DeskTop->GetExtent(); }
+
+TString<79>& Bare(TString<79>& name) {
+    name = BareName(name);
+    return name;
+}
+
+}  // namespace
+
+TChapterWindow::TChapterWindow(TString<79>& fileName)
+    : TWindow(DeskTopExtent(), Bare(fileName), wnNoNumber) {
+    Options |= ofTileable;
+    TRect r = GetExtent();
+    r.Grow(-1, -1);
+    State &= ~sfShadow;
+    TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
+    Viewer = new TChapterViewer(r, nullptr, v, fileName);
+    Insert(Viewer);
+}
+
+void OpenChapterWindow(std::string_view fileName) {
+    TString<79> name = fileName;
+    ChapterWindow = new TChapterWindow(name);
+    ChapterWindow->HelpCtx = hcNoContext;
+    ChapterWindow->Options |= ofTileable | ofFramed;
+    ChapterWindow->Flags &= ~wfClose;
+    ChapterWindow->Number = 0;
+    ChapterWindow = Application->ValidView(ChapterWindow);
+    if (ChapterWindow) DeskTop->Insert(ChapterWindow);
+}
+
+void CloseChapterWindow() {
+    delete ChapterWindow;
+    ChapterWindow = nullptr;
+}

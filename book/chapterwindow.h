@@ -1,0 +1,27 @@
+// TChapterWindow: one chapter on the whole desktop, with a vertical scroll
+// bar on its right edge, the chapter's bare name as its title, no number, no
+// close icon and no shadow. It moves, resizes and zooms like any window.
+//
+// A chapter is always read by its bare name from the current directory:
+// the directory part of the name given is dropped.
+#pragma once
+#include <string_view>
+#include "platform/dos/pstring.h"
+#include "platform/tv/window.h"
+
+class TChapterViewer;
+
+class TChapterWindow : public TWindow {
+public:
+    // fileName is replaced by its bare form.
+    explicit TChapterWindow(TString<79>& fileName);
+    TChapterViewer* Viewer = nullptr;
+};
+
+// Makes a chapter window, names it in ChapterWindow and puts it on the
+// desktop in front. A refused window (the file cannot be read, or memory is
+// low) leaves ChapterWindow null and the desktop as it was.
+void OpenChapterWindow(std::string_view fileName);
+
+// Destroys the window ChapterWindow names, if any, and clears it.
+void CloseChapterWindow();

@@ -1,0 +1,94 @@
+#include "tests/book/bookfixture.h"
+
+#include <stdlib.h>
+#include <fstream>
+#include "app/patchblock.h"
+#include "book/bookglobals.h"
+#include "book/chapterwindow.h"
+#include "platform/dos/dos.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/memory.h"
+
+namespace fs = std::filesystem;
+
+bool TSnapshotDriver::WaitInput(TRawInput& input, int timeoutMs) {
+    if (Pending() > 0) {
+        std::string screen;
+        for (int y = 0; y < Height; ++y) screen += ScreenRow(y) + '\n';
+        if (Shots.empty() || Shots.back() != screen) Shots.push_back(screen);
+    }
+    return THeadlessDriver::WaitInput(input, timeoutMs);
+}
+
+void BookTest::SetUp() {
+    std::string pattern = (fs::temp_directory_path() / "book-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    OldDir = fs::current_path();
+    ASSERT_EQ(dos::ChDir(Dir.string()), 0);
+    SetHeapLimit(0);
+    SetDriver(&Driver);
+    App = std::make_unique<TApplication>();
+    CurrentChapter = 0;
+    PreviousChapter = 0;
+    ChapterInput = "1";
+    ChapterFileName = "";
+    BookFileName = "";
+    BookmarkFileName = (Dir / "GLIMWORT.BMK").string();
+    ChapterWindow = nullptr;
+    BookmarkRecord = {};
+    RestoreScrollPending = 0;
+}
+
+void BookTest::TearDown() {
+    App.reset();
+    ChapterWindow = nullptr;
+    SetDriver(nullptr);
+    SetHeapLimit(0);
+    dos::ChDir(OldDir.string());
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+}
+
+void BookTest::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Dir / name, std::ios::binary) << bytes;
+}
+
+void BookTest::WriteNumbered(const std::string& name, int count) const {
+    std::string text;
+    char buf[32];
+    for (int i = 1; i <= count; ++i) {
+        snprintf(buf, sizeof buf, "line %04d\r\n", i);
+        text += buf;
+    }
+    Write(name, text);
+}
+
+void BookTest::WriteBook(int last) const {
+    for (int i = 0; i <= last; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "GLIMWORT.%03d", i);
+        Write(name, "This is chapter " + std::to_string(i) + "\r\n");
+    }
+}
+
+std::vector<std::string> BookTest::Titles() const {
+    std::vector<std::string> titles;
+    DeskTop->ForEach([&](TView* v) {
+        if (auto* w = dynamic_cast<TWindow*>(v)) titles.push_back(w->Title);
+    });
+    return titles;
+}
+
+bool BookTest::Showed(const std::string& text) const {
+    for (const std::string& shot : Driver.Shots)
+        for (std::size_t start = 0, end; (end = shot.find('\n', start)) != std::string::npos; start = end + 1)
+            if (shot.substr(start, end - start).find(text) != std::string::npos) return true;
+    return false;
+}
+
+void BookTest::Type(const std::string& text) {
+    for (char c : text) Driver.PushKey(static_cast<uint8_t>(c));
+}
+
+std::string BookTest::ScreenAt(int x, int y, int n) const { return ScreenText(x, y, n); }

@@ -1,0 +1,47 @@
+// A headless application in a fresh temporary directory that is also the
+// current one, with the book's globals as start-up leaves them. The driver
+// keeps a picture of the screen each time the program waits for scripted
+// input, so a message box's text can be read after it has gone.
+#pragma once
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/tv/application.h"
+#include "platform/tv/headless.h"
+
+class TWindow;
+
+class TSnapshotDriver : public THeadlessDriver {
+public:
+    bool WaitInput(TRawInput& input, int timeoutMs) override;
+    std::vector<std::string> Shots;   // whole screens, rows joined by '\n'
+};
+
+class BookTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Files in Dir: raw bytes, or numbered lines "line 0001" with CR LF.
+    void Write(const std::string& name, const std::string& bytes) const;
+    void WriteNumbered(const std::string& name, int count) const;
+    // Chapters 0..last as small files whose first line names them.
+    void WriteBook(int last) const;
+
+    // The desktop's chapter windows, front to back, by title.
+    std::vector<std::string> Titles() const;
+    // True when some screen the program waited on showed text (one row).
+    bool Showed(const std::string& text) const;
+    // Keys the next modal loops will read; text is typed as characters.
+    void Type(const std::string& text);
+    void Key(uint16_t code) { Driver.PushKey(code); }
+    // Row y of the screen, columns x to x + n - 1.
+    std::string ScreenAt(int x, int y, int n) const;
+
+    TSnapshotDriver Driver;
+    std::unique_ptr<TApplication> App;
+    std::filesystem::path Dir;
+    std::filesystem::path OldDir;
+};

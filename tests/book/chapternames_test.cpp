@@ -1,0 +1,36 @@
+#include "book/chapternames.h"
+
+#include <gtest/gtest.h>
+#include "app/patchblock.h"
+#include "book/bookglobals.h"
+
+namespace {
+
+TEST(MakeChapterFileName, NumbersTable) {
+    struct { int16_t Chapter; const char* Expected; } cases[] = {
+        {0, "GLIMWORT.000"}, {9, "GLIMWORT.009"}, {10, "GLIMWORT.010"}, {99, "GLIMWORT.099"},
+        {100, "GLIMWORT.100"}, {999, "GLIMWORT.999"},
+        {-1, "KEPT"}, {1000, "KEPT"}, {-32768, "KEPT"}, {32767, "KEPT"},
+    };
+    for (const auto& c : cases) {
+        ChapterFileName = "KEPT";
+        CurrentChapter = c.Chapter;
+        MakeChapterFileName();
+        EXPECT_EQ(ChapterFileName.View(), c.Expected) << c.Chapter;
+    }
+    CurrentChapter = 0;
+    ChapterFileName = "";
+}
+
+TEST(MakeChapterFileName, TakesTheBaseOfThePatchedFirstChapter) {
+    TString<12> saved = FirstChapterName;
+    FirstChapterName = "almanac.000";
+    CurrentChapter = 42;
+    MakeChapterFileName();
+    EXPECT_EQ(ChapterFileName.View(), "almanac.042");
+    FirstChapterName = saved;
+    CurrentChapter = 0;
+    ChapterFileName = "";
+}
+
+}  // namespace
