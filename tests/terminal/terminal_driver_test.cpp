@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "platform/pc/video.h"
@@ -34,7 +35,7 @@ void Report(const char* format, ...) {
 // The child: start the driver, show a cell, then say what each input is.
 // 'a' changes one cell, 'f' fills the whole screen, 'c' shows a block
 // cursor and 'v' hides it, 'b' beeps, 's' stops and starts the driver,
-// Alt-X ends.
+// Ctrl-C crashes, Alt-X ends.
 [[noreturn]] void RunDriver() {
     TTerminalDriver driver;
     driver.Start();
@@ -73,6 +74,7 @@ void Report(const char* format, ...) {
             if (in.KeyCode == 0x2E63) driver.SetCursor(3, 4, true, true);
             if (in.KeyCode == 0x2F76) driver.SetCursor(3, 4, false, false);
             if (in.KeyCode == 0x3062) driver.Beep();
+            if (in.KeyCode == 0x2E03) abort();   // Ctrl-C: crash here
             if (in.KeyCode == 0x2166)
                 for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i)
                     pc::VideoMemory()[i] = {0xB1, 0x17};
@@ -99,6 +101,8 @@ protected:
         if (Child == 0) {
             close(fds[0]);
             ReportFd = fds[1];
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);   // the crash test leaves no core file behind
             setenv("TERM", term, 1);
             unsetenv("LANG");
             unsetenv("LC_ALL");
@@ -145,8 +149,7 @@ protected:
         return "";
     }
 
-    // Takes what the driver wrote so far (its writes finish before it reports).
-    std::string TakeOutput() {
+    void Drain() {
         char buf[8192];
         pollfd fd{Master, POLLIN, 0};
         while (poll(&fd, 1, 20) > 0) {
@@ -154,9 +157,23 @@ protected:
             if (n <= 0) break;
             Output.append(buf, n);
         }
+    }
+
+    // Takes what the driver wrote so far (its writes finish before it reports).
+    std::string TakeOutput() {
+        Drain();
         std::string out;
         out.swap(Output);
         return out;
+    }
+
+    // After the child ended: ready for the next Launch.
+    void Relaunchable() {
+        close(Master);
+        close(Reports);
+        Master = Reports = -1;
+        Lines.clear();
+        Output.clear();
     }
 
     void Send(const std::string& bytes) { ASSERT_EQ(write(Master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
@@ -164,7 +181,7 @@ protected:
     int ExitCode() {
         int status = 0;
         for (int i = 0; i < 500 && waitpid(Child, &status, WNOHANG) == 0; ++i) {
-            TakeOutput();
+            Drain();
             usleep(10000);
         }
         Child = -1;
@@ -295,13 +312,35 @@ TEST_F(DriverInPty, ResizeAndHangup) {
     EXPECT_EQ(ExitCode(), 0);
 }
 
-TEST_F(DriverInPty, HangupSignal) {
+TEST_F(DriverInPty, EndingSignals) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        Launch();
+        Expect("flushed");
+        kill(Child, sig);
+        Expect("hangup");
+        Expect("stopped");
+        EXPECT_EQ(ExitCode(), 0) << sig;
+        EXPECT_NE(TakeOutput().find("\033[?1002l"), std::string::npos) << sig;
+        Relaunchable();
+    }
+}
+
+TEST_F(DriverInPty, CrashGivesTheTerminalBack) {
     Launch();
     Expect("flushed");
-    kill(Child, SIGTERM);
-    Expect("hangup");
-    Expect("stopped");
-    EXPECT_EQ(ExitCode(), 0);
+    TakeOutput();
+    Send("\x03");
+    int status = 0;
+    for (int i = 0; i < 500 && waitpid(Child, &status, WNOHANG) == 0; ++i) usleep(10000);
+    Child = -1;
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    const std::string out = TakeOutput();
+    EXPECT_NE(out.find("\033[?1006l\033[?1002l"), std::string::npos);
+    EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << "the normal screen back";
+    termios modes{};
+    ASSERT_EQ(tcgetattr(Master, &modes), 0);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
 }
 
 // Terminals with fewer colours: the count, the BIOS video mode, and how 70h shows.
@@ -323,10 +362,7 @@ TEST_F(DriverInPty, FewerColours) {
         Send("\033x");
         Expect("stopped");
         EXPECT_EQ(ExitCode(), 0);
-        close(Master);
-        close(Reports);
-        Master = Reports = -1;
-        Lines.clear();
+        Relaunchable();
     }
 }
 

@@ -6,8 +6,9 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGWINCH, SIGHUP, SIGTERM};
-struct sigaction Saved[3];
+constexpr int kSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+struct sigaction Saved[kSignalCount];
 volatile sig_atomic_t WriteFd = -1;
 
 void OnSignal(int sig) {
@@ -33,13 +34,13 @@ bool TSignalPipe::Open() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &sa, &Saved[i]);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &sa, &Saved[i]);
     return true;
 }
 
 void TSignalPipe::Close() {
     if (Fds[0] < 0) return;
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &Saved[i], nullptr);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &Saved[i], nullptr);
     WriteFd = -1;
     close(Fds[0]);
     close(Fds[1]);

@@ -1,6 +1,8 @@
 // The signals that concern the terminal, turned into bytes on a pipe so the
 // input wait sees them beside the keyboard: a resize (SIGWINCH) and the end
-// of the terminal (SIGHUP, SIGTERM). The handlers only write one byte; the
+// of the terminal (SIGHUP, SIGTERM; and SIGINT, SIGQUIT, which the keyboard
+// cannot send in raw mode, so they come from kill: the program is asked to
+// end and ends cleanly). The handlers only write one byte; the
 // work is done where the wait reads it. One pipe is open at a time.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <poll.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "platform/tv/event.h"
 #include "platform/tv/terminal/color_map.h"
 #include "platform/tv/terminal/cp437.h"
+#include "platform/tv/terminal/crash_restore.h"
 #include "platform/tv/terminal/input_decoder.h"
 #include "platform/tv/terminal/signal_pipe.h"
 
@@ -149,6 +151,12 @@ void TTerminalDriver::Start() {
     S->Sent.clear();
     S->CursorShown = -1;
     WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
+    std::string restore = kMouseOff;
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
+        const char* bytes = tigetstr(cap);
+        if (bytes && bytes != reinterpret_cast<char*>(-1)) restore += bytes;
+    }
+    ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, restore);
 
     static bool atExitSet = false;
     if (!atExitSet) atExitSet = std::atexit(StopActive) == 0;
@@ -165,6 +173,7 @@ void TTerminalDriver::Stop() {
         pc::SetFlushHook(nullptr);
     }
     S->Signals.Close();
+    DisarmCrashRestore();
     WriteAll(S->OutFd, kMouseOff, sizeof kMouseOff - 1);
     endwin();
     delscreen(S->Screen);

@@ -17,6 +17,9 @@
 //    reports it again after its time-out, so a loop that ignores it idles
 //    instead of spinning.
 //  - Stop is idempotent, and runs at exit if the program ends without it.
+//    A fatal signal (a crash) still turns mouse reporting off and gives the
+//    terminal its modes, screen and cursor back. SIGINT and SIGQUIT, which
+//    only kill can send in raw mode, end the program like SIGTERM.
 //    Start after Stop (around a shell) keeps video memory when the terminal
 //    has the same size, and paints it all again.
 #pragma once

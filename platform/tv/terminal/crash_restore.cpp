@@ -1,0 +1,52 @@
+#include "platform/tv/terminal/crash_restore.h"
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalCount = sizeof kFatal / sizeof kFatal[0];
+struct sigaction Saved[kFatalCount];
+bool Armed = false;
+
+int Fd = -1;
+termios Modes;
+bool HaveModes = false;
+char Bytes[256];
+std::size_t ByteCount = 0;
+
+void OnFatal(int sig) {
+    if (ByteCount > 0) {
+        ssize_t ignored = write(Fd, Bytes, ByteCount);   // dying: nothing to do if it fails
+        (void)ignored;
+    }
+    if (HaveModes) tcsetattr(Fd, TCSANOW, &Modes);
+    // The signal then does what it did before: usually end the program.
+    for (int i = 0; i < kFatalCount; ++i)
+        if (kFatal[i] == sig) sigaction(sig, &Saved[i], nullptr);
+    raise(sig);
+}
+
+}  // namespace
+
+void ArmCrashRestore(int fd, const termios* modes, std::string_view bytes) {
+    Fd = fd;
+    HaveModes = modes != nullptr;
+    if (modes) Modes = *modes;
+    ByteCount = bytes.size() < sizeof Bytes ? bytes.size() : 0;   // too long to be terminal codes
+    std::memcpy(Bytes, bytes.data(), ByteCount);
+    if (Armed) return;
+    struct sigaction sa = {};
+    sa.sa_handler = OnFatal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_NODEFER;   // the raise inside must reach the handler put back
+    for (int i = 0; i < kFatalCount; ++i) sigaction(kFatal[i], &sa, &Saved[i]);
+    Armed = true;
+}
+
+void DisarmCrashRestore() {
+    if (!Armed) return;
+    for (int i = 0; i < kFatalCount; ++i) sigaction(kFatal[i], &Saved[i], nullptr);
+    Armed = false;
+}

@@ -1,0 +1,12 @@
+// The terminal given back when the program dies of a fatal signal (a crash
+// or abort): the handler sends bytes prepared beforehand (mouse reporting
+// off, the normal screen and cursor back) and restores the terminal modes,
+// both safe inside a signal handler, then lets the signal take its course.
+#pragma once
+#include <string_view>
+#include <termios.h>
+
+// Prepares the restore for the terminal on fd; modes may be null (not a terminal).
+void ArmCrashRestore(int fd, const termios* modes, std::string_view bytes);
+// Puts back the handlers that were there before.
+void DisarmCrashRestore();
