@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 extern char** environ;
 
@@ -89,6 +92,20 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& additi
         if (a.find('=') != std::string::npos) env.push_back(a);
     }
     return env;
+}
+
+// The fields of /proc/<pid>/stat after the program's name: [0] is the
+// state, [11] and [12] the user and system time in clock ticks.
+std::vector<std::string> StatFields(pid_t pid) {
+    std::vector<std::string> fields;
+    if (pid <= 0) return fields;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');   // the name may hold blanks and parentheses
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(stat.substr(close + 1));
+    for (std::string f; rest >> f;) fields.push_back(f);
+    return fields;
 }
 
 // Modes that a program must turn off again before it ends.
@@ -363,9 +380,25 @@ bool TPtyProgram::WaitQuiet(int quietMs, int timeoutMs) {
     for (;;) {
         if (eof_) return true;
         int wait = std::min(quietMs, MsLeft(deadline));
-        if (!ReadAvailable(wait)) return wait == quietMs;
+        if (!ReadAvailable(wait) && wait == quietMs && !ProgramBusy()) return true;
         if (MsLeft(deadline) == 0) return false;
     }
+}
+
+bool TPtyProgram::WaitForScreen(std::string_view text, int timeoutMs, int quietMs) {
+    auto deadline = After(timeoutMs);
+    return WaitForText(text, timeoutMs) && WaitQuiet(quietMs, MsLeft(deadline)) && ScreenContains(text);
+}
+
+bool TPtyProgram::ProgramBusy() const {
+    std::vector<std::string> f = StatFields(reaped_ ? -1 : pid_);
+    return !f.empty() && f[0] == "R";
+}
+
+long TPtyProgram::CpuTimeMs() const {
+    std::vector<std::string> f = StatFields(reaped_ ? -1 : pid_);
+    if (f.size() < 13) return -1;
+    return (std::stol(f[11]) + std::stol(f[12])) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 TPtyCell TPtyProgram::Cell(int x, int y) const {

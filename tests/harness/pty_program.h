@@ -134,9 +134,13 @@ public:
     bool WaitFor(const std::function<bool()>& pred, int timeoutMs);
     // Waits until text (UTF-8) stands on one row of the screen.
     bool WaitForText(std::string_view text, int timeoutMs);
-    // Waits until no output has come for quietMs; false when output was
-    // still coming after timeoutMs.
+    // Waits until no output has come for quietMs and the program is not
+    // running on a CPU (it waits for input, or has ended); false when it was
+    // still busy after timeoutMs.
     bool WaitQuiet(int quietMs, int timeoutMs);
+    // Waits until text stands on the screen and then for quiet: the screen
+    // as a person sees it once it is still, not half drawn.
+    bool WaitForScreen(std::string_view text, int timeoutMs, int quietMs = 40);
 
     // The screen as the terminal shows it now.
     int Cols() const { return cols_; }
@@ -157,6 +161,10 @@ public:
 
     // Resizes the pty (the program gets SIGWINCH) and the emulated screen.
     void Resize(int cols, int rows);
+
+    // User and system CPU time the program has used, in milliseconds; -1
+    // once it has been reaped.
+    long CpuTimeMs() const;
 
     // Every byte the program has written since it started.
     uint64_t BytesReceived() const { return bytesReceived_; }
@@ -189,6 +197,7 @@ private:
     void WriteAll(std::string_view bytes);
     void Reap(int status);
     void CloseMaster();
+    bool ProgramBusy() const;   // runnable or running right now
 
     int cols_, rows_;
     int master_ = -1;

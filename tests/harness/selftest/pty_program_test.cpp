@@ -259,15 +259,31 @@ TEST(PtyWait, WaitsEndEarlyOnceTheProgramHasGone) {
     EXPECT_LT(ms, 5000);
 }
 
-TEST(PtyWait, QuietMeansNoOutputForTheGivenTime) {
+TEST(PtyWait, QuietMeansNoOutputAndNoWorkForTheGivenTime) {
     TPtyProgram busy;
     ASSERT_TRUE(Shell(busy, "while :; do echo tick; sleep 0.02; done"));
     EXPECT_FALSE(busy.WaitQuiet(300, 1000));
+
+    // Silent but computing is not quiet either.
+    TPtyProgram spinning;
+    ASSERT_TRUE(Shell(spinning, "echo go; while :; do :; done"));
+    ASSERT_TRUE(spinning.WaitForText("go", kWait));
+    EXPECT_FALSE(spinning.WaitQuiet(100, 800));
+    EXPECT_GT(spinning.CpuTimeMs(), 300);
 
     TPtyProgram calm;
     ASSERT_TRUE(Shell(calm, "echo once; sleep 5"));
     ASSERT_TRUE(calm.WaitForText("once", kWait));
     EXPECT_TRUE(calm.WaitQuiet(200, 2000));
+    EXPECT_GE(calm.CpuTimeMs(), 0);
+    EXPECT_LT(calm.CpuTimeMs(), 200);
+}
+
+TEST(PtyWait, ScreenWaitLetsAHalfDrawnScreenFinish) {
+    TPtyProgram p;
+    ASSERT_TRUE(Shell(p, "printf 'top'; sleep 0.2; printf ' bottom'; sleep 5"));
+    ASSERT_TRUE(p.WaitForScreen("top", kWait, 400));
+    EXPECT_TRUE(p.ScreenContains("top bottom")) << p.ScreenText();
 }
 
 }  // namespace
