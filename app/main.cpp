@@ -1,0 +1,28 @@
+// The entry: drivers, the screen probes, the printer, the start-up globals,
+// the help file's name, then the application until the user quits.
+#include "app/helpname.h"
+#include "app/readerapp.h"
+#include "book/bookglobals.h"
+#include "platform/dos/dos.h"
+#include "platform/tv/terminal/terminal_driver.h"
+#include "print/printglobals.h"
+#include "screens/probes.h"
+
+int main(int argc, char** argv) {
+    TTerminalDriver terminal;
+    SetDriver(&terminal);
+    terminal.Start();
+    InitVideoSegment();
+    PrinterPort = 0;
+    PrinterOut.Open();   // a missing printer is only noticed when printing
+    ChapterInput = "1";
+    CurrentChapter = 0;
+    PreviousChapter = 0;
+    PageNumber = 1;
+    SetHelpFileName(MakeHelpFileName(dos::ProgramPath()));
+    {
+        TReaderApp reader(argc, argv);
+        reader.Run();
+    }
+    return 0;
+}

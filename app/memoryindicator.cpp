@@ -1,0 +1,20 @@
+#include "app/memoryindicator.h"
+#include <string>
+#include "platform/tv/memory.h"
+
+TMemoryIndicator::TMemoryIndicator(const TRect& bounds) : TView(bounds) {}
+
+void TMemoryIndicator::Draw() {
+    ShownFree = static_cast<int32_t>(MemAvail());
+    std::string text = std::to_string(ShownFree);
+    if (static_cast<int>(text.size()) < Size.X) text.insert(0, Size.X - text.size(), ' ');
+    uint8_t color = static_cast<uint8_t>(GetColor(2));
+    TDrawBuffer b;
+    b.MoveChar(0, ' ', color, Size.X);
+    b.MoveStr(0, text, color);
+    WriteLine(0, 0, Size.X, 1, b);
+}
+
+void TMemoryIndicator::Update() {
+    if (static_cast<int32_t>(MemAvail()) != ShownFree) DrawView();
+}

@@ -1,0 +1,30 @@
+#include "app/options.h"
+#include <string>
+#include "app/patchblock.h"
+#include "platform/tv/eventqueue.h"
+#include "platform/tv/program.h"
+
+namespace {
+std::string Upper(const char* arg) {
+    std::string s(arg);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
+void ApplyCommandLine(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = Upper(argv[i]);
+        if (arg == "MONO") {
+            AppPalette = apMonochrome;
+            MonoOption = 1;
+        } else if (arg == "BW") {
+            AppPalette = apBlackWhite;
+            BWOption = 1;
+        } else if (arg == "NOMOUSE") {
+            MouseEnabled = 0;
+            HideMouse();
+        }
+    }
+}

@@ -1,0 +1,129 @@
+#include "app/readerapp.h"
+#include "app/clockindicator.h"
+#include "app/commands.h"
+#include "app/memoryindicator.h"
+#include "app/options.h"
+#include "app/startup.h"
+#include "book/bookmarks.h"
+#include "book/chapters.h"
+#include "book/chapterwindow.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/menubar.h"
+#include "platform/tv/menus.h"
+#include "platform/tv/msgbox.h"
+#include "platform/tv/statusline.h"
+#include "print/printcommands.h"
+#include "screens/copyrightnotice.h"
+#include "screens/palettes.h"
+#include "screens/screencolors.h"
+#include "screens/utilities.h"
+
+TReaderApp::TReaderApp(int argc, const char* const* argv)
+    : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
+                             &TProgram::InitDeskTop}) {
+    TEvent startUp = MakeCommandEvent(evCommand, cmStartUp);
+    PutEvent(startUp);
+
+    TRect r = GetExtent();
+    r.A.X = r.B.X - 9;
+    r.B.Y = r.A.Y + 1;
+    Clock = new TClockIndicator(r);
+    Clock->GrowMode = gfGrowLoX | gfGrowHiX;
+    Insert(Clock);
+
+    r = GetExtent();
+    r.B.X -= 1;
+    r.A.X = r.B.X - 9;
+    r.A.Y = r.B.Y - 1;
+    MemoryIndicator = new TMemoryIndicator(r);
+    MemoryIndicator->GrowMode = gfGrowAll;
+    Insert(MemoryIndicator);
+
+    ApplyCommandLine(argc, argv);
+}
+
+TMenuBar* TReaderApp::InitMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, NewMenu(
+        NewSubMenu("~F~ile", hcFileMenu, NewMenu(
+            NewItem("Select a ~C~hapter", "F7", kbF7, cmSelectChapter, hcSelectChapter,
+            NewItem("~P~revious Chapter", "F8", kbF8, cmPrevChapter, hcPrevChapter,
+            NewItem("~N~ext Chapter", "F9", kbF9, cmNextChapter, hcNextChapter,
+            NewItem("Change ~D~rive/Dir", "Ctrl-F7", kbCtrlF7, cmChangeDir, hcChangeDir,
+            NewLine(
+            NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcExit))))))),
+        NewSubMenu("~W~indow", hcWindowMenu, NewMenu(
+            NewItem("~Z~oom Current Window", "F3", kbF3, cmZoom, hcZoom,
+            NewItem("~R~esize/Move Window", "Ctrl-F5", kbCtrlF5, cmResize, hcResize,
+            NewLine(
+            NewItem("~S~witch Active Window", "F6", kbF6, cmNext, hcSwitchWindow))))),
+        NewSubMenu("~P~rint", hcPrintMenu, NewMenu(
+            NewItem("Print ~B~ook", "F4", kbF4, cmPrintBook, hcPrintBook,
+            NewItem("Print ~C~hapter", "F5", kbF5, cmPrintChapter, hcPrintChapter))),
+        NewSubMenu("~U~tilities", hcUtilitiesMenu, NewMenu(
+            NewItem("~S~ave Book Mark", "F2", kbF2, cmSaveBookMark, hcSaveBookMark,
+            NewItem("~D~elete Book Mark", "Alt-F2", kbAltF2, cmDeleteBookMark, hcDeleteBookMark,
+            NewLine(
+            NewItem("~M~ouse Setting", "Alt-M", kbAltM, cmMouseSetting, hcMouseSetting,
+            NewItem("Screen ~C~olors", "Alt-C", kbAltC, cmScreenColors, hcScreenColors,
+            NewItem("Drop to D~O~S", "Alt-O", kbAltO, cmDosShell, hcDosShell,
+            NewLine(
+            NewItem("Copyright ~N~otice", "", kbNoKey, cmCopyrightNotice, hcCopyrightNotice)))))))))))))));
+}
+
+TStatusLine* TReaderApp::InitStatusLine(TRect r) {
+    r.A.Y = r.B.Y - 1;
+    return new TStatusLine(r, NewStatusDef(0, 0xFFFF,
+        NewStatusKey("~F1~ Help", kbF1, cmHelp,
+        NewStatusKey("~F8~ Prev Chap", kbF8, cmPrevChapter,
+        NewStatusKey("~F9~ Next Chap", kbF9, cmNextChapter,
+        NewStatusKey("~F10~ Menu", kbF10, cmMenu,
+        NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit))))), nullptr));
+}
+
+TPalette& TReaderApp::GetPalette() const {
+    return ReaderPalette(AppPalette);
+}
+
+void TReaderApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Command) {
+    case cmStartUp: RunStartUp(); break;
+    case cmSelectChapter: SelectChapter(); break;
+    case cmPrevChapter: PrevChapter(); break;
+    case cmNextChapter: NextChapter(); break;
+    case cmChangeDir: ChangeDriveDir(); break;
+    case cmPrintBook: PrintBook(); break;
+    case cmPrintChapter: PrintChapter(); break;
+    case cmSaveBookMark: SaveBookmark(); break;
+    case cmDeleteBookMark: DeleteBookmark(); break;
+    case cmMouseSetting: EditMouseOptions(); break;
+    case cmScreenColors: ChooseScreenColors(); break;
+    case cmDosShell: RunDosShell(); break;
+    case cmCopyrightNotice: ShowCopyrightNotice(); break;
+    default: break;
+    }
+    ClearEvent(event);
+}
+
+void TReaderApp::Idle() {
+    TApplication::Idle();
+    Clock->Update();
+    MemoryIndicator->Update();
+    TCommandSet arrange;
+    arrange += cmTile;
+    arrange += cmCascade;
+    if (DeskTop->FirstThat([](TView* p) { return (p->Options & ofTileable) != 0; }))
+        EnableCommands(arrange);
+    else
+        DisableCommands(arrange);
+}
+
+void TReaderApp::OutOfMemory() {
+    MessageBox("Not enough memory available to complete operation.", mfError | mfOKButton);
+}
+
+void TReaderApp::OpenChapterWindow(std::string_view fileName) {
+    ::OpenChapterWindow(fileName);
+}

@@ -1,0 +1,26 @@
+// TReaderApp, the one application object: the menu bar, the status line,
+// the clock and free-memory indicators, the start-up command and the
+// dispatch of the reader's commands.
+#pragma once
+#include <string_view>
+#include "platform/tv/application.h"
+
+class TClockIndicator;
+class TMemoryIndicator;
+
+class TReaderApp : public TApplication {
+public:
+    TReaderApp(int argc, const char* const* argv);
+
+    TClockIndicator* Clock = nullptr;
+    TMemoryIndicator* MemoryIndicator = nullptr;
+
+    TPalette& GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    void Idle() override;
+    void OutOfMemory() override;
+    void OpenChapterWindow(std::string_view fileName);
+
+    static TMenuBar* InitMenuBar(TRect r);
+    static TStatusLine* InitStatusLine(TRect r);
+};
