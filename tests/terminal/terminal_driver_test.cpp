@@ -343,6 +343,18 @@ TEST_F(DriverInPty, CrashGivesTheTerminalBack) {
     EXPECT_TRUE(modes.c_lflag & ECHO);
 }
 
+// The Linux console's F1 is none of the xterm forms: terminfo gives it.
+TEST_F(DriverInPty, KeysFromTerminfo) {
+    Launch("linux");
+    Expect("flushed");
+    Send("\033[[A");
+    EXPECT_EQ(Expect("key"), "key 3B00");
+    Send("\033[[E");
+    EXPECT_EQ(Expect("key"), "key 3F00");
+    Send("\033x");
+    Expect("stopped");
+}
+
 // Terminals with fewer colours: the count, the BIOS video mode, and how 70h shows.
 TEST_F(DriverInPty, FewerColours) {
     struct {

@@ -60,8 +60,10 @@ void WriteAll(int fd, const char* bytes, std::size_t count) {
     }
 }
 
+// Only the character type is taken from the environment: the program's
+// number formats and sorting stay the C locale's, whatever the user's is.
 bool Utf8Locale() {
-    setlocale(LC_ALL, "");
+    setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
     return setlocale(LC_CTYPE, "C.UTF-8") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }

@@ -7,8 +7,9 @@
 // signal pipe and decoded by TInputDecoder; ncurses' own key handling is off.
 //
 // Choices:
-//  - The locale is the user's; when its code set is not UTF-8, C.UTF-8 is
-//    tried for LC_CTYPE, so the PC glyphs show even with no LANG set.
+//  - The character type (LC_CTYPE) is the user's locale's; when its code
+//    set is not UTF-8, C.UTF-8 is tried, so the PC glyphs show even with no
+//    LANG set. The other categories stay "C" (numbers, sorting).
 //  - A terminal type ncurses cannot use ends the program at Start with a
 //    message on standard error and exit code 1: nothing can be shown.
 //  - Colours are the terminal's count (0, 8, 16 or 256); the default
