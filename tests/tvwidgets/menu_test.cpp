@@ -194,4 +194,23 @@ TEST_F(MenuTest, CommandsFromTheStatusLineCloseTheMenuAndRun) {
     EXPECT_TRUE(App->Issued.empty());
 }
 
+// Boxes that do not fit are pushed up and left, over the bar if need be.
+TEST_F(MenuTest, TinyScreensCrashNothing) {
+    for (TPoint size : {TPoint{6, 3}, TPoint{1, 1}}) {
+        Driver.PushResize(size.X, size.Y);
+        Key(kbAltF);
+        Key(kbDown);
+        Key(kbRight);
+        Driver.PushClick(0, 0);
+        Driver.PushClick(5, 2);
+        Key(kbF10);
+        Key(kbEnter);
+        Key(kbEsc);
+        Key(kbEsc);
+        Pump();
+        EXPECT_EQ(pc::ScreenWidth(), size.X);
+        EXPECT_EQ(MenuBar->Current, nullptr) << "closed again";
+    }
+}
+
 }  // namespace
