@@ -80,6 +80,15 @@ std::vector<std::string> BookTest::Titles() const {
     return titles;
 }
 
+void BookTest::CloseWindows() {
+    std::vector<TWindow*> windows;
+    DeskTop->ForEach([&](TView* v) {
+        if (auto* w = dynamic_cast<TWindow*>(v)) windows.push_back(w);
+    });
+    for (TWindow* w : windows) delete w;
+    ChapterWindow = nullptr;
+}
+
 bool BookTest::Showed(const std::string& text) const {
     for (const std::string& shot : Driver.Shots)
         for (std::size_t start = 0, end; (end = shot.find('\n', start)) != std::string::npos; start = end + 1)

@@ -32,6 +32,8 @@ protected:
 
     // The desktop's chapter windows, front to back, by title.
     std::vector<std::string> Titles() const;
+    // Destroys every window on the desktop; ChapterWindow becomes null.
+    void CloseWindows();
     // True when some screen the program waited on showed text (one row).
     bool Showed(const std::string& text) const;
     // Keys the next modal loops will read; text is typed as characters.

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include "app/patchblock.h"
+#include "book/bookglobals.h"
+#include "book/chapterviewer.h"
+#include "book/chapterwindow.h"
+#include "book/linecollection.h"
+#include "platform/pc/video.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/memory.h"
+#include "platform/tv/scrollbar.h"
+#include "tests/book/bookfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// On 80x25 the window fills rows 1 to 23; its text is rows 2 to 22 from column 1.
+const int TextTop = 2, TextRows = 21, TextWidth = 78;
+
+class ChapterWindowTest : public BookTest {
+protected:
+    TChapterViewer* Viewer() const { return ChapterWindow ? ChapterWindow->Viewer : nullptr; }
+    std::string TopText(int n = 9) const { return ScreenAt(1, TextTop, n); }
+    void Press(uint16_t key) {
+        TEvent e = MakeKeyEvent(key);
+        ChapterWindow->HandleEvent(e);
+    }
+};
+
+TEST_F(ChapterWindowTest, FillsTheDesktopWithBareTitleNoCloseIconNoShadow) {
+    WriteNumbered("GLIMWORT.001", 50);
+    OpenChapterWindow("/no/such/dir/GLIMWORT.001");   // read by its bare name from here
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.001");
+    EXPECT_EQ(ChapterWindow->GetBounds(), DeskTop->GetExtent());
+    EXPECT_EQ(ChapterWindow->Flags & wfClose, 0);
+    EXPECT_EQ(ChapterWindow->Number, 0);
+    EXPECT_FALSE(ChapterWindow->GetState(sfShadow));
+    EXPECT_EQ(ChapterWindow->HelpCtx, hcNoContext);
+    EXPECT_EQ(ChapterWindow->Options & (ofTileable | ofFramed), ofTileable | ofFramed);
+    EXPECT_EQ(Viewer()->GetBounds(), TRect(1, 1, 79, 22));
+    EXPECT_EQ(Viewer()->HScrollBar, nullptr);
+    ASSERT_NE(Viewer()->VScrollBar, nullptr);
+    EXPECT_EQ(Viewer()->VScrollBar->GetBounds(), TRect(79, 1, 80, 22));
+    EXPECT_EQ(Viewer()->VScrollBar->Max, 50 - TextRows);
+    EXPECT_EQ(Viewer()->Limit, (TPoint{9, 50}));
+    EXPECT_EQ(Viewer()->SourceName, "GLIMWORT.001");
+    EXPECT_EQ(TopText(), "line 0001");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.001"}));
+}
+
+TEST_F(ChapterWindowTest, BytesAreDrawnAsTheyStandInTheTextColour) {
+    const std::string line("\t\x01\x00\xB3\xDA~x\x1B", 8);
+    Write("GLIMWORT.001", line + "\r\nsecond\r\n");
+    OpenChapterWindow("GLIMWORT.001");
+    ASSERT_NE(ChapterWindow, nullptr);
+    uint8_t normal = static_cast<uint8_t>(Viewer()->GetColor(1));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(pc::CellAt(1 + i, TextTop).Char, static_cast<uint8_t>(line[i])) << i;
+        EXPECT_EQ(pc::CellAt(1 + i, TextTop).Attr, normal) << i;
+    }
+    EXPECT_EQ(pc::CellAt(9, TextTop).Char, ' ');
+    EXPECT_EQ(ScreenAt(1, TextTop + 1, 6), "second");
+    // Rows past the last line are blanks in the same colour.
+    EXPECT_EQ(ScreenAt(1, TextTop + 2, TextWidth), std::string(TextWidth, ' '));
+    EXPECT_EQ(pc::CellAt(40, TextTop + TextRows - 1).Attr, normal);
+}
+
+TEST_F(ChapterWindowTest, EmptyTextsOpenWithNoLines) {
+    for (const char* text : {"", "\x1A" "after the end\r\n"}) {
+        Write("GLIMWORT.001", text);
+        OpenChapterWindow("GLIMWORT.001");
+        ASSERT_NE(ChapterWindow, nullptr);
+        EXPECT_EQ(Viewer()->Limit, (TPoint{0, 0}));
+        EXPECT_EQ(Viewer()->VScrollBar->Max, 0);
+        EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), std::string(TextWidth, ' '));
+        Press(kbPgDn);
+        EXPECT_EQ(Viewer()->Delta.Y, 0);
+        CloseChapterWindow();
+    }
+}
+
+TEST_F(ChapterWindowTest, LongLineShowsOnlyItsStartAndTheWindowNeverScrollsSideways) {
+    std::string longLine;
+    for (int i = 0; i < 300; ++i) longLine += static_cast<char>('A' + i % 26);
+    Write("GLIMWORT.001", longLine + "\r\n");
+    OpenChapterWindow("GLIMWORT.001");
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(Viewer()->Limit.X, 255);
+    EXPECT_EQ(Viewer()->Lines->LineAt(0), longLine.substr(0, 255));
+    EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(0, TextWidth));
+    Press(kbRight);
+    Press(kbEnd);
+    EXPECT_EQ(Viewer()->Delta.X, 0);
+    EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(0, TextWidth));
+}
+
+TEST_F(ChapterWindowTest, EveryDrawKeepsTheScrollOffsetsInTheRecord) {
+    WriteNumbered("GLIMWORT.001", 100);
+    OpenChapterWindow("GLIMWORT.001");
+    ASSERT_NE(ChapterWindow, nullptr);
+    Viewer()->ScrollTo(0, 40);
+    EXPECT_EQ(TopText(), "line 0041");
+    EXPECT_EQ(BookmarkRecord.ScrollY, 40);
+    EXPECT_EQ(BookmarkRecord.ScrollX, 0);
+    // The keys of the scroll bar move the text and the record with it.
+    Press(kbDown);
+    EXPECT_EQ(TopText(), "line 0042");
+    Press(kbPgUp);
+    EXPECT_EQ(BookmarkRecord.ScrollY, 41 - (TextRows - 1));
+    Press(kbCtrlPgDn);
+    EXPECT_EQ(TopText(), "line 0080");
+    Press(kbHome);
+    EXPECT_EQ(TopText(), "line 0001");
+    Press(kbEnd);
+    EXPECT_EQ(BookmarkRecord.ScrollY, 100 - TextRows);
+    Press(kbCtrlPgUp);
+    EXPECT_EQ(BookmarkRecord.ScrollY, 0);
+}
+
+TEST_F(ChapterWindowTest, PendingRestoreScrollsOnceToTheStoredLine) {
+    struct { int Lines; int16_t Stored; const char* Top; } cases[] = {
+        {100, 40, "line 0041"},
+        {30, 40, "line 0010"},   // the chapter got shorter: the last position the bar allows
+        {100, -3, "line 0001"},
+    };
+    for (const auto& c : cases) {
+        WriteNumbered("GLIMWORT.001", c.Lines);
+        BookmarkRecord.ScrollY = c.Stored;
+        RestoreScrollPending = 1;
+        OpenChapterWindow("GLIMWORT.001");
+        ASSERT_NE(ChapterWindow, nullptr);
+        EXPECT_EQ(TopText(), c.Top) << c.Lines << " lines, stored " << c.Stored;
+        EXPECT_EQ(RestoreScrollPending, 0);
+        // Later draws do not go back.
+        Viewer()->ScrollTo(0, 0);
+        Viewer()->DrawView();
+        EXPECT_EQ(TopText(), "line 0001");
+        CloseChapterWindow();
+    }
+}
+
+TEST_F(ChapterWindowTest, RefusedWindowsLeaveTheDesktopAsItWas) {
+    WriteNumbered("GLIMWORT.000", 5);
+    fs::create_directory(Dir / "GLIMWORT.004");
+    WriteNumbered("GLIMWORT.005", MaxChapterLines + 1);
+    OpenChapterWindow("GLIMWORT.000");
+    ASSERT_NE(ChapterWindow, nullptr);
+    struct { const char* File; const char* Message; } cases[] = {
+        {"GLIMWORT.009", "Cannot open file GLIMWORT.009."},
+        {"GLIMWORT.004", "Cannot open file GLIMWORT.004."},
+        {"", "Cannot open file ."},
+        {"GLIMWORT.005", "GLIMWORT.005 is too long"},
+    };
+    for (const auto& c : cases) {
+        Driver.Shots.clear();
+        Key(kbEnter);
+        OpenChapterWindow(c.File);
+        EXPECT_EQ(ChapterWindow, nullptr) << c.File;
+        EXPECT_EQ(Driver.Pending(), 0u) << c.File;
+        EXPECT_TRUE(Showed(c.Message)) << c.Message;
+        EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
+        EXPECT_EQ(ScreenAt(1, TextTop, 9), "line 0001");
+    }
+}
+
+TEST_F(ChapterWindowTest, TheLongestChapterTheListHoldsOpens) {
+    WriteNumbered("GLIMWORT.001", MaxChapterLines);
+    OpenChapterWindow("GLIMWORT.001");
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(Viewer()->Limit.Y, MaxChapterLines);
+    Press(kbCtrlPgDn);
+    EXPECT_EQ(BookmarkRecord.ScrollY, MaxChapterLines - TextRows);
+    EXPECT_EQ(ScreenAt(1, TextTop + TextRows - 1, 10), "line 32767");
+}
+
+TEST_F(ChapterWindowTest, LowMemoryRefusesTheWholeChapterAndGivesTheMemoryBack) {
+    WriteNumbered("GLIMWORT.001", 30000);
+    int32_t before = MemAvail();
+    SetHeapLimit(HeapLimit() - before + 300 * 1024);   // 300 KB to spare
+    OpenChapterWindow("GLIMWORT.001");
+    EXPECT_EQ(ChapterWindow, nullptr);
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_GT(MemAvail(), 250 * 1024);
+}
+
+}  // namespace
