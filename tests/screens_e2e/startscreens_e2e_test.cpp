@@ -1,0 +1,139 @@
+// The start-up screens in a real pseudo-terminal: the title picture, its
+// wait, and the copyright notice with the system report.
+#include <gtest/gtest.h>
+
+#include <sys/utsname.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/harness/pty_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The DOS version the notice reports: the kernel's major.minor, in decimal.
+std::string KernelVersion() {
+    utsname u{};
+    EXPECT_EQ(uname(&u), 0);
+    const std::string release = u.release;
+    char* end = nullptr;
+    const long major = std::strtol(release.c_str(), &end, 10);
+    const long minor = *end == '.' ? std::strtol(end + 1, nullptr, 10) : 0;
+    return std::to_string(major) + "." + std::to_string(minor);
+}
+
+class StartScreens : public testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("screens_e2e_" + std::to_string(::getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        fs::copy(SAMPLE_BOOK, Dir);
+    }
+    void TearDown() override {
+        if (T.Running()) {
+            T.SendKey(TKey::Esc);   // a notice still up takes the Esc
+            T.Send(Key::Alt('x'));
+            T.WaitExit(3000);
+        }
+        fs::remove_all(Dir);
+    }
+
+    void Start(const std::vector<std::string>& args, const std::string& term) {
+        Started = Clock::now();
+        ASSERT_TRUE(T.Start(READER_PATH, args, {"TERM=" + term}, Dir.string())) << T.Error();
+    }
+    long SinceStart() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Started).count();
+    }
+    // Character and colours of a cell, counted from 1 as the picture is designed.
+    bool CellIs(int row, int col, char32_t c, int attr = -1) const {
+        const TPtyCell cell = T.Cell(col - 1, row - 1);
+        return cell.Char == c && (attr < 0 || cell.PcAttr() == attr);
+    }
+    bool ColorPictureShown() const {
+        return CellIs(2, 10, U'▀', 0x70) && CellIs(4, 32, U'░', 0x70) && CellIs(10, 47, U'█', 0x18) &&
+               CellIs(16, 42, U'╔', 0x1E) && CellIs(14, 52, U'╦', 0x1E);
+    }
+    bool MonoPictureShown() const {
+        return CellIs(2, 7, U'|') && CellIs(2, 8, U'|') && CellIs(8, 39, U'┌') && CellIs(20, 72, U'┘') &&
+               CellIs(16, 42, U'╔') && T.Cell(6, 1).PcFg() == 15;
+    }
+    bool NoticeShown() const { return T.ScreenContains("CopyRight Notice"); }
+    // The notice's line, whole on one row.
+    bool NoticeSays(const std::string& line) const {
+        const int row = T.FindRow(line);
+        return row > 0 && T.Row(row).find(line) != std::string::npos;
+    }
+
+    fs::path Dir;
+    TPtyProgram T{80, 25};
+    Clock::time_point Started;
+};
+
+TEST_F(StartScreens, ColourPictureStandsForTheWaitThenTheNoticeReports) {
+    Start({}, "xterm-256color");
+    ASSERT_TRUE(T.WaitFor([&] { return ColorPictureShown(); }, 1000)) << T.ScreenText();
+    // It stands while the program waits.
+    T.Pump(static_cast<int>(std::max(0L, 3000 - SinceStart())));
+    EXPECT_TRUE(ColorPictureShown()) << T.ScreenText();
+    EXPECT_FALSE(NoticeShown());
+    ASSERT_TRUE(T.WaitFor([&] { return NoticeShown(); }, 5000)) << T.ScreenText();
+    EXPECT_GE(SinceStart(), 3900);
+    T.WaitQuiet(200, 2000);
+    EXPECT_TRUE(NoticeSays("The Quirestack Reader")) << T.ScreenText();
+    EXPECT_TRUE(NoticeSays("Quirestack Press")) << T.ScreenText();
+    EXPECT_TRUE(NoticeSays("This System is using Dos Version " + KernelVersion())) << T.ScreenText();
+    EXPECT_TRUE(NoticeSays("This is a Color EGA / VGA Type Monitor.")) << T.ScreenText();
+    // The Ok button closes it and the book opens.
+    T.SendKey(TKey::Enter);
+    EXPECT_TRUE(T.WaitFor([&] { return !NoticeShown(); }, 3000)) << T.ScreenText();
+    T.Send(Key::Alt('x'));
+    EXPECT_TRUE(T.WaitExit(5000).Ok());
+}
+
+TEST_F(StartScreens, TerminalWithoutColoursReportsANonColourNonEgaScreen) {
+    Start({}, "vt100");
+    ASSERT_TRUE(T.WaitFor([&] { return NoticeShown(); }, 8000)) << T.ScreenText();
+    T.WaitQuiet(200, 2000);
+    EXPECT_TRUE(NoticeSays("This is a NonColor Non EGA / VGA Type Monitor.")) << T.ScreenText();
+    EXPECT_TRUE(NoticeSays("This System is using Dos Version " + KernelVersion())) << T.ScreenText();
+}
+
+class MonochromePicture : public StartScreens, public testing::WithParamInterface<const char*> {};
+
+TEST_P(MonochromePicture, DrawnForTheOptionWhileTheReportFollowsTheTerminal) {
+    Start({GetParam()}, "xterm-256color");
+    ASSERT_TRUE(T.WaitFor([&] { return MonoPictureShown(); }, 1000)) << T.ScreenText();
+    EXPECT_FALSE(ColorPictureShown());
+    ASSERT_TRUE(T.WaitFor([&] { return NoticeShown(); }, 6000)) << T.ScreenText();
+    T.WaitQuiet(200, 2000);
+    EXPECT_TRUE(NoticeSays("This is a Color EGA / VGA Type Monitor.")) << T.ScreenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, MonochromePicture, testing::Values("MONO", "bw"));
+
+TEST_F(StartScreens, EnterTypedDuringTheWaitClosesTheNoticeAsItOpens) {
+    Start({}, "xterm-256color");
+    ASSERT_TRUE(T.WaitFor([&] { return ColorPictureShown(); }, 1000)) << T.ScreenText();
+    T.SendKey(TKey::Enter);
+    // The key waits: the picture stands its time all the same.
+    T.Pump(static_cast<int>(std::max(0L, 3000 - SinceStart())));
+    EXPECT_TRUE(ColorPictureShown()) << T.ScreenText();
+    // Then the first chapter's window covers it and no notice stays up.
+    ASSERT_TRUE(T.WaitFor([&] { return !ColorPictureShown(); }, 5000)) << T.ScreenText();
+    EXPECT_GE(SinceStart(), 3900);
+    T.WaitQuiet(500, 3000);
+    EXPECT_FALSE(NoticeShown()) << T.ScreenText();
+    EXPECT_TRUE(CellIs(2, 1, U'╔')) << "the chapter window's frame\n" << T.ScreenText();
+}
+
+}  // namespace
