@@ -16,7 +16,8 @@ struct TRawInput {
         MouseMove,
         Wheel,        // WheelDelta: -1 up, +1 down
         Resize,       // the driver has already resized video memory
-        Hangup,       // the terminal is gone (EOF, EIO, SIGHUP, SIGTERM)
+        Hangup,       // the terminal is gone (EOF, EIO, SIGHUP, SIGTERM); KeyCode: the
+                      // signal's number, 0 for EOF or EIO (the exit code is 128 + it, or 0)
     } Kind = None;
     uint16_t KeyCode = 0;
     uint16_t Shift = 0;
