@@ -1,8 +1,6 @@
 #include "platform/tv/statictext.h"
 
-TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), Text(text) {
-    GrowMode |= gfGrowRel;
-}
+TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), Text(text) {}
 
 TPalette& TStaticText::GetPalette() const {
     static TPalette palette(std::string_view(cpStaticText, sizeof(cpStaticText) - 1));
