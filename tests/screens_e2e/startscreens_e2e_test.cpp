@@ -95,6 +95,16 @@ TEST_F(StartScreens, ColourPictureStandsForTheWaitThenTheNoticeReports) {
     EXPECT_TRUE(NoticeSays("This is a Color EGA / VGA Type Monitor.")) << T.ScreenText();
     // The Ok button closes it and the book opens.
     T.SendKey(TKey::Enter);
+    ASSERT_TRUE(T.WaitFor([&] { return !NoticeShown(); }, 3000)) << T.ScreenText();
+    ASSERT_TRUE(T.WaitFor([&] { return CellIs(2, 1, U'╔'); }, 3000)) << T.ScreenText();
+    // The Utilities menu shows the same notice again.
+    T.Send(Key::Alt('u'));
+    ASSERT_TRUE(T.WaitForText("Copyright Notice", 3000)) << T.ScreenText();
+    T.Send("n");
+    ASSERT_TRUE(T.WaitFor([&] { return NoticeShown(); }, 3000)) << T.ScreenText();
+    T.WaitQuiet(200, 2000);
+    EXPECT_TRUE(NoticeSays("This is a Color EGA / VGA Type Monitor.")) << T.ScreenText();
+    T.SendKey(TKey::Esc);
     EXPECT_TRUE(T.WaitFor([&] { return !NoticeShown(); }, 3000)) << T.ScreenText();
     T.Send(Key::Alt('x'));
     EXPECT_TRUE(T.WaitExit(5000).Ok());
