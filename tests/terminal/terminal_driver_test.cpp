@@ -51,7 +51,7 @@ void Report(const char* format, ...) {
             break;
         }
         if (in.Kind == TRawInput::Hangup) {
-            Report("hangup");
+            Report("hangup %d", in.KeyCode);
             // Later waits say it again, after their time-out.
             const bool again = driver.WaitInput(in, 20);
             Report("again %d", again && in.Kind == TRawInput::Hangup);
@@ -306,7 +306,7 @@ TEST_F(DriverInPty, ResizeAndHangup) {
     // The terminal goes away: reported, again on the next wait, and the child ends.
     close(Master);
     Master = -1;
-    Expect("hangup");
+    EXPECT_EQ(Expect("hangup"), "hangup 0") << "no signal: the terminal closed";
     EXPECT_EQ(Expect("again"), "again 1");
     Expect("stopped");
     EXPECT_EQ(ExitCode(), 0);
@@ -317,7 +317,7 @@ TEST_F(DriverInPty, EndingSignals) {
         Launch();
         Expect("flushed");
         kill(Child, sig);
-        Expect("hangup");
+        EXPECT_EQ(Expect("hangup"), "hangup " + std::to_string(sig));
         Expect("stopped");
         EXPECT_EQ(ExitCode(), 0) << sig;
         EXPECT_NE(TakeOutput().find("\033[?1002l"), std::string::npos) << sig;

@@ -13,7 +13,7 @@ volatile sig_atomic_t WriteFd = -1;
 
 void OnSignal(int sig) {
     const int saved = errno;
-    const char byte = sig == SIGWINCH ? 'W' : 'H';
+    const char byte = static_cast<char>(sig);
     if (WriteFd >= 0) {
         ssize_t ignored = write(WriteFd, &byte, 1);   // a full pipe already says enough
         (void)ignored;
@@ -54,8 +54,8 @@ TSignalPipe::TSignals TSignalPipe::Take() {
     ssize_t n;
     while ((n = read(Fds[0], buf, sizeof buf)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
-            if (buf[i] == 'W') got.Resize = true;
-            else got.Hangup = true;
+            if (buf[i] == SIGWINCH) got.Resize = true;
+            else if (!got.Hangup) got.Hangup = buf[i];
         }
     }
     return got;

@@ -10,7 +10,7 @@ class TSignalPipe {
 public:
     struct TSignals {
         bool Resize = false;
-        bool Hangup = false;
+        int Hangup = 0;   // the first ending signal that came, 0 for none
     };
 
     ~TSignalPipe() { Close(); }

@@ -92,6 +92,7 @@ struct TTerminalDriver::TState {
     TSignalPipe Signals;
     TInputDecoder Decoder;
     bool HungUp = false;
+    int HangupSignal = 0;   // what ended the terminal: a signal, or 0 for EOF or EIO
     bool HangupReported = false;
 
     // Video memory as last sent; empty forces a full repaint.
@@ -105,6 +106,7 @@ struct TTerminalDriver::TState {
     void Resize();
     void PutCell(int x, int y, TScreenCell cell);
     void ReadInput();
+    void HangupInput(TRawInput& input) const;
 };
 
 TTerminalDriver::TTerminalDriver() : S(std::make_unique<TState>()) {}
@@ -150,6 +152,7 @@ void TTerminalDriver::Start() {
 
     S->Signals.Open();
     S->HungUp = S->HangupReported = false;
+    S->HangupSignal = 0;
     S->Sent.clear();
     S->CursorShown = -1;
     WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
@@ -241,6 +244,12 @@ void TTerminalDriver::TState::Resize() {
     clearok(curscr, TRUE);
 }
 
+void TTerminalDriver::TState::HangupInput(TRawInput& input) const {
+    input = TRawInput{};
+    input.Kind = TRawInput::Hangup;
+    input.KeyCode = static_cast<uint16_t>(HangupSignal);
+}
+
 void TTerminalDriver::TState::ReadInput() {
     char buf[4096];
     const ssize_t n = read(InFd, buf, sizeof buf);
@@ -253,8 +262,7 @@ bool TTerminalDriver::WaitInput(TRawInput& input, int timeoutMs) {
     if (S->HangupReported) {
         // Already told: say it again, but only after the wait, so no loop spins.
         poll(nullptr, 0, timeoutMs < 0 ? 100 : timeoutMs);
-        input = TRawInput{};
-        input.Kind = TRawInput::Hangup;
+        S->HangupInput(input);
         return true;
     }
     const uint64_t deadline = NowMs() + static_cast<uint64_t>(std::max(timeoutMs, 0));
@@ -262,11 +270,13 @@ bool TTerminalDriver::WaitInput(TRawInput& input, int timeoutMs) {
         const uint64_t now = NowMs();
         if (!S->HungUp && S->Decoder.Next(input, now)) return true;
         const TSignalPipe::TSignals got = S->Signals.Take();
-        if (got.Hangup) S->HungUp = true;
+        if (got.Hangup && !S->HungUp) {
+            S->HungUp = true;
+            S->HangupSignal = got.Hangup;
+        }
         if (S->HungUp) {
             S->HangupReported = true;
-            input = TRawInput{};
-            input.Kind = TRawInput::Hangup;
+            S->HangupInput(input);
             return true;
         }
         if (got.Resize) {

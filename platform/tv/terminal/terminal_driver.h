@@ -14,9 +14,9 @@
 //    message on standard error and exit code 1: nothing can be shown.
 //  - Colours are the terminal's count (0, 8, 16 or 256); the default
 //    colours of the terminal are not used, the PC colours are explicit.
-//  - The end of the terminal is reported as Hangup at once; every later wait
-//    reports it again after its time-out, so a loop that ignores it idles
-//    instead of spinning.
+//  - The end of the terminal is reported as Hangup at once, with the
+//    signal's number (0 for EOF or EIO); every later wait reports it again
+//    after its time-out, so a loop that ignores it idles instead of spinning.
 //  - Stop is idempotent, and runs at exit if the program ends without it.
 //    A fatal signal (a crash) still turns mouse reporting off and gives the
 //    terminal its modes, screen and cursor back. SIGINT and SIGQUIT, which
