@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include <cerrno>
+#include <filesystem>
+#include "platform/dos/dos.h"
+#include "platform/dos/fault.h"
 #include "platform/tv/syserror.h"
 
 namespace {
@@ -65,6 +69,28 @@ TEST_F(TPromptTest, ResizeDuringThePromptLaysTheScreenOutAnew) {
     EXPECT_TRUE(SystemErrorPrompt("Device not ready"));
     EXPECT_EQ(App->Size, (TPoint{40, 10}));
     EXPECT_EQ(CharAt(0, 1), '\xB0');
+}
+
+TEST_F(TPromptTest, DeviceErrorsOfTheDosLayerAskHere) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "tv-syserror-test.txt";
+    dos::TFile f;
+    ASSERT_EQ(f.Open(file.string(), dos::omCreate), 0);
+    // Write-protected once; Enter retries and the write goes through.
+    dos::InjectIoError(dos::ioWrite, EROFS, 1);
+    Driver.PushKey(kbEnter);
+    EXPECT_EQ(f.Write("x", 1), 0);
+    EXPECT_EQ(Driver.Row.substr(0, 24), " Disk is write-protected");
+    // Esc gives up with the DOS critical error code.
+    dos::InjectIoError(dos::ioWrite, EROFS, 1);
+    Driver.PushKey(kbEsc);
+    EXPECT_EQ(f.Write("x", 1), dos::deWriteProtected);
+    // Without the application there is no prompt: the error cancels at once.
+    App.reset();
+    dos::InjectIoError(dos::ioWrite, EROFS, 1);
+    EXPECT_EQ(f.Write("x", 1), dos::deWriteProtected);
+    dos::InjectIoError(dos::ioWrite, 0, 0);
+    f.Close();
+    std::filesystem::remove(file);
 }
 
 }  // namespace
