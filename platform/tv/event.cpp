@@ -36,19 +36,26 @@ uint16_t GetCtrlCode(char c) {
     return i < 0 ? 0 : static_cast<uint16_t>((letterScan[i] << 8) | (i + 1));
 }
 
-TEvent MakeKeyEvent(uint16_t keyCode, uint16_t shift) {
+namespace {
+
+TEvent Zeroed(uint16_t what) {
     TEvent e;
     std::memset(&e, 0, sizeof e);
-    e.What = evKeyDown;
+    e.What = what;
+    return e;
+}
+
+}  // namespace
+
+TEvent MakeKeyEvent(uint16_t keyCode, uint16_t shift) {
+    TEvent e = Zeroed(evKeyDown);
     e.KeyCode = keyCode;
     e.ControlKeyState = shift;
     return e;
 }
 
 TEvent MakeCommandEvent(uint16_t what, uint16_t command, void* info) {
-    TEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.What = what;
+    TEvent e = Zeroed(what);
     e.Command = command;
     e.InfoPtr = info;
     return e;
