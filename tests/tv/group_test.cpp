@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "fixture.h"
+#include "platform/tv/window.h"
 
 namespace {
 
@@ -164,6 +165,57 @@ TEST(ExecView, ModalViewDrawsWhileRunningAndLeavesNothingBehind) {
     t.App->ExecView(&m);
     EXPECT_EQ(t.Driver.Flushes > 0, true);
     EXPECT_EQ(ScreenRow(6), before);
+}
+
+TEST(Focus, TabGoesInInsertionOrderAndValidationCanRefuse) {
+    TTestApp t;
+    std::vector<std::string> log;
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "Tabs", wnNoNumber);
+    TProbe* p[3];
+    for (int i = 0; i < 3; ++i) {
+        p[i] = new TProbe(TRect(1, 1 + i, 10, 2 + i), std::string(1, char('a' + i)), log);
+        p[i]->HelpCtx = static_cast<uint16_t>(100 + i);
+        w->Insert(p[i]);
+    }
+    DeskTop->Insert(w);
+    p[0]->Select();
+    EXPECT_EQ(t.App->GetHelpCtx(), 100);   // the focused chain's context
+    t.Driver.PushKey(kbTab);
+    t.Pump();
+    EXPECT_EQ(w->Current, p[1]);
+    EXPECT_TRUE(p[1]->GetState(sfFocused));
+    EXPECT_FALSE(p[0]->GetState(sfFocused));
+    t.Driver.PushKey(kbTab);
+    t.Driver.PushKey(kbTab);   // wraps round
+    t.Pump();
+    EXPECT_EQ(w->Current, p[0]);
+    t.Driver.PushKey(kbShiftTab);
+    t.Pump();
+    EXPECT_EQ(w->Current, p[2]);
+
+    // A disabled view is passed over.
+    p[0]->SetState(sfDisabled, true);
+    t.Driver.PushKey(kbTab);
+    t.Pump();
+    EXPECT_EQ(w->Current, p[1]);
+
+    // A view that validates on leaving and refuses keeps the focus.
+    struct TStubborn : TProbe {
+        using TProbe::TProbe;
+        bool Valid(uint16_t command) override { return command != cmReleasedFocus; }
+    };
+    auto* s = new TStubborn(TRect(1, 5, 10, 6), "s", log);
+    s->Options |= ofValidate;
+    w->Insert(s);
+    ASSERT_EQ(w->Current, s);
+    t.Driver.PushKey(kbTab);
+    t.Pump();
+    EXPECT_EQ(w->Current, s);
+
+    // While dragging, the help context is hcDragging.
+    w->SetState(sfDragging, true);
+    EXPECT_EQ(w->GetHelpCtx(), hcDragging);
+    w->SetState(sfDragging, false);
 }
 
 }  // namespace
