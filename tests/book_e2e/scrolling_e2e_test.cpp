@@ -1,0 +1,81 @@
+// The ways of moving the text of a chapter window and the window itself.
+#include <cstdlib>
+#include "tests/book_e2e/book_fixture.h"
+
+namespace {
+
+class Scrolling : public BookRun {
+protected:
+    void SetUp() override {
+        BookRun::SetUp();
+        WriteNumbered("GLIMWORT.001", 500);
+        Start();
+        ASSERT_TRUE(SendAndWait(Key::F(9), "line 0001")) << Term().ScreenText();
+    }
+    // The number of the line at the top of the text, 0 when none is.
+    int Top() const { return std::atoi(TextRow(TopRow).substr(5, 4).c_str()); }
+    bool WaitTop(int line) {
+        Term().WaitFor([&] { return Top() == line; }, 3000);
+        return Top() == line;
+    }
+};
+
+TEST_F(Scrolling, KeysMoveTheText) {
+    Term().SendKey(TKey::Down);
+    EXPECT_TRUE(WaitTop(2)) << Term().ScreenText();
+    Term().SendKey(TKey::Up);
+    EXPECT_TRUE(WaitTop(1));
+    Term().SendKey(TKey::PgDn);
+    ASSERT_TRUE(Term().WaitFor([&] { return Top() > 15; }, 3000)) << Term().ScreenText();
+    int page = Top() - 1;
+    Term().SendKey(TKey::PgDn);
+    EXPECT_TRUE(WaitTop(1 + 2 * page));
+    Term().SendKey(TKey::PgUp);
+    EXPECT_TRUE(WaitTop(1 + page));
+    Term().SendKey(TKey::PgDn, kmCtrl);
+    EXPECT_TRUE(WaitTop(500 - TextRows + 1)) << Term().ScreenText();
+    EXPECT_EQ(TextRow(TopRow + TextRows - 1).substr(0, 9), "line 0500");
+    Term().SendKey(TKey::PgUp, kmCtrl);
+    EXPECT_TRUE(WaitTop(1));
+    Term().SendKey(TKey::End);
+    EXPECT_TRUE(WaitTop(500 - TextRows + 1)) << Term().ScreenText();
+    Term().SendKey(TKey::Home);
+    EXPECT_TRUE(WaitTop(1));
+}
+
+TEST_F(Scrolling, WheelAndScrollBarMoveTheText) {
+    Term().Send(WheelDown(40, 10));
+    ASSERT_TRUE(Term().WaitFor([&] { return Top() > 1; }, 3000)) << Term().ScreenText();
+    int step = Top() - 1;
+    Term().Send(WheelUp(40, 10));
+    EXPECT_TRUE(WaitTop(1));
+    EXPECT_GT(step, 0);
+    // The bar's down arrow is its last row, the up arrow its first.
+    Term().Send(MouseClick(79, TopRow + TextRows - 1));
+    EXPECT_TRUE(WaitTop(2)) << Term().ScreenText();
+    Term().Send(MouseClick(79, TopRow));
+    EXPECT_TRUE(WaitTop(1));
+    // A click in the bar below the thumb pages down.
+    Term().Send(MouseClick(79, TopRow + TextRows - 3));
+    EXPECT_TRUE(Term().WaitFor([&] { return Top() > 15; }, 3000)) << Term().ScreenText();
+}
+
+TEST_F(Scrolling, ZoomAndResizeMoveTheWindow) {
+    // Ctrl-F5, then Shift-arrows shrink the window; Enter ends the resize.
+    Term().Send(Key::F(5, kmCtrl));
+    for (int i = 0; i < 5; ++i) Term().SendKey(TKey::Up, kmShift);
+    Term().SendKey(TKey::Enter);
+    // Five rows less: the text ends with line 16, the bottom frame below it,
+    // and the chapter-0 window shows again underneath.
+    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow + TextRows - 5).rfind("line", 0) != 0; }, 3000))
+        << Term().ScreenText();
+    EXPECT_EQ(TextRow(TopRow + TextRows - 6).substr(0, 9), "line 0016") << Term().ScreenText();
+    EXPECT_TRUE(Term().ScreenContains("The Skerry and its Light")) << Term().ScreenText();
+    // F3 zooms it to the whole desktop again.
+    Term().Send(Key::F(3));
+    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow + TextRows - 1).rfind("line 0021", 0) == 0; }, 3000))
+        << Term().ScreenText();
+    EXPECT_FALSE(Term().ScreenContains("The Skerry and its Light"));
+}
+
+}  // namespace
