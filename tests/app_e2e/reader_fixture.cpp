@@ -1,0 +1,36 @@
+#include "tests/app_e2e/reader_fixture.h"
+#include <fstream>
+#include <cstdlib>
+
+void ReaderRun::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "reader-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    WriteChapter("GLIMWORT.000", {"Title page of the test book", "second line"});
+    WriteChapter("GLIMWORT.001", {"Chapter one", "of the test book"});
+}
+
+void ReaderRun::TearDown() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+}
+
+void ReaderRun::WriteChapter(const std::string& name, const std::vector<std::string>& lines) {
+    std::ofstream out(Dir / name, std::ios::binary);
+    for (const auto& l : lines) out << l << "\r\n";
+}
+
+void ReaderRun::StartIn(TPtyProgram& t, const std::vector<std::string>& args, bool pastNotice,
+                        const std::vector<std::string>& env, const std::string& program) {
+    ASSERT_TRUE(t.Start(program, args, env, Dir.string())) << t.Error();
+    ASSERT_TRUE(t.WaitForText("CopyRight Notice", 10000)) << t.ScreenText();
+    if (!pastNotice) return;
+    t.SendKey(TKey::Enter);
+    // The bars are drawn again over the title picture once the chapter
+    // window's commands come on.
+    ASSERT_TRUE(t.WaitFor([&] { return !t.ScreenContains("CopyRight Notice") &&
+                                       t.ScreenContains("GLIMWORT.000") &&
+                                       t.Row(0).find("Utilities") != std::string::npos &&
+                                       t.Row(24).find("Alt-X Exit") != std::string::npos; }, 5000))
+        << t.ScreenText();
+}
