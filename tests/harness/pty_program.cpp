@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -187,34 +188,47 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows_);
     ws.ws_col = static_cast<unsigned short>(cols_);
-    pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid < 0) {
-        error_ = std::string("forkpty: ") + strerror(errno);
+    // openpty and fork rather than forkpty: the line discipline's settings
+    // are taken before the program can change them.
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) {
+        error_ = std::string("openpty: ") + strerror(errno);
         close(report[0]);
         close(report[1]);
         master_ = -1;
         return false;
     }
+    haveTermios_ = tcgetattr(slave, &startTermios_) == 0;
+    pid_t pid = fork();
+    if (pid < 0) {
+        error_ = std::string("fork: ") + strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        close(slave);
+        CloseMaster();
+        return false;
+    }
     if (pid == 0) {
         close(report[0]);
+        close(master_);
+        auto fail = [&](int stage) {
+            int failure[2] = {stage, errno};
+            ssize_t ignored = write(report[1], failure, sizeof failure);
+            (void)ignored;
+            _exit(127);
+        };
+        if (login_tty(slave) != 0) fail(3);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH, SIGALRM})
             signal(sig, SIG_DFL);
-        int failure[2] = {0, 0};
-        if (!workDir.empty() && chdir(workDir.c_str()) != 0) {
-            failure[0] = 1;
-        } else {
-            execvpe(argv[0], argv.data(), envp.data());
-            failure[0] = 2;
-        }
-        failure[1] = errno;
-        ssize_t ignored = write(report[1], failure, sizeof failure);
-        (void)ignored;
-        _exit(127);
+        if (!workDir.empty() && chdir(workDir.c_str()) != 0) fail(1);
+        execvpe(argv[0], argv.data(), envp.data());
+        fail(2);
     }
     pid_ = pid;
+    close(slave);
     close(report[1]);
     int failure[2] = {0, 0};
     ssize_t got;
@@ -223,14 +237,14 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
     } while (got < 0 && errno == EINTR);
     close(report[0]);
     if (got == static_cast<ssize_t>(sizeof failure)) {
-        error_ = (failure[0] == 1 ? "chdir " + workDir : "exec " + program) + ": " + strerror(failure[1]);
+        const std::string what = failure[0] == 1 ? "chdir " + workDir : failure[0] == 2 ? "exec " + program : "login_tty";
+        error_ = what + ": " + strerror(failure[1]);
         int status;
         waitpid(pid_, &status, 0);
         Reap(status);
         return false;
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    haveTermios_ = tcgetattr(master_, &startTermios_) == 0;
     return true;
 }
 
@@ -473,6 +487,11 @@ int TPtyProgram::CursorY() const {
     VTermPos p;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
     return p.row;
+}
+
+void TPtyProgram::CloseTerminal() {
+    CloseMaster();
+    eof_ = true;
 }
 
 void TPtyProgram::Resize(int cols, int rows) {

@@ -159,6 +159,11 @@ public:
     int CursorY() const;
     bool CursorVisible() const { return ModeOn(25, true); }
 
+    // Closes the terminal under the program, as when its window is closed:
+    // the program gets SIGHUP and its reads fail. Only WaitExit is of use
+    // afterwards.
+    void CloseTerminal();
+
     // Resizes the pty (the program gets SIGWINCH) and the emulated screen.
     void Resize(int cols, int rows);
 

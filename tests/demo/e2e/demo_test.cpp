@@ -2,6 +2,8 @@
 // the dialog's controls, message boxes, resizes, bad input and the exit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -174,6 +176,32 @@ TEST_F(Demo, WindowScrollsByKeysAndWheelAndZooms) {
     ASSERT_TRUE(P.WaitFor([&] { return P.FindRow("Line 1 of 200") == 2; }, kWait)) << P.ScreenText();
 }
 
+TEST_F(Demo, WindowsTakeTurnsAndMoveByTheirTitleBar) {
+    P.Send(Key::Alt('f'));
+    P.Send("o");
+    ASSERT_TRUE(Shows("Line 1 of 200"));
+    P.Send(Key::Alt('f'));
+    P.Send("o");
+    // The second window lies over the first, a row lower: its top line too.
+    ASSERT_TRUE(P.WaitFor([&] { return P.FindRow("Line 1 of 200") == 3; }, kWait)) << P.ScreenText();
+    P.Send(Key::F(6));
+    ASSERT_TRUE(P.WaitFor([&] { return P.FindRow("Line 1 of 200") == 2; }, kWait)) << P.ScreenText();
+
+    // Drag the top window by its title three columns right and five rows
+    // down; only the active window shows the close icon.
+    TPtyProgram::TPos icon = P.Find("[\xe2\x96\xa0]");
+    TPtyProgram::TPos title = P.Find("Numbered lines");
+    ASSERT_EQ(icon.Y, 1) << P.ScreenText();
+    ASSERT_EQ(title.Y, 1) << P.ScreenText();
+    P.Send(MouseDown(title.X, title.Y));
+    P.Send(MouseDrag(title.X + 1, title.Y + 2));
+    P.Send(MouseDrag(title.X + 3, title.Y + 5));
+    P.Send(MouseUp(title.X + 3, title.Y + 5));
+    ASSERT_TRUE(P.WaitFor([&] { return P.Find("[\xe2\x96\xa0]").Y == 6; }, kWait)) << P.ScreenText();
+    EXPECT_EQ(P.Find("[\xe2\x96\xa0]").X, icon.X + 3);
+    EXPECT_EQ(P.FindRow("Line 1 of 200"), 3) << "the other window shows again where the top one was";
+}
+
 TEST_F(Demo, DialogControlsTakeKeyboardInputAndEnterPressesOK) {
     OpenDialog();
     P.Send("hello");
@@ -301,6 +329,23 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"ControlBytes", std::string("\x01\x02\x00\x1c\x1f", 5)},
                     BadInput{"LongGarbage", std::string(4000, '\x1b') + std::string(4000, '[')}),
     [](const testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
+
+TEST_F(Demo, EndOfTheTerminalEndsTheProgram) {
+    P.CloseTerminal();
+    TPtyExit e = P.WaitExit(kWait);
+    EXPECT_FALSE(e.TimedOut) << "still running after its terminal went away";
+    EXPECT_TRUE(e.Exited) << e.Describe();
+}
+
+TEST_F(Demo, TermSignalRestoresTheTerminal) {
+    P.Send(Key::Alt('f'));
+    ASSERT_TRUE(Shows("Open window"));
+    kill(P.Pid(), SIGTERM);
+    TPtyExit e = P.WaitExit(kWait);
+    EXPECT_TRUE(e.Exited) << e.Describe();
+    EXPECT_EQ(e.Code, 128 + SIGTERM);
+    EXPECT_TRUE(P.TerminalRestored()) << P.ModesLeftOn();
+}
 
 class DemoFill : public testing::Test {
 protected:

@@ -120,6 +120,17 @@ TEST(PtyRun, TimeOutKillsTheProgramAndItsChildren) {
     EXPECT_LT(msSince(t1), 1500) << "a child of the program still holds the pty";
 }
 
+TEST(PtyRun, ClosingTheTerminalHangsTheProgramUp) {
+    TPtyProgram p;
+    ASSERT_TRUE(Shell(p, "echo ready; while :; do sleep 0.1; done"));
+    ASSERT_TRUE(p.WaitForText("ready", kWait));
+    p.CloseTerminal();
+    TPtyExit e = p.WaitExit(kWait);
+    EXPECT_FALSE(e.TimedOut);
+    EXPECT_EQ(e.Signal, SIGHUP) << e.Describe();
+    p.Send("ignored");   // nothing to write to any more: no crash, no wait
+}
+
 TEST(PtyRun, OutputWrittenJustBeforeExitIsRead) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "printf 'last words'; exit 3"));
