@@ -3,10 +3,11 @@
 //
 //   TPtyProgram p(80, 25);
 //   ASSERT_TRUE(p.Start(TVDEMO_PATH, {}));
-//   ASSERT_TRUE(p.WaitForText("Exit", 5000)) << p.ScreenText();
+//   ASSERT_TRUE(p.WaitForScreen("Exit", 5000)) << p.ScreenText();
 //   p.Send(Key::F(10));
 //   p.SendKey(TKey::Down);
-//   p.Send(MouseDown(3, 0));           // 0-based cell, as Cell() takes it
+//   p.Send(MouseClick(3, 0));          // 0-based cell, as Cell() takes it
+//   ASSERT_TRUE(p.WaitForScreen("Open", 5000)) << p.ScreenText();
 //   TPtyExit e = p.WaitExit(5000);
 //   EXPECT_TRUE(p.TerminalRestored()) << p.ModesLeftOn();
 //
@@ -19,6 +20,11 @@
 // are removed so the size comes from the pty and the colours are the
 // terminal's. An addition "NAME=VALUE" sets a variable, a bare "NAME"
 // removes it.
+//
+// A program draws a screen in several writes: read cells after
+// WaitForScreen (text shown, then no output and no work for a moment), or
+// wait for the very text a check needs, never after WaitForText alone on
+// some other part of the screen.
 //
 // Output is read only while the harness is asked to wait (Pump, WaitFor,
 // WaitQuiet, WaitExit, Send): nothing runs in the background. Once the
