@@ -1,5 +1,6 @@
 #include "app/clockindicator.h"
 #include "platform/pc/clock.h"
+#include "platform/tv/group.h"
 
 std::string TwoDigits(unsigned n) {
     std::string s = std::to_string(n);
@@ -7,6 +8,17 @@ std::string TwoDigits(unsigned n) {
 }
 
 TClockIndicator::TClockIndicator(const TRect& bounds) : TView(bounds) {}
+
+TRect TClockIndicator::Place(const TRect& extent) {
+    TRect r = extent;
+    r.A.X = r.B.X - 9;
+    r.B.Y = r.A.Y + 1;
+    return r;
+}
+
+// Placed from the owner's new extent, so a screen shrunk to nothing and
+// grown again still gives the full field.
+void TClockIndicator::CalcBounds(TRect& bounds, TPoint) { bounds = Place(Owner->GetExtent()); }
 
 void TClockIndicator::Draw() {
     uint8_t color = static_cast<uint8_t>(GetColor(2));

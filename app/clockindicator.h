@@ -21,6 +21,9 @@ public:
     TDateTime ShownTime{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     TString<10> TimeText;
 
+    // Columns 71-79 of row 0 on 80x25: the last 9 columns of the top row.
+    static TRect Place(const TRect& extent);
+    void CalcBounds(TRect& bounds, TPoint delta) override;
     void Draw() override;
     virtual std::string FormatTime(unsigned h, unsigned m, unsigned s);
     virtual void Update();

@@ -1,8 +1,19 @@
 #include "app/memoryindicator.h"
 #include <string>
+#include "platform/tv/group.h"
 #include "platform/tv/memory.h"
 
 TMemoryIndicator::TMemoryIndicator(const TRect& bounds) : TView(bounds) {}
+
+TRect TMemoryIndicator::Place(const TRect& extent) {
+    TRect r = extent;
+    r.B.X -= 1;
+    r.A.X = r.B.X - 9;
+    r.A.Y = r.B.Y - 1;
+    return r;
+}
+
+void TMemoryIndicator::CalcBounds(TRect& bounds, TPoint) { bounds = Place(Owner->GetExtent()); }
 
 void TMemoryIndicator::Draw() {
     ShownFree = static_cast<int32_t>(MemAvail());

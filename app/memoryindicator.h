@@ -10,6 +10,9 @@ public:
 
     int32_t ShownFree = 0;
 
+    // Columns 70-78 of row 24 on 80x25: the last column stays the status line's.
+    static TRect Place(const TRect& extent);
+    void CalcBounds(TRect& bounds, TPoint delta) override;
     void Draw() override;
     void Update();
 };

@@ -24,19 +24,9 @@ TReaderApp::TReaderApp(int argc, const char* const* argv)
     TEvent startUp = MakeCommandEvent(evCommand, cmStartUp);
     PutEvent(startUp);
 
-    TRect r = GetExtent();
-    r.A.X = r.B.X - 9;
-    r.B.Y = r.A.Y + 1;
-    Clock = new TClockIndicator(r);
-    Clock->GrowMode = gfGrowLoX | gfGrowHiX;
+    Clock = new TClockIndicator(TClockIndicator::Place(GetExtent()));
     Insert(Clock);
-
-    r = GetExtent();
-    r.B.X -= 1;
-    r.A.X = r.B.X - 9;
-    r.A.Y = r.B.Y - 1;
-    MemoryIndicator = new TMemoryIndicator(r);
-    MemoryIndicator->GrowMode = gfGrowAll;
+    MemoryIndicator = new TMemoryIndicator(TMemoryIndicator::Place(GetExtent()));
     Insert(MemoryIndicator);
 
     ApplyCommandLine(argc, argv);

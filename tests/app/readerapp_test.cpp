@@ -83,6 +83,20 @@ TEST_F(ReaderAppTest, IndicatorsStandAtTheirColumns) {
     EXPECT_EQ(App->MemoryIndicator->GetBounds(), TRect(70, 24, 79, 25));
 }
 
+TEST_F(ReaderAppTest, IndicatorsFollowTheScreenOnAResize) {
+    TEvent first;
+    App->GetEvent(first);
+    Driver.PushResize(100, 30);
+    Pump();
+    EXPECT_EQ(App->Clock->GetBounds(), TRect(91, 0, 100, 1));
+    EXPECT_EQ(App->MemoryIndicator->GetBounds(), TRect(90, 29, 99, 30));
+    Driver.PushResize(1, 1);
+    Driver.PushResize(80, 25);
+    Pump();
+    EXPECT_EQ(App->Clock->GetBounds(), TRect(71, 0, 80, 1));
+    EXPECT_EQ(App->MemoryIndicator->GetBounds(), TRect(70, 24, 79, 25));
+}
+
 TEST_F(ReaderAppTest, ClockIsBlankUntilItsFirstUpdateThenFollowsTheSeconds) {
     App->Redraw();
     EXPECT_EQ(Text(71, 0, 9), std::string(9, ' '));
