@@ -57,7 +57,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
     case evKeyDown:
         if (event.KeyCode == kbF10) {
             ClearEvent(event);
-            Open(nullptr, false);
+            Open(Menu ? Menu->Items : nullptr, false);
         } else if (TMenuItem* p = FindItem(GetAltChar(event.KeyCode))) {
             ClearEvent(event);
             if (p->SubMenu) {
@@ -71,7 +71,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
     case evCommand:
         if (event.Command == cmMenu) {
             ClearEvent(event);
-            Open(nullptr, false);
+            Open(Menu ? Menu->Items : nullptr, false);
         }
         break;
     }

@@ -1,5 +1,5 @@
 // TMenuBar: the row of top-level menu entries. F10 or the command cmMenu
-// highlights the last used entry without opening it; an Alt-letter opens
+// highlights the first entry without opening it; an Alt-letter opens
 // the entry it marks; a mouse press opens the entry under the pointer. A
 // chosen item's command is put into the event queue as an evCommand event.
 // The bar owns its menu tree.
@@ -17,7 +17,7 @@ public:
     bool Horizontal() const override { return true; }
 
 private:
-    // Runs the bar from item (null: the last used one), opening it at once
-    // when dropped, and issues the command chosen.
+    // Runs the bar from item (null: the one under the press that opens it),
+    // opening it at once when dropped, and issues the command chosen.
     void Open(TMenuItem* item, bool dropped);
 };

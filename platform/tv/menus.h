@@ -41,7 +41,7 @@ struct TMenuItem {
 
 struct TMenu {
     TMenuItem* Items = nullptr;
-    TMenuItem* Default = nullptr;   // highlighted when the menu opens
+    TMenuItem* Default = nullptr;   // a box opens on it: the item used last
 
     explicit TMenu(TMenuItem* items) : Items(items), Default(items) {}
     ~TMenu();

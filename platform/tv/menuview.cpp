@@ -176,17 +176,20 @@ uint16_t TMenuView::Execute() {
         } else if (e.What == evKeyDown) {
             bool bar = Horizontal();
             uint16_t k = e.KeyCode;
-            if (k == kbEsc) step = stClose;
+            // Esc closes one level, and a box dropped from the bar the bar too.
+            if (k == kbEsc) step = ParentMenu && ParentMenu->Horizontal() ? stPassUp : stClose;
             else if (k == kbF10) step = ParentMenu ? stPassUp : stClose;
             else if (k == kbHome || k == kbEnd) { HighlightEnd(k == kbEnd); step = stMoved; }
             else if (k == kbEnter) step = stChoose;
             else if (bar && (k == kbLeft || k == kbRight)) { MoveHighlight(k == kbRight); step = stMoved; }
             else if (bar && k == kbDown) step = stChoose;
             else if (!bar && (k == kbUp || k == kbDown)) { MoveHighlight(k == kbDown); step = stMoved; }
+            else if (!bar && k == kbRight && Current && Current->SubMenu) step = stChoose;
             else if (!bar && (k == kbLeft || k == kbRight)) {
+                // The bar's neighbouring entry; in a box opened from a box,
+                // Left goes back to that box.
                 if (ParentMenu && ParentMenu->Horizontal()) step = stPassUp;
                 else if (k == kbLeft) step = stClose;
-                else if (Current && Current->SubMenu) step = stChoose;
             } else if (char alt = GetAltChar(k)) {
                 // Alt-letters name the bar's entries, from any depth.
                 TMenuView* top = TopMenu();

@@ -1,10 +1,12 @@
 // TMenuView: what the menu bar and the menu boxes share. While a menu runs
 // (Execute) it reads events itself:
 //   - arrows move the highlight (Left/Right on the bar, Up/Down in a box;
-//     Left/Right in a box move to the bar's neighbouring entry), Home/End
+//     Right on a submenu entry opens it, else Left/Right in a box move to
+//     the bar's neighbouring entry, or Left back out of an inner box), Home/End
 //     go to the first or last entry, lines are skipped;
-//   - Enter chooses the highlighted entry or opens its submenu, Esc closes
-//     one level; a hot letter (plain or Alt) chooses the entry it marks, and
+//   - Enter chooses the highlighted entry or opens its submenu; Esc closes
+//     a box opened from another box, and the whole menu from a box dropped
+//     from the bar or from the bar itself; a hot letter (plain or Alt) chooses the entry it marks, and
 //     an Alt-letter that a box does not know goes to the bar;
 //   - an item's hot key chooses it from anywhere in the tree;
 //   - the mouse highlights while a button is held, a release chooses; a

@@ -55,11 +55,11 @@ TEST_F(MenuTest, BarAndBoxLayout) {
         EXPECT_EQ(AttrAt(5, 5), Normal());
         EXPECT_EQ(AttrAt(5, 0), Selected()) << "the bar entry stays highlighted";
     });
-    Key(kbEsc);
-    Key(kbEsc);
+    Key(kbEsc);    // from a box dropped from the bar: the whole menu closes
     Pump();
     EXPECT_TRUE(App->Issued.empty());
     EXPECT_FALSE(FileBoxShown());
+    EXPECT_EQ(MenuBar->Current, nullptr);
     EXPECT_EQ(AttrAt(3, 0), Normal()) << "closed bar drawn plain again";
 }
 
@@ -78,6 +78,13 @@ TEST_F(MenuTest, F10HighlightsWithoutOpeningThenArrowsAndEnterChoose) {
     Pump();
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmNextWin});
     EXPECT_FALSE(WindowBoxShown());
+    Key(kbF10);    // the bar starts at its first entry again...
+    Probe([&] { EXPECT_EQ(AttrAt(3, 0), Selected()); });
+    Key(kbRight);
+    Key(kbEnter);  // ...and a box on the item used last
+    Probe([&] { EXPECT_EQ(AttrAt(10, 3), Selected()); });
+    Key(kbEsc);
+    Pump();
 }
 
 TEST_F(MenuTest, MovingInsideAndAcrossBoxes) {
@@ -127,7 +134,6 @@ TEST_F(MenuTest, DisabledItemsIssueNothing) {
     Probe([&] { EXPECT_TRUE(FileBoxShown()); });
     Driver.PushClick(4, 3);
     Key(kbEsc);
-    Key(kbEsc);
     Pump();
     EXPECT_TRUE(App->Issued.empty());
 }
@@ -142,10 +148,9 @@ TEST_F(MenuTest, HelpContextFollowsTheHighlight) {
     Key(kbDown);
     Probe(look);
     Key(kbEsc);
-    Probe(look);
-    Key(kbEsc);
     Pump();
-    EXPECT_EQ(seen, (std::vector<uint16_t>{11, 21, 22, 11}));
+    look();
+    EXPECT_EQ(seen, (std::vector<uint16_t>{11, 21, 22, hcNoContext}));
     EXPECT_EQ(MenuBar->GetHelpCtx(), hcNoContext);
 }
 
@@ -192,6 +197,44 @@ TEST_F(MenuTest, CommandsFromTheStatusLineCloseTheMenuAndRun) {
     Pump();
     EXPECT_EQ(AttrAt(3, 0), Normal());
     EXPECT_TRUE(App->Issued.empty());
+}
+
+enum : uint16_t { cmDeep = 110, cmPlain };
+
+// "~A~" opens a box of "~M~ore" (a submenu holding "~D~eep") and "~P~lain";
+// the inner box opens at the outer one's right edge, column 11.
+TMenuBar* NestedMenuBar(TRect r) {
+    r.B.Y = r.A.Y + 1;
+    return new TMenuBar(r, NewMenu(
+        NewSubMenu("~A~ll", 1, NewMenu(
+            NewSubMenu("~M~ore", 2, NewMenu(
+                NewItem("~D~eep", "", kbNoKey, cmDeep, 3)),
+            NewItem("~P~lain", "", kbNoKey, cmPlain, 4))))));
+}
+
+TEST_F(WidgetTest, NestedBoxesCloseOneLevelAtATime) {
+    Start(&TProgram::InitStatusLine, &NestedMenuBar);
+    auto innerShown = [] { return Text(11, 3, 8) == "\xB3 Deep \xB3"; };
+    Key(kbAltA);
+    Key('m');
+    Probe([&] {
+        EXPECT_TRUE(innerShown());
+        EXPECT_EQ(CharAt(9, 2), '\x10') << "submenu mark";
+        EXPECT_EQ(DeskTop->TopView()->GetHelpCtx(), 3);
+    });
+    Key(kbEsc);    // only the inner box closes
+    Probe([&] {
+        EXPECT_FALSE(innerShown());
+        EXPECT_EQ(Text(1, 3, 10), "\xB3 Plain   ");
+    });
+    Key(kbRight);  // opens it again
+    Probe([&] { EXPECT_TRUE(innerShown()); });
+    Key(kbLeft);   // and closes it
+    Probe([&] { EXPECT_FALSE(innerShown()); });
+    Key(kbEnter);
+    Key(kbEnter);
+    Pump();
+    EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmDeep});
 }
 
 // Boxes that do not fit are pushed up and left, over the bar if need be.
