@@ -49,7 +49,7 @@ uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, uint16_t opt
     }
     dialog->SelectNext(false);   // the first button
 
-    uint16_t result = dialog->Valid(cmValid) ? host->ExecView(dialog) : uint16_t(cmCancel);
+    uint16_t result = host->ExecView(dialog);
     delete dialog;
     return result;
 }

@@ -9,8 +9,8 @@
 //
 // Message boxes report low memory among other things, so they do not go
 // through ValidView's low-memory refusal (that would call OutOfMemory, which
-// shows a message box, again and again): with no desktop to run on, or a
-// box that is not valid, the result is cmCancel and nothing is shown.
+// shows a message box, again and again). With no application to run on,
+// the result is cmCancel and nothing is shown.
 #pragma once
 #include <cstdint>
 #include <string_view>
