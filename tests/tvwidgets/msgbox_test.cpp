@@ -1,6 +1,7 @@
 // Message boxes: layout on an 80x25 screen (the box at columns 20-59, rows
 // 8-16) and the command each way of closing gives.
 #include "platform/tv/msgbox.h"
+#include "platform/tv/memory.h"
 #include "tests/tvwidgets/widgets.h"
 
 namespace {
@@ -87,6 +88,16 @@ TEST_F(MessageBoxTest, EachWayOfClosingGivesItsCommand) {
         EXPECT_EQ(MessageBox("Question?", c.Options), c.Result);
         EXPECT_EQ(Driver.Pending(), 0u);
     }
+}
+
+// The box that reports low memory must itself come up when memory is low.
+TEST_F(MessageBoxTest, ShownEvenWhenMemoryIsLow) {
+    SetHeapLimit(1);
+    ASSERT_TRUE(LowMemory());
+    Probe([&] { EXPECT_NE(Text(20, 8, 40).find(" Error "), std::string::npos); });
+    Key(kbEnter);
+    EXPECT_EQ(MessageBox("Not enough memory", mfError | mfOKButton), cmOK);
+    SetHeapLimit(0);
 }
 
 TEST(MessageBoxWithoutApplication, GivesCancelAndShowsNothing) {
