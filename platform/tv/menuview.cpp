@@ -3,11 +3,6 @@
 #include "platform/tv/hotkey.h"
 #include "platform/tv/menubox.h"
 
-namespace {
-// What one event does to a running menu.
-enum TStep { stStay, stMoved, stChoose, stClose, stPassUp };
-}
-
 TMenuView::TMenuView(const TRect& bounds, TMenu* menu, TMenuView* parentMenu)
     : TView(bounds), Menu(menu), ParentMenu(parentMenu) {
     EventMask |= evBroadcast;
@@ -121,6 +116,83 @@ uint16_t TMenuView::OpenSubMenu() {
 // open menu are those of the menu.
 uint16_t TMenuView::RunModal() { return Owner ? Owner->ExecView(this) : Execute(); }
 
+TMenuView::TStep TMenuView::MouseStep(const TEvent& e) {
+    if (e.What == evMouseWheel) return stStay;
+    if (MouseInView(e.Where)) {
+        TMenuItem* p = ItemAt(MakeLocal(e.Where));
+        if (e.What == evMouseUp) {
+            if (p) {
+                Current = p;
+                return stChoose;
+            }
+            return Horizontal() ? stClose : stStay;
+        }
+        if (p) {
+            Current = p;
+            // Dragging across entries opens their submenus; a command
+            // entry waits for the release.
+            return p->SubMenu ? stChoose : stMoved;
+        }
+        return e.What == evMouseDown && Horizontal() ? stClose : stStay;
+    }
+    bool button = e.What == evMouseDown || e.What == evMouseUp;
+    // The press or release that opened this box keeps it open.
+    if (OnOpeningItem(e.Where)) return e.What == evMouseDown ? stPassUp : stStay;
+    // Moving over an outer menu's entry switches to it; over its blank
+    // parts this box stays.
+    if (bool onItem = false; InParentChain(e.Where, onItem))
+        return button || onItem ? stPassUp : stStay;
+    if (button) return ParentMenu ? stPassUp : stClose;
+    return stStay;
+}
+
+TMenuView::TStep TMenuView::KeyStep(const TEvent& e, uint16_t& command) {
+    const bool bar = Horizontal();
+    const uint16_t k = e.KeyCode;
+    const bool underBar = ParentMenu && ParentMenu->Horizontal();
+    switch (k) {
+    case kbEsc: return underBar ? stPassUp : stClose;   // a dropped box closes the bar too
+    case kbF10: return ParentMenu ? stPassUp : stClose;
+    case kbHome:
+    case kbEnd: HighlightEnd(k == kbEnd); return stMoved;
+    case kbEnter: return stChoose;
+    case kbUp:
+    case kbDown:
+        if (bar) return k == kbDown ? stChoose : stStay;
+        MoveHighlight(k == kbDown);
+        return stMoved;
+    case kbLeft:
+    case kbRight:
+        if (bar) {
+            MoveHighlight(k == kbRight);
+            return stMoved;
+        }
+        if (k == kbRight && Current && Current->SubMenu) return stChoose;
+        // The bar's neighbouring entry; from an inner box Left goes back out.
+        if (underBar) return stPassUp;
+        return k == kbLeft ? stClose : stStay;
+    }
+    TMenuView* top = TopMenu();
+    if (char alt = GetAltChar(k)) {
+        // Alt-letters name the bar's entries, from any depth.
+        if (TMenuItem* p = top->FindItem(alt)) {
+            if (top != this) return stPassUp;
+            Current = p;
+            Dropped = bar;
+            return stChoose;
+        }
+    } else if (TMenuItem* p = e.CharCode >= ' ' ? FindItem(e.CharCode) : nullptr) {
+        Current = p;
+        Dropped = bar;
+        return stChoose;
+    }
+    if (TMenuItem* h = FindHotKey(top->Menu, k)) {
+        command = h->Command;
+        return stHotKey;
+    }
+    return stStay;
+}
+
 uint16_t TMenuView::Execute() {
     if (!Menu) return 0;
     if (!Current) Current = Menu->Default;
@@ -145,76 +217,18 @@ uint16_t TMenuView::Execute() {
         }
         TMenuItem* before = Current;
         TStep step = stStay;
-
         if (e.What & evMouse) {
-            if (e.What == evMouseWheel) {
-                step = stStay;
-            } else if (MouseInView(e.Where)) {
-                TMenuItem* p = ItemAt(MakeLocal(e.Where));
-                if (e.What == evMouseUp) {
-                    if (p) { Current = p; step = stChoose; }
-                    else if (Horizontal()) step = stClose;
-                } else if (p) {
-                    Current = p;
-                    // Dragging across entries opens their submenus; a
-                    // command entry waits for the release.
-                    step = p->SubMenu ? stChoose : stMoved;
-                } else if (e.What == evMouseDown && Horizontal()) {
-                    step = stClose;
-                }
-            } else if (OnOpeningItem(e.Where)) {
-                // The press or release that opened this box: keep it open.
-                step = e.What == evMouseDown ? stPassUp : stStay;
-            } else if (bool onItem = false; InParentChain(e.Where, onItem)) {
-                // Moving over an outer menu's entry switches to it; moving
-                // over its blank parts keeps this box.
-                bool button = e.What == evMouseDown || e.What == evMouseUp;
-                step = (button || onItem) ? stPassUp : stStay;
-            } else if (e.What == evMouseDown || e.What == evMouseUp) {
-                step = ParentMenu ? stPassUp : stClose;
-            }
+            step = MouseStep(e);
         } else if (e.What == evKeyDown) {
-            bool bar = Horizontal();
-            uint16_t k = e.KeyCode;
-            // Esc closes one level, and a box dropped from the bar the bar too.
-            if (k == kbEsc) step = ParentMenu && ParentMenu->Horizontal() ? stPassUp : stClose;
-            else if (k == kbF10) step = ParentMenu ? stPassUp : stClose;
-            else if (k == kbHome || k == kbEnd) { HighlightEnd(k == kbEnd); step = stMoved; }
-            else if (k == kbEnter) step = stChoose;
-            else if (bar && (k == kbLeft || k == kbRight)) { MoveHighlight(k == kbRight); step = stMoved; }
-            else if (bar && k == kbDown) step = stChoose;
-            else if (!bar && (k == kbUp || k == kbDown)) { MoveHighlight(k == kbDown); step = stMoved; }
-            else if (!bar && k == kbRight && Current && Current->SubMenu) step = stChoose;
-            else if (!bar && (k == kbLeft || k == kbRight)) {
-                // The bar's neighbouring entry; in a box opened from a box,
-                // Left goes back to that box.
-                if (ParentMenu && ParentMenu->Horizontal()) step = stPassUp;
-                else if (k == kbLeft) step = stClose;
-            } else if (char alt = GetAltChar(k)) {
-                // Alt-letters name the bar's entries, from any depth.
-                TMenuView* top = TopMenu();
-                if (TMenuItem* p = top->FindItem(alt)) {
-                    if (top == this) { Current = p; Dropped = bar; step = stChoose; }
-                    else step = stPassUp;
-                } else if (TMenuItem* h = FindHotKey(top->Menu, k)) {
-                    result = h->Command;
-                    break;
-                }
-            } else if (TMenuItem* p = e.CharCode >= ' ' ? FindItem(e.CharCode) : nullptr) {
-                Current = p;
-                Dropped = bar;
-                step = stChoose;
-            } else if (TMenuItem* h = FindHotKey(TopMenu()->Menu, k)) {
-                result = h->Command;
-                break;
-            }
+            step = KeyStep(e, result);
         } else if (e.What == evCommand) {
-            if (e.Command == cmHelp) step = stStay;
-            else if (e.Command == cmMenu) step = ParentMenu ? stPassUp : stClose;
-            else step = stPassUp;
+            // An unserved help request leaves the menu open; any other
+            // command closes it and runs afterwards (cmMenu only closes).
+            if (e.Command == cmMenu) step = ParentMenu ? stPassUp : stClose;
+            else if (e.Command != cmHelp) step = stPassUp;
         }
 
-        if (step == stClose) break;
+        if (step == stClose || step == stHotKey) break;
         if (step == stPassUp) {
             PassUp(e);
             break;

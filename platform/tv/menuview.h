@@ -57,6 +57,12 @@ protected:
     bool Dropped = false;
 
 private:
+    // What one event does to a running menu: nothing, a new highlight, the
+    // highlighted entry chosen, the menu closed, the event given to the
+    // outer menu (closing this one), or an item's hot key chosen.
+    enum TStep { stStay, stMoved, stChoose, stClose, stPassUp, stHotKey };
+    TStep MouseStep(const TEvent& e);
+    TStep KeyStep(const TEvent& e, uint16_t& command);
     void MoveHighlight(bool forwards);
     void HighlightEnd(bool last);
     TMenuView* TopMenu();
