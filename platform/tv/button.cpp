@@ -99,7 +99,7 @@ void TButton::HandleEvent(TEvent& event) {
     case evKeyDown: {
         if (GetState(sfDisabled)) break;
         bool plain = Owner && Owner->Phase == phPostProcess;
-        bool space = GetState(sfFocused) && event.KeyCode != kbNoKey && event.CharCode == ' ';
+        bool space = GetState(sfFocused) && event.CharCode == ' ';
         if (HotKeyMatches(HotKey(Title), event.KeyCode, plain) || space) {
             Press();
             ClearEvent(event);

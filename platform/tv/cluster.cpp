@@ -114,7 +114,7 @@ void TCluster::HandleEvent(TEvent& event) {
         case kbLeft: if (Sel - rows >= 0) MoveSel(Sel - rows); ClearEvent(event); return;
         case kbRight: if (Sel + rows < n) MoveSel(Sel + rows); ClearEvent(event); return;
         }
-        if (event.CharCode == ' ' && event.KeyCode != kbNoKey) {
+        if (event.CharCode == ' ') {
             Press(Sel);
             DrawView();
             ClearEvent(event);
