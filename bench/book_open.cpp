@@ -66,14 +66,15 @@ long StatusKb(pid_t pid, const char* field) {
 }
 
 // (a) One reader run: past the title and the notice, then F9 timed until the
-// chapter's first line stands on screen. peakKb gets VmHWM afterwards.
-bool TimeReader(const std::string& reader, const fs::path& dir, double& ms, long& peakKb) {
+// chapter's first line stands on screen. baseKb gets VmHWM before, peakKb after.
+bool TimeReader(const std::string& reader, const fs::path& dir, double& ms, long& peakKb, long& baseKb) {
     TPtyProgram p(80, 25);
     if (!p.Start(reader, {}, {}, dir.string())) return false;
     if (!p.WaitForText("CopyRight Notice", 15000)) return false;
     p.SendKey(TKey::Enter);
     if (!p.WaitForText("GLIMWORT.000", 5000) || !p.WaitQuiet(200, 5000)) return false;
     std::string first = LineText(1).substr(0, 40);
+    baseKb = StatusKb(p.Pid(), "VmHWM:");
     auto t0 = std::chrono::steady_clock::now();
     p.Send(Key::F(9));
     if (!p.WaitForText(first, 5000)) return false;
@@ -139,11 +140,11 @@ int main(int argc, char** argv) {
     printf("chapter: %d lines, %ju bytes\n", kLines, static_cast<uintmax_t>(fs::file_size(dir / "GLIMWORT.001")));
 
     std::vector<double> readerMs, lessMs;
-    long peakKb = -1;
+    long peakKb = -1, baseKb = -1;
     for (int run = 0; run < kRuns; ++run) {
         double r = 0, l = 0;
         long peak = -1;
-        if (!TimeReader(reader, dir, r, peak)) {
+        if (!TimeReader(reader, dir, r, peak, baseKb)) {
             fprintf(stderr, "the reader run failed (%s)\n", reader.c_str());
             fs::remove_all(dir);
             return 2;
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
         printf("; less not available\n");
     }
     printf("(b) in-process open and draw: %.2f ms; plain read of the file: %.2f ms\n", openMs, readMs);
-    printf("(c) reader peak memory with the chapter open: %.1f MB (goal <= 8 MB)\n", peakKb / 1024.0);
+    printf("(c) reader peak memory with the chapter open: %.1f MB, %.1f MB before it (goal <= 8 MB)\n",
+           peakKb / 1024.0, baseKb / 1024.0);
     ok = ok && peakKb >= 0 && peakKb <= 8 * 1024;
     return ok ? 0 : 1;
 }

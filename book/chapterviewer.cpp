@@ -1,6 +1,6 @@
 #include "book/chapterviewer.h"
 
-#include <vector>
+#include <algorithm>
 #include "app/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/linecollection.h"
@@ -12,19 +12,21 @@
 
 namespace {
 
-// Gathers the lines as heap strings; the list is sized once at the end, so a
-// long chapter does not regrow it thousands of times.
+// Appends the lines to the list. The list is grown by doubling rather than by
+// its step of 5, so a long chapter does not copy it thousands of times.
 struct TGather : TLineSink {
-    std::vector<void*> Items;
+    explicit TGather(TLineCollection& lines) : Lines(lines) {}
+    TLineCollection& Lines;
     int Longest = 0;
     bool TooLong = false;
     bool Line(std::string_view text) override {
-        if (Items.size() >= static_cast<std::size_t>(MaxChapterLines)) {
+        if (Lines.Count >= MaxChapterLines) {
             TooLong = true;
             return false;
         }
+        if (Lines.Count == Lines.Limit) Lines.SetLimit(std::max(Lines.Limit * 2, 5));
         if (static_cast<int>(text.size()) > Longest) Longest = static_cast<int>(text.size());
-        Items.push_back(TLineCollection::NewLine(text));
+        Lines.Insert(TLineCollection::NewLine(text));
         return true;
     }
 };
@@ -49,21 +51,18 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
         MessageBox("Cannot open file " + SourceName + ".", mfError | mfOKButton);
         Opened = false;
     } else {
-        TGather gather;
+        TGather gather(*Lines);
         TLineSplitter splitter(gather);
         SplitFile(file, splitter, [] { return !LowMemory(); });
         file.Close();
         if (gather.TooLong) {
-            for (void* item : gather.Items) Lines->FreeItem(item);
-            gather.Items.clear();
+            Lines->FreeAll();
             gather.Longest = 0;
             MessageBox(SourceName + " is too long: a chapter has at most " + IntToStr(MaxChapterLines) +
                            " lines.",
                        mfError | mfOKButton);
             Opened = false;
         }
-        Lines->SetLimit(static_cast<int>(gather.Items.size()));
-        for (void* item : gather.Items) Lines->Insert(item);
         Limit.X = gather.Longest;
     }
     Limit.Y = Lines->Count;

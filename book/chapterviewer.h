@@ -15,11 +15,8 @@
 #pragma once
 #include <string>
 #include "platform/dos/pstring.h"
+#include "book/linecollection.h"
 #include "platform/tv/scroller.h"
-
-class TLineCollection;
-
-constexpr int MaxChapterLines = 32767;
 
 class TChapterViewer : public TScroller {
 public:

@@ -3,26 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-TLineCollection::TLineCollection(int aLimit, int aDelta) : Delta(aDelta) { SetLimit(aLimit); }
-
-TLineCollection::~TLineCollection() { FreeAll(); }
-
-void TLineCollection::Insert(void* item) {
-    if (Count == static_cast<int>(Items.capacity())) SetLimit(Count + Delta);
-    Items.push_back(item);
-    ++Count;
-}
-
-void TLineCollection::SetLimit(int aLimit) {
-    if (aLimit > Count) Items.reserve(static_cast<std::size_t>(aLimit));
-}
-
-void TLineCollection::FreeAll() {
-    for (void* item : Items) FreeItem(item);
-    Items.clear();
-    Count = 0;
-}
-
 void TLineCollection::FreeItem(void* item) { delete[] static_cast<uint8_t*>(item); }
 
 void* TLineCollection::NewLine(std::string_view text) {

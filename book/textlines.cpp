@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The first carriage return or Ctrl-Z in [p, end), or end: memchr scans
+// blocks far faster than a loop over bytes.
+const char* RunEnd(const char* p, const char* end) {
+    auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+    const char* stop = cr ? cr : end;
+    auto* eof = static_cast<const char*>(std::memchr(p, '\x1A', static_cast<std::size_t>(stop - p)));
+    return eof ? eof : stop;
+}
+
+}  // namespace
+
 bool TLineSplitter::Emit(std::string_view text) {
     InLine = false;
     Length = 0;
@@ -19,8 +32,7 @@ bool TLineSplitter::Feed(const char* data, std::size_t count) {
             if (*p == '\n') { ++p; continue; }
         }
         // The run up to the next carriage return or Ctrl-Z.
-        const char* stop = p;
-        while (stop < end && *stop != '\r' && *stop != '\x1A') ++stop;
+        const char* stop = RunEnd(p, end);
         if (stop > p) InLine = true;
         std::size_t run = static_cast<std::size_t>(stop - p);
         std::string_view line;
