@@ -84,6 +84,9 @@ enum : uint16_t {
 // The Alt-letter key code of a letter ('A'..'Z' or 'a'..'z'), 0 for anything else;
 // and the letter of an Alt-letter key code, 0 when it is none.
 uint16_t GetAltCode(char c);
+// The scan code of the PC key (US layout) that types a printable ASCII
+// character 20h-7Eh; 0 for any other byte.
+uint8_t ScanCodeOf(uint8_t c);
 char GetAltChar(uint16_t keyCode);
 // The Ctrl-letter key code (character 1..26 with the letter's scan code).
 uint16_t GetCtrlCode(char c);
