@@ -48,6 +48,26 @@ TEST_F(BookRun, NextPreviousAndSelectKeepOrDestroyTheRightWindows) {
     Quit();
 }
 
+TEST_F(BookRun, BoxDrawingTabsAndTheLongLineShowAsCodePage437) {
+    Start();
+    Select("3");
+    std::vector<std::string> three = Lines("GLIMWORT.003");
+    ASSERT_GT(three.size(), 36u);
+    ASSERT_EQ(three[35].size(), 300u);
+    // Line 9 of the chapter: box drawing; line 21: tabs shown as their glyph.
+    // (Rows read back as UTF-8.)
+    EXPECT_EQ(TextRow(TopRow + 8).rfind("  \u2502 Quarter    \u2502", 0), 0u) << Term().ScreenText();
+    EXPECT_EQ(TextRow(TopRow + 7).rfind("  \u250c\u2500\u2500", 0), 0u) << Term().ScreenText();
+    EXPECT_EQ(TextRow(TopRow + 20).rfind("Month\u25cbSpring high\u25cbNeap high", 0), 0u) << Term().ScreenText();
+    // The 300-character line on the last page: its first 78 characters only.
+    Term().SendKey(TKey::PgDn, kmCtrl);
+    int row = TopRow + 35 - (static_cast<int>(three.size()) - TextRows);
+    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(row).rfind("The lamp shall", 0) == 0; }, 3000))
+        << Term().ScreenText();
+    EXPECT_EQ(TextRow(row), three[35].substr(0, 78));
+    Quit();
+}
+
 TEST_F(BookRun, LowerCaseNamesAndUnreadableChapters) {
     fs::rename(Dir / "GLIMWORT.003", Dir / "glimwort.003");
     fs::remove(Dir / "GLIMWORT.004");
