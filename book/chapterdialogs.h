@@ -6,7 +6,9 @@ class TView;
 
 // Runs "Select Chapter" and gives the number typed (StrToInt of the field,
 // kept in ChapterInput for the next time), however the dialog was closed.
-// A dialog refused for low memory gives CurrentChapter, so nothing moves.
+// The field has the focus with its text selected, so typing replaces the
+// last number. A dialog refused for low memory gives CurrentChapter, so
+// nothing moves.
 int16_t SelectChapterDialog();
 
 // Puts the modeless "Loading next Chapter" notice on the desktop and shows

@@ -1,6 +1,9 @@
 // The chapter moves of the File menu and the start-up opening. Each move
 // looks for the chapter file in the current directory first and says so
-// when it is missing; CurrentChapter goes back then.
+// when it is missing; CurrentChapter goes back then. Moving out of chapter 0
+// (Next from 0, Select from 0) keeps the chapter-0 window; every other move
+// that finds its file destroys the window it leaves. The loading notice goes
+// up before that window is destroyed, so the user sees it at once.
 #pragma once
 
 void PrevChapter();     // F8

@@ -10,8 +10,10 @@
 // the viewer is not Valid. A chapter of more lines than the list holds
 // (MaxChapterLines, the most the record's 16-bit offsets address) shows an
 // error box naming the file and is not Valid either. Reading stops quietly
-// when memory runs low, and ValidView then refuses the window, so a chapter
-// is never shown in part. A read error ends the text where it happened.
+// when memory runs low (tested before each 64 KB block of the file), and
+// ValidView then refuses the window, so a chapter is never shown in part.
+// A read error ends the text where it happened. Home and End go to the
+// first and the last page (the vertical bar has no keys for them).
 #pragma once
 #include <string>
 #include "platform/dos/pstring.h"
@@ -20,7 +22,7 @@
 
 class TChapterViewer : public TScroller {
 public:
-    // fileName may be replaced by the name the text was read from.
+    // Reads fileName (SourceName keeps a copy) and reports a refusal itself.
     TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
                    TString<79>& fileName);
     ~TChapterViewer() override;
