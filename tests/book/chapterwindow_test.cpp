@@ -5,6 +5,7 @@
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/linecollection.h"
+#include "platform/dos/dos.h"
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/memory.h"
@@ -183,6 +184,35 @@ TEST_F(ChapterWindowTest, LowMemoryRefusesTheWholeChapterAndGivesTheMemoryBack) 
     EXPECT_EQ(ChapterWindow, nullptr);
     EXPECT_TRUE(Titles().empty());
     EXPECT_GT(MemAvail(), 250 * 1024);
+}
+
+}  // namespace
+
+namespace {
+
+// Any screen size works: on a desktop too small for the window's frame the
+// chapter opens, draws what fits, scrolls and closes without harm.
+TEST(ChapterWindowOnTinyScreens, OpensScrollsAndCloses) {
+    fs::path old = fs::current_path();
+    ASSERT_EQ(dos::ChDir(SAMPLE_BOOK_DIR), 0);
+    for (auto [w, h] : {std::pair{10, 4}, {3, 3}, {1, 1}}) {
+        THeadlessDriver driver(w, h);
+        SetDriver(&driver);
+        {
+            TApplication app;
+            OpenChapterWindow("GLIMWORT.002");
+            ASSERT_NE(ChapterWindow, nullptr) << w << "x" << h;
+            for (uint16_t key : {kbPgDn, kbEnd, kbDown, kbHome}) {
+                TEvent e = MakeKeyEvent(key);
+                ChapterWindow->HandleEvent(e);
+            }
+            ChapterWindow->DrawView();
+            EXPECT_GE(BookmarkRecord.ScrollY, 0);
+            CloseChapterWindow();
+        }
+        SetDriver(nullptr);
+    }
+    dos::ChDir(old.string());
 }
 
 }  // namespace
