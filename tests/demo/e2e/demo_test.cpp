@@ -295,6 +295,7 @@ TEST_F(Demo, TinyTerminalAndBackDoesNotCrash) {
 struct BadInput {
     const char* name;
     std::string bytes;
+    friend void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
 };
 
 class DemoBadInput : public Demo, public testing::WithParamInterface<BadInput> {};
