@@ -18,11 +18,13 @@ void NotFound() {
     CurrentChapter = PreviousChapter;
 }
 
-// The new chapter's window, read while the notice stands; closeOld drops the
-// window the move leaves.
-void OpenWithNotice(bool closeOld) {
+// The new chapter's window, read while the notice stands. closeOld drops
+// the window the move leaves: before the notice goes up, or after it with
+// noticeFirst (Select puts the notice up first).
+void OpenWithNotice(bool closeOld, bool noticeFirst = false) {
+    if (closeOld && !noticeFirst) CloseChapterWindow();
     TView* notice = ShowLoadingNotice();
-    if (closeOld) CloseChapterWindow();
+    if (closeOld && noticeFirst) CloseChapterWindow();
     OpenChapterWindow(ChapterFileName);
     delete notice;
 }
@@ -56,7 +58,7 @@ void SelectChapter() {
     CurrentChapter = SelectChapterDialog();
     MakeChapterFileName();
     if (!FileExists(ChapterFileName)) return NotFound();
-    OpenWithNotice(PreviousChapter != 0);
+    OpenWithNotice(PreviousChapter != 0, true);
 }
 
 void OpenBook() {
