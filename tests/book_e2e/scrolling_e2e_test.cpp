@@ -34,7 +34,9 @@ TEST_F(Scrolling, KeysMoveTheText) {
     EXPECT_TRUE(WaitTop(1 + page));
     Term().SendKey(TKey::PgDn, kmCtrl);
     EXPECT_TRUE(WaitTop(500 - TextRows + 1)) << Term().ScreenText();
-    EXPECT_EQ(TextRow(TopRow + TextRows - 1).substr(0, 9), "line 0500");
+    // The rows below the top one may still be on their way.
+    EXPECT_TRUE(Term().WaitFor([&] { return TextRow(TopRow + TextRows - 1).substr(0, 9) == "line 0500"; }, 3000))
+        << Term().ScreenText();
     Term().SendKey(TKey::PgUp, kmCtrl);
     EXPECT_TRUE(WaitTop(1));
     Term().SendKey(TKey::End);
