@@ -306,7 +306,10 @@ TEST_F(DriverInPty, ResizeAndHangup) {
     // The terminal goes away: reported, again on the next wait, and the child ends.
     close(Master);
     Master = -1;
-    EXPECT_EQ(Expect("hangup"), "hangup 0") << "no signal: the terminal closed";
+    // Closing the master both ends input and hangs the session up: either
+    // may be seen first.
+    std::string hangup = Expect("hangup");
+    EXPECT_TRUE(hangup == "hangup 0" || hangup == "hangup " + std::to_string(SIGHUP)) << hangup;
     EXPECT_EQ(Expect("again"), "again 1");
     Expect("stopped");
     EXPECT_EQ(ExitCode(), 0);
