@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "platform/dos/dos.h"
+#include "platform/pc/speaker.h"
 #include "platform/pc/video.h"
 #include "platform/tv/drawing.h"
 #include "platform/tv/driver.h"
@@ -31,6 +32,10 @@ void InitVideo() {
     pc::SetVideoMode(colors == 0 ? 7 : 3);
     pc::SetFlushHook(&FlushVideo);
     dos::SetRestoreHook(&DoneVideo);
+    // Without a speaker, tones sound as the terminal's bell.
+    pc::SetBellHook([] {
+        if (TDriver* d = CurrentDriver()) d->Beep();
+    });
 }
 
 void DoneVideo() {
