@@ -19,45 +19,52 @@ uint16_t PromptColors() {
     return static_cast<uint16_t>((shortcut << 8) | normal);
 }
 
-bool Answer(bool& resized) {
-    TDriver* d = CurrentDriver();
-    if (!d) return false;
-    for (;;) {
-        TRawInput in;
-        if (!d->WaitInput(in, 50)) continue;
-        if (in.Kind == TRawInput::Hangup) return false;
-        if (in.Kind == TRawInput::Resize) resized = true;
-        if (in.Kind != TRawInput::Key) continue;
-        uint8_t ch = in.KeyCode & 0xFF;
-        if (in.KeyCode == kbEnter || ch == '\r') return true;
-        if (in.KeyCode == kbEsc || ch == 27) return false;
+// The bottom row of the screen as it is now.
+TScreenCell* BottomRow() {
+    return pc::VideoMemory() + static_cast<std::size_t>(pc::ScreenHeight() - 1) * pc::ScreenWidth();
+}
+
+void DrawPrompt(std::string_view message) {
+    uint16_t colors = PromptColors();
+    TDrawBuffer b;
+    b.MoveChar(0, ' ', colors & 0xFF, maxViewWidth);
+    b.MoveCStr(1, std::string(message) + "  ~Enter~ Retry  ~Esc~ Cancel", colors);
+    TScreenCell* row = BottomRow();
+    for (int x = 0; x < pc::ScreenWidth() && x < maxViewWidth; ++x) {
+        row[x].Char = static_cast<uint8_t>(b.Data[x]);
+        row[x].Attr = static_cast<uint8_t>(b.Data[x] >> 8);
     }
+    FlushVideo();
 }
 
 }  // namespace
 
 bool SystemErrorPrompt(std::string_view message) {
-    const int w = pc::ScreenWidth(), y = pc::ScreenHeight() - 1;
-    TScreenCell* row = pc::VideoMemory() + static_cast<std::size_t>(y) * w;
-    std::vector<TScreenCell> saved(row, row + w);
-
-    uint16_t colors = PromptColors();
-    TDrawBuffer b;
-    b.MoveChar(0, ' ', colors & 0xFF, maxViewWidth);
-    b.MoveCStr(1, std::string(message) + "  ~Enter~ Retry  ~Esc~ Cancel", colors);
-    for (int x = 0; x < w && x < maxViewWidth; ++x) {
-        row[x].Char = static_cast<uint8_t>(b.Data[x]);
-        row[x].Attr = static_cast<uint8_t>(b.Data[x] >> 8);
+    TDriver* d = CurrentDriver();
+    std::vector<TScreenCell> saved(BottomRow(), BottomRow() + pc::ScreenWidth());
+    DrawPrompt(message);
+    bool retry = false;
+    while (d) {
+        TRawInput in;
+        if (!d->WaitInput(in, 50)) continue;
+        if (in.Kind == TRawInput::Hangup) break;
+        if (in.Kind == TRawInput::Resize) {
+            // The old screen is gone: the program lays out anew, and the
+            // question stands on the new bottom row until it is answered.
+            if (Application) Application->ScreenResized();
+            saved.assign(BottomRow(), BottomRow() + pc::ScreenWidth());
+            DrawPrompt(message);
+            continue;
+        }
+        if (in.Kind != TRawInput::Key) continue;
+        uint8_t ch = in.KeyCode & 0xFF;
+        if (in.KeyCode == kbEnter || ch == '\r') {
+            retry = true;
+            break;
+        }
+        if (in.KeyCode == kbEsc || ch == 27) break;
     }
-    FlushVideo();
-    bool resized = false;
-    bool retry = Answer(resized);
-    if (resized) {
-        // The old row is gone with the old screen: the program lays out anew.
-        if (Application) Application->ScreenResized();
-    } else {
-        std::copy(saved.begin(), saved.end(), row);
-    }
+    std::copy(saved.begin(), saved.end(), BottomRow());
     FlushVideo();
     return retry;
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Keeps the bottom row as it was sent at the first flush of the prompt.
+// Keeps the bottom row as it was sent at the first flush of the prompt, and
+// the bottom row of the screen at each wait for an answer.
 struct TRowCatcher : THeadlessDriver {
     TRowCatcher() : THeadlessDriver(80, 25, 16) {}
     void Flush() override {
@@ -19,9 +20,14 @@ struct TRowCatcher : THeadlessDriver {
             for (int x = 0; x < 80; ++x) Attrs.push_back(pc::CellAt(x, 24).Attr);
         }
     }
+    bool WaitInput(TRawInput& input, int timeoutMs) override {
+        if (Catching) Waiting.push_back(ScreenRow(pc::ScreenHeight() - 1));
+        return THeadlessDriver::WaitInput(input, timeoutMs);
+    }
     bool Catching = false;
     std::string Row;
     std::vector<uint8_t> Attrs;
+    std::vector<std::string> Waiting;
 };
 
 struct TPromptTest : ::testing::Test {
@@ -69,6 +75,11 @@ TEST_F(TPromptTest, ResizeDuringThePromptLaysTheScreenOutAnew) {
     EXPECT_TRUE(SystemErrorPrompt("Device not ready"));
     EXPECT_EQ(App->Size, (TPoint{40, 10}));
     EXPECT_EQ(CharAt(0, 1), '\xB0');
+    // The question still stands on the new bottom row while it waits.
+    ASSERT_EQ(Driver.Waiting.size(), 2u);
+    EXPECT_EQ(Driver.Waiting[1], " Device not ready  Enter Retry  Esc Canc");
+    // Answered, the row is the laid-out screen's again.
+    EXPECT_EQ(ScreenRow(9), std::string(40, ' '));
 }
 
 TEST_F(TPromptTest, DeviceErrorsOfTheDosLayerAskHere) {
