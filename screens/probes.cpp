@@ -1,8 +1,7 @@
 #include "screens/probes.h"
 
-#include "platform/pc/bios.h"
-
 uint16_t VideoSegment = 0xB800;
+void (*ProbeVideoBios)(pc::TRegisters& r) = pc::VideoBios;
 
 void InitVideoSegment() {
     pc::TRegisters r{};
@@ -19,15 +18,15 @@ bool IsEgaVgaScreen() {
     pc::TRegisters r{};
     r.AX = 0x1C00;   // VGA: size of the video state buffer
     r.CX = 0x0007;
-    pc::VideoBios(r);
+    ProbeVideoBios(r);
     if ((r.AX & 0xFF) == 0x1C) return true;
     r.AX = 0x1200;   // VGA: enable video memory access
     r.BX = (r.BX & 0xFF00) | 0x32;
-    pc::VideoBios(r);
+    ProbeVideoBios(r);
     if ((r.AX & 0xFF) == 0x12) return true;
     r.AX = (r.AX & 0x00FF) | 0x1200;   // EGA: get information
     r.BX = (r.BX & 0xFF00) | 0x10;
     r.CX = 0xFFFF;
-    pc::VideoBios(r);
+    ProbeVideoBios(r);
     return r.CX != 0xFFFF;
 }

@@ -4,8 +4,13 @@
 // B800h, the platform's start-up mode 3, until InitVideoSegment runs.
 #pragma once
 #include <cstdint>
+#include "platform/pc/bios.h"
 
 extern uint16_t VideoSegment;
+
+// The video BIOS call the probes make: the platform's, unless a test puts
+// an adapter of its own here.
+extern void (*ProbeVideoBios)(pc::TRegisters& r);
 
 // Sets VideoSegment from the BIOS video mode (once, at start-up).
 void InitVideoSegment();
