@@ -119,6 +119,23 @@ TEST_F(CopyrightNotice, NonColourScreenLineStaysWholeOnOneRow) {
     EXPECT_EQ(Driver.Text(15 + 1 + 1, 2 + 11, 46), line);
 }
 
+// Nothing is kept between showings: the probes answer afresh each time.
+TEST_F(CopyrightNotice, EachShowingProbesTheScreenAgain) {
+    const int row = 2 + 11;
+    const std::string egaVga = "This is a Color EGA / VGA Type Monitor.";
+    const std::string nonEga = "This is a Color Non EGA / VGA Type Monitor.";
+    Driver.PushKey(kbEnter);
+    ShowCopyrightNotice();
+    ASSERT_TRUE(Driver.Shot);
+    EXPECT_NE(Driver.Text(16, row, 48).find(egaVga), std::string::npos) << Driver.Text(16, row, 48);
+    pc::SetColorCount(8);
+    Driver.Shot = false;
+    Driver.PushKey(kbEnter);
+    ShowCopyrightNotice();
+    ASSERT_TRUE(Driver.Shot);
+    EXPECT_NE(Driver.Text(16, row, 48).find(nonEga), std::string::npos) << Driver.Text(16, row, 48);
+}
+
 TEST_F(CopyrightNotice, RefusedForLowMemoryShowsNothing) {
     SetHeapLimit(1);
     Driver.PushKey(kbEnter);
