@@ -59,9 +59,12 @@ protected:
         const TPtyCell cell = T.Cell(col - 1, row - 1);
         return cell.Char == c && (attr < 0 || cell.PcAttr() == attr);
     }
-    bool ColorPictureShown() const {
-        return CellIs(2, 10, U'▀', 0x70) && CellIs(4, 32, U'░', 0x70) && CellIs(10, 47, U'█', 0x18) &&
-               CellIs(16, 42, U'╔', 0x1E) && CellIs(14, 52, U'╦', 0x1E);
+    // On a terminal without colours only the characters are checked.
+    bool ColorPictureShown(bool colours = true) const {
+        const auto attr = [colours](int a) { return colours ? a : -1; };
+        return CellIs(2, 10, U'▀', attr(0x70)) && CellIs(4, 32, U'░', attr(0x70)) &&
+               CellIs(10, 47, U'█', attr(0x18)) && CellIs(16, 42, U'╔', attr(0x1E)) &&
+               CellIs(14, 52, U'╦', attr(0x1E));
     }
     bool MonoPictureShown() const {
         return CellIs(2, 7, U'|') && CellIs(2, 8, U'|') && CellIs(8, 39, U'┌') && CellIs(20, 72, U'┘') &&
@@ -112,6 +115,8 @@ TEST_F(StartScreens, ColourPictureStandsForTheWaitThenTheNoticeReports) {
 
 TEST_F(StartScreens, TerminalWithoutColoursReportsANonColourNonEgaScreen) {
     Start({}, "vt100");
+    // Without an option the colour picture is drawn whatever the display.
+    ASSERT_TRUE(T.WaitFor([&] { return ColorPictureShown(false); }, 1000)) << T.ScreenText();
     ASSERT_TRUE(T.WaitFor([&] { return NoticeShown(); }, 8000)) << T.ScreenText();
     T.WaitQuiet(200, 2000);
     EXPECT_TRUE(NoticeSays("This is a NonColor Non EGA / VGA Type Monitor.")) << T.ScreenText();
