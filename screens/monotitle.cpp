@@ -2,7 +2,6 @@
 // pairs of bars, the diskette with single-line box drawing, all in bright
 // white but for one blank in light grey (row 1, column 8). One piece per
 // row, the label's rows in three.
-#include <iterator>
 #include "screens/titleletters.h"
 #include "screens/titlepictures.h"
 
