@@ -41,7 +41,11 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
     ForEach([&](TView* p) {
         if (p == Background) return;
         TRect b = p->GetBounds();
-        bool fills = b == oldExtent || std::find(Filling.begin(), Filling.end(), std::pair{p, b}) != Filling.end();
+        // One squeezed to the whole desktop by the last change did not fill it.
+        bool squeezed = std::any_of(Shrunk.begin(), Shrunk.end(),
+                                    [&](const TShrunk& s) { return s.View == p && s.Given == b; });
+        bool fills = !squeezed && (b == oldExtent || std::find(Filling.begin(), Filling.end(),
+                                                                std::pair{p, b}) != Filling.end());
         (fills ? filled : windows).push_back({p, b});
     });
     Lock();
@@ -53,13 +57,21 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
         p->Locate(r);
         Filling.push_back({p, p->GetBounds()});
     }
+    std::vector<TShrunk> shrunk;
     for (auto& [p, old] : windows) {
-        TPoint size{std::min(old.B.X - old.A.X, ext.B.X), std::min(old.B.Y - old.A.Y, ext.B.Y)};
+        // A window shrunk by an earlier change, and not moved since, grows back
+        // towards the size it had as room comes back.
+        TPoint wanted = old.B - old.A;
+        for (const TShrunk& s : Shrunk)
+            if (s.View == p && s.Given == old) wanted = s.Wanted;
+        TPoint size{std::min(wanted.X, ext.B.X), std::min(wanted.Y, ext.B.Y)};
         TPoint at{std::clamp(old.A.X, 0, std::max(0, ext.B.X - size.X)),
                   std::clamp(old.A.Y, 0, std::max(0, ext.B.Y - size.Y))};
         TRect r(at, at + size);
         p->Locate(r);
+        if (p->Size != wanted) shrunk.push_back({p, p->GetBounds(), wanted});
     }
+    Shrunk = std::move(shrunk);
     LockedArea = ext;
     Unlock();
 }

@@ -2,7 +2,8 @@
 // the windows, over a TBackground. cmNext brings the bottom window to the
 // top, cmPrev sends the top one to the bottom. On a change of size, windows
 // that filled the old desktop fill the new one and the others are moved
-// (and, where they no longer fit, shrunk) to stay in view.
+// (and, where they no longer fit, shrunk) to stay in view; a shrunk window
+// that was not moved or sized since grows back as room comes back.
 #pragma once
 #include <utility>
 #include <vector>
@@ -33,4 +34,13 @@ private:
     // bounds they were given: a screen too small for a window's least size
     // must not make it forget that it filled the desktop.
     std::vector<std::pair<TView*, TRect>> Filling;
+    // Windows that a change of size made smaller than they were, with the
+    // bounds they were given and the size they had, so that a dialog laid
+    // out for its size gets it back when the screen grows again.
+    struct TShrunk {
+        TView* View;
+        TRect Given;
+        TPoint Wanted;
+    };
+    std::vector<TShrunk> Shrunk;
 };

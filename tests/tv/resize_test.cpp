@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "platform/tv/dialog.h"
 #include "platform/tv/window.h"
 
 namespace {
@@ -48,11 +49,36 @@ TEST(Resize, TinyScreenAndBackDoesNotBreak) {
     }
     EXPECT_EQ(full->GetBounds(), DeskTop->GetExtent());
     EXPECT_EQ(DeskTop->GetBounds(), TRect(0, 1, 80, 24));
-    // The other window was pushed into the corner and held at its least size.
-    EXPECT_EQ(w->GetBounds(), TRect(TPoint{0, 0}, minWinSize));
+    // The other window was pushed into the corner, held at its least size
+    // while the screen was tiny, and has its own size back.
+    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 35, 10));
     EXPECT_EQ(CharAt(0, 1), '\xC9');
+    EXPECT_EQ(CharAt(34, 1), '\xBB');
     EXPECT_EQ(CharAt(79, 1), '\xBF');   // the full window, passive behind it
     EXPECT_EQ(CharAt(79, 23), '\xD9');
+}
+
+// A dialog is laid out for its size: a passing narrow screen must not cut it
+// for good. A window moved or sized since keeps what it was given.
+TEST(Resize, ShrunkWindowsGrowBackUnlessChangedSince) {
+    TTestApp t;
+    auto* box = new TDialog(TRect(20, 7, 60, 16), "Box");
+    auto* moved = new TWindow(TRect(0, 0, 50, 12), "Moved", 1);
+    DeskTop->Insert(moved);
+    DeskTop->Insert(box);
+    t.Driver.PushResize(30, 8);
+    t.Driver.PushKey('x');
+    t.Pump();
+    EXPECT_EQ(box->Size, (TPoint{30, 6}));
+    EXPECT_EQ(moved->Size, (TPoint{30, 6}));
+    moved->MoveTo(0, 0);   // the same place: not a change
+    moved->GrowTo(20, 6);  // the user's own size
+    t.Driver.PushResize(80, 25);
+    t.Driver.PushKey('x');
+    t.Pump();
+    EXPECT_EQ(box->GetBounds(), TRect(0, 0, 40, 9));
+    EXPECT_EQ(moved->GetBounds(), TRect(0, 0, 20, 6));
+    EXPECT_EQ(CharAt(39, 9), '\xBC') << "the dialog's frame whole again";
 }
 
 }  // namespace
