@@ -4,6 +4,7 @@
 #include <vector>
 #include "platform/tv/background.h"
 #include "platform/tv/program.h"
+#include "platform/tv/window.h"
 
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;
@@ -33,6 +34,18 @@ void TDeskTop::HandleEvent(TEvent& event) {
     ClearEvent(event);
 }
 
+namespace {
+
+// A window the user cannot size (a dialog) is laid out for its size: a change
+// of the desktop's size moves it (to the top left corner where it does not
+// fit) but keeps its size.
+bool IsFixed(const TView* p) {
+    auto* w = dynamic_cast<const TWindow*>(p);
+    return w && !(w->Flags & wfGrow);
+}
+
+}  // namespace
+
 void TDeskTop::ChangeBounds(const TRect& bounds) {
     // Windows keep their own size whatever their grow mode: remember where they were.
     TRect oldExtent = GetExtent();
@@ -41,15 +54,29 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
     ForEach([&](TView* p) {
         if (p == Background) return;
         TRect b = p->GetBounds();
-        // One squeezed to the whole desktop by the last change did not fill it.
-        bool squeezed = std::any_of(Shrunk.begin(), Shrunk.end(),
-                                    [&](const TShrunk& s) { return s.View == p && s.Given == b; });
+        // One squeezed to the whole desktop by the last change did not fill it,
+        // nor does a dialog that happens to be as large as the desktop.
+        bool squeezed = IsFixed(p) || std::any_of(Shrunk.begin(), Shrunk.end(), [&](const TShrunk& s) {
+                            return s.View == p && s.Given == b;
+                        });
         bool fills = !squeezed && (b == oldExtent || std::find(Filling.begin(), Filling.end(),
                                                                 std::pair{p, b}) != Filling.end());
         (fills ? filled : windows).push_back({p, b});
     });
+    TPoint d = (bounds.B - bounds.A) - Size;
+    if (d == TPoint{0, 0}) {
+        TGroup::ChangeBounds(bounds);
+        return;
+    }
     Lock();
-    TGroup::ChangeBounds(bounds);
+    // Only the background follows the grow modes; the windows are placed below.
+    SetBounds(bounds);
+    Clip = GetExtent();
+    if (Background) {
+        TRect r;
+        Background->CalcBounds(r, d);
+        Background->ChangeBounds(r);
+    }
     TRect ext = GetExtent();
     Filling.clear();
     for (auto& [p, old] : filled) {
@@ -64,10 +91,15 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
         TPoint wanted = old.B - old.A;
         for (const TShrunk& s : Shrunk)
             if (s.View == p && s.Given == old) wanted = s.Wanted;
-        TPoint size{std::min(wanted.X, ext.B.X), std::min(wanted.Y, ext.B.Y)};
+        bool fixed = IsFixed(p);
+        TPoint size = fixed ? wanted : TPoint{std::min(wanted.X, ext.B.X), std::min(wanted.Y, ext.B.Y)};
         TPoint at{std::clamp(old.A.X, 0, std::max(0, ext.B.X - size.X)),
                   std::clamp(old.A.Y, 0, std::max(0, ext.B.Y - size.Y))};
         TRect r(at, at + size);
+        if (fixed) {
+            p->ChangeBounds(r);
+            continue;
+        }
         p->Locate(r);
         if (p->Size != wanted) shrunk.push_back({p, p->GetBounds(), wanted});
     }

@@ -3,7 +3,9 @@
 // top, cmPrev sends the top one to the bottom. On a change of size, windows
 // that filled the old desktop fill the new one and the others are moved
 // (and, where they no longer fit, shrunk) to stay in view; a shrunk window
-// that was not moved or sized since grows back as room comes back.
+// that was not moved or sized since grows back as room comes back. Windows
+// that cannot be sized (dialogs) keep their size and layout: where they do
+// not fit they stand at the top left corner, cut by the desktop's edges.
 #pragma once
 #include <utility>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "platform/tv/dialog.h"
+#include "platform/tv/statictext.h"
 #include "platform/tv/window.h"
 
 namespace {
@@ -58,18 +59,23 @@ TEST(Resize, TinyScreenAndBackDoesNotBreak) {
     EXPECT_EQ(CharAt(79, 23), '\xD9');
 }
 
-// A dialog is laid out for its size: a passing narrow screen must not cut it
-// for good. A window moved or sized since keeps what it was given.
-TEST(Resize, ShrunkWindowsGrowBackUnlessChangedSince) {
+// A dialog is laid out for its size: a narrow screen moves it but must not
+// squeeze its controls. A shrunk window moved or sized since keeps what it
+// was given.
+TEST(Resize, DialogsKeepTheirLayoutAndShrunkWindowsGrowBack) {
     TTestApp t;
     auto* box = new TDialog(TRect(20, 7, 60, 16), "Box");
+    auto* text = new TStaticText(TRect(2, 2, 38, 4), "Text");
+    box->Insert(text);
     auto* moved = new TWindow(TRect(0, 0, 50, 12), "Moved", 1);
     DeskTop->Insert(moved);
     DeskTop->Insert(box);
     t.Driver.PushResize(30, 8);
     t.Driver.PushKey('x');
     t.Pump();
-    EXPECT_EQ(box->Size, (TPoint{30, 6}));
+    EXPECT_EQ(box->GetBounds(), TRect(0, 0, 40, 9));
+    EXPECT_EQ(text->GetBounds(), TRect(2, 2, 38, 4));
+    EXPECT_EQ(CharAt(0, 1), '\xC9') << "its corner in view";
     EXPECT_EQ(moved->Size, (TPoint{30, 6}));
     moved->MoveTo(0, 0);   // the same place: not a change
     moved->GrowTo(20, 6);  // the user's own size
