@@ -157,14 +157,20 @@ TEST(ExecView, RunsModalLoopAndReturnsEndingCommand) {
 
 TEST(ExecView, ModalViewDrawsWhileRunningAndLeavesNothingBehind) {
     TTestApp t;
-    std::string before = ScreenRow(6);
+    std::string before = ScreenRow(5);
+    // Reads its own row off the screen when the key that ends it arrives.
     struct TSeen : TModal {
         void Draw() override { WriteChar(0, 0, '#', 1, Size.X); }
+        void HandleEvent(TEvent& e) override {
+            if (e.What == evKeyDown) Shown = ScreenText(10, 5, 20);
+            TModal::HandleEvent(e);
+        }
+        std::string Shown;
     } m;
     t.Driver.PushKey(kbEnter);
     t.App->ExecView(&m);
-    EXPECT_EQ(t.Driver.Flushes > 0, true);
-    EXPECT_EQ(ScreenRow(6), before);
+    EXPECT_EQ(m.Shown, std::string(20, '#'));
+    EXPECT_EQ(ScreenRow(5), before);
 }
 
 TEST(Focus, TabGoesInInsertionOrderAndValidationCanRefuse) {
