@@ -78,6 +78,11 @@ TEST(ColorTitle, SceneDetailsSitWhereTheAttributesSayTheyDo) {
                 ++blocks;
             }
     EXPECT_GT(blocks, 0);
+    // The page tops: the book's upper half blocks, in rows 2 and 3 only.
+    int tops[25] = {};
+    for (int r = 1; r <= 24; ++r)
+        for (int c = 1; c <= 80; ++c) tops[r] += At(s, r, c).Char == UpperHalf && At(s, r, c).Attr == 0x70;
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(tops[r] > 0, r == 2 || r == 3) << "row " << r;
     // Page edges down the left side in half blocks and a medium shade.
     for (int r = 3; r <= 19; ++r) {
         EXPECT_EQ(At(s, r, 7).Char, 0xB1) << r;
@@ -95,6 +100,12 @@ TEST(MonoTitle, AllBrightWhiteButTheBlankAtRowOneColumnEight) {
     for (std::size_t i = 2; i < pieces.size(); ++i) EXPECT_EQ(pieces[i].Attr, 0x0F) << "piece " << i;
     const auto s = Stream(pieces);
     ASSERT_EQ(s.size(), 1920u);
+    // The page tops in underscores, rows 1 to 3 only.
+    for (int r = 1; r <= 24; ++r) {
+        int tops = 0;
+        for (int c = 1; c <= 80; ++c) tops += At(s, r, c).Char == '_';
+        EXPECT_EQ(tops > 0, r <= 3) << "row " << r;
+    }
     // Page edges are pairs of bars, the disk's corners single-line box drawing.
     for (int r = 2; r <= 20; ++r) {
         EXPECT_EQ(At(s, r, 7).Char, '|') << r;
