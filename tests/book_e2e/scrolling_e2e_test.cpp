@@ -72,12 +72,23 @@ TEST_F(Scrolling, ZoomAndResizeMoveTheWindow) {
     ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow + TextRows - 5).rfind("line", 0) != 0; }, 3000))
         << Term().ScreenText();
     EXPECT_EQ(TextRow(TopRow + TextRows - 6).substr(0, 9), "line 0016") << Term().ScreenText();
-    EXPECT_TRUE(Term().ScreenContains("The Skerry and its Light")) << Term().ScreenText();
+    EXPECT_TRUE(Term().ScreenContains("The Winter of the Three Fogs")) << Term().ScreenText();
+    // Ctrl-F5 again, then arrows move it: three columns right, two rows down.
+    Term().Send(Key::F(5, kmCtrl));
+    for (int i = 0; i < 3; ++i) Term().SendKey(TKey::Right);
+    for (int i = 0; i < 2; ++i) Term().SendKey(TKey::Down);
+    Term().SendKey(TKey::Enter);
+    ASSERT_TRUE(Term().WaitFor([&] { return Term().Cell(3, 3).Char == U'\u2554'; }, 3000)) << Term().ScreenText();
+    // Its text now starts at column 4 of row 4.
+    std::string moved;
+    for (int x = 4; x < 13; ++x) moved += Term().Cell(x, 4).Text;
+    EXPECT_EQ(moved, "line 0001") << Term().ScreenText();
     // F3 zooms it to the whole desktop again.
     Term().Send(Key::F(3));
     ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow + TextRows - 1).rfind("line 0021", 0) == 0; }, 3000))
         << Term().ScreenText();
-    EXPECT_FALSE(Term().ScreenContains("The Skerry and its Light"));
+    EXPECT_EQ(TextRow(TopRow).substr(0, 9), "line 0001");
+    EXPECT_FALSE(Term().ScreenContains("The Winter of the Three Fogs"));
 }
 
 }  // namespace
