@@ -1,5 +1,7 @@
 #include "book/chapterdialogs.h"
 
+#include <algorithm>
+
 #include "book/bookglobals.h"
 #include "book/numbers.h"
 #include "platform/pc/video.h"
@@ -12,7 +14,14 @@
 #include "platform/tv/statictext.h"
 
 int16_t SelectChapterDialog() {
-    auto* dialog = new TDialog(TRect(40, 14, 76, 21), "Select Chapter");
+    // Its place is fixed; a desktop too small for it moves it in from the
+    // bottom right, as a change of screen size would, so it is not typed
+    // into unseen.
+    TRect bounds(40, 14, 76, 21);
+    TRect desk = DeskTop->GetExtent();
+    bounds.Move(-std::clamp(bounds.B.X - desk.B.X, 0, bounds.A.X),
+                -std::clamp(bounds.B.Y - desk.B.Y, 0, bounds.A.Y));
+    auto* dialog = new TDialog(bounds, "Select Chapter");
     auto* input = new TInputLine(TRect(26, 1, 31, 2), 3);
     dialog->Insert(new TLabel(TRect(1, 1, 25, 2), "Enter Chapter: ", input));
     dialog->Insert(input);

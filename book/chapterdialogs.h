@@ -6,9 +6,12 @@ class TView;
 
 // Runs "Select Chapter" and gives the number typed (StrToInt of the field,
 // kept in ChapterInput for the next time), however the dialog was closed.
+// It stands at (40, 14) of the desktop, not centred; a desktop too small
+// for that moves it in, at most to the top left corner.
 // The field has the focus with its text selected, so typing replaces the
-// last number. A dialog refused for low memory gives CurrentChapter, so
-// nothing moves.
+// last number. A dialog refused for low memory gives CurrentChapter and
+// leaves ChapterInput: Select then opens the chapter shown anew, which low
+// memory refuses as it refuses any move.
 int16_t SelectChapterDialog();
 
 // Puts the modeless "Loading next Chapter" notice on the desktop and shows

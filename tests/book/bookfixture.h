@@ -15,6 +15,7 @@ class TWindow;
 
 class TSnapshotDriver : public THeadlessDriver {
 public:
+    using THeadlessDriver::THeadlessDriver;
     bool WaitInput(TRawInput& input, int timeoutMs) override;
     std::vector<std::string> Shots;   // whole screens, rows joined by '\n'
 };

@@ -2,9 +2,11 @@
 #include <filesystem>
 #include "app/patchblock.h"
 #include "book/bookglobals.h"
+#include "book/chapterdialogs.h"
 #include "book/chapters.h"
 #include "book/chapterwindow.h"
 #include "platform/tv/desktop.h"
+#include "platform/tv/memory.h"
 #include "tests/book/bookfixture.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +117,18 @@ TEST_F(Moves, SelectDialogStandsWhereItIsPlacedAndStartsFromTheLastInput) {
     EXPECT_EQ(CurrentChapter, 1);
 }
 
+TEST_F(Moves, SelectDialogRefusedForLowMemoryGivesTheCurrentChapter) {
+    Run("S3");
+    ChapterInput = "4";
+    // A key the dialog would take, had it run.
+    Key(kbEnter);
+    SetHeapLimit(HeapLimit() - MemAvail() + 1024);
+    ASSERT_TRUE(LowMemory());
+    EXPECT_EQ(SelectChapterDialog(), 3);
+    EXPECT_EQ(Driver.Pending(), 1u);
+    EXPECT_EQ(ChapterInput.View(), "4");
+}
+
 TEST_F(Moves, NextOn999OpensThatChapterAgain) {
     Write("GLIMWORT.999", "last\r\n");
     Run("S999");
@@ -129,6 +143,34 @@ TEST_F(Moves, LowerCaseChapterFilesAreFound) {
     Run("S3");
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.003", C0}));
     EXPECT_NE(ScreenAt(1, 2, 20).find("This is chapter 3"), std::string::npos) << ScreenAt(0, 2, 80);
+}
+
+}  // namespace
+
+namespace {
+
+// On a screen too small for it the dialog moves in from the bottom right,
+// as far as the top left corner, so that what is typed can be seen.
+TEST(SelectChapterOnSmallScreens, DialogStaysInView) {
+    struct { int Width, Height, LabelX, LabelY; } cases[] = {{40, 12, 6, 5}, {20, 6, 2, 2}};
+    for (const auto& c : cases) {
+        TSnapshotDriver driver(c.Width, c.Height);
+        SetDriver(&driver);
+        {
+            TApplication app;
+            driver.PushKey(kbEsc);
+            SelectChapterDialog();
+            ASSERT_FALSE(driver.Shots.empty()) << c.Width << "x" << c.Height;
+            const std::string& shot = driver.Shots.back();
+            std::size_t at = shot.find("Enter Chapter:");
+            ASSERT_NE(at, std::string::npos) << shot;
+            std::size_t width = static_cast<std::size_t>(c.Width) + 1;
+            EXPECT_EQ(at % width, static_cast<std::size_t>(c.LabelX)) << shot;
+            EXPECT_EQ(at / width, static_cast<std::size_t>(c.LabelY)) << shot;
+        }
+        SetDriver(nullptr);
+    }
+    ChapterInput = "1";
 }
 
 }  // namespace
