@@ -112,6 +112,14 @@ TEST_F(Bookmarks, RestoreGoesToTheStoredDirectory) {
     EXPECT_EQ(PreviousChapter, 7);
     EXPECT_EQ(TopText(), "chapter 5 line 41   ");
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.005", "GLIMWORT.000"}));
+
+    // The bookmark file stays in the start-up directory.
+    ChapterWindow->Viewer->ScrollTo(0, 9);
+    SaveBookmark();
+    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    EXPECT_EQ(BookmarkFileName, (Dir / "GLIMWORT.BMK").string());
+    EXPECT_EQ(Record().ScrollY, 9);
+    EXPECT_EQ(Record().ChapterPath.View(), (book / "GLIMWORT.005").string());
 }
 
 TEST_F(Bookmarks, LongBookPathIsStoredRelativeToTheBookmarkFile) {
@@ -149,11 +157,13 @@ TEST_F(Bookmarks, PathTooLongEvenRelativeIsRefusedAndTheOldBookmarkStays) {
 
 TEST_F(Bookmarks, DeleteErasesAndASecondDeleteDoesNothing) {
     WriteRecord(1, 0, Dir.string() + "/");
+    // A key that no message box may take.
+    Key(kbEnter);
     DeleteBookmark();
     EXPECT_FALSE(fs::exists(BookmarkFileName));
     DeleteBookmark();
     EXPECT_FALSE(fs::exists(BookmarkFileName));
-    EXPECT_TRUE(Driver.Shots.empty());
+    EXPECT_EQ(Driver.Pending(), 1u);
 }
 
 TEST_F(Bookmarks, ChapterOutsideTheBookLeavesOnlyChapterZero) {
