@@ -25,6 +25,9 @@ struct TLastPress {
 
 uint64_t nextAutoMs = 0;
 int hideCount = 0;
+// A key that came while a button was held: it waits behind the release made
+// up for it.
+TRawInput keyAfterRelease;
 
 uint8_t Swap(uint8_t buttons) {
     if (!MouseReverse) return buttons;
@@ -69,7 +72,10 @@ TInputKind ReadInput(TEvent& event, int timeoutMs) {
         wait = nextAutoMs > now ? static_cast<int>(std::min<uint64_t>(wait, nextAutoMs - now)) : 0;
     }
     TRawInput raw;
-    if (!d->WaitInput(raw, wait)) {
+    if (keyAfterRelease.Kind == TRawInput::Key) {
+        raw = keyAfterRelease;
+        keyAfterRelease = TRawInput{};
+    } else if (!d->WaitInput(raw, wait)) {
         if (MouseButtons && pc::Milliseconds() >= nextAutoMs) {
             nextAutoMs = pc::Milliseconds() + tickMs;
             MouseEventOf(event, evMouseAuto, raw);
@@ -79,6 +85,15 @@ TInputKind ReadInput(TEvent& event, int timeoutMs) {
     }
     switch (raw.Kind) {
     case TRawInput::Key:
+        if (MouseButtons) {
+            // A terminal can lose a release (the pointer left the window, the
+            // focus moved): a key says the press is over, so no mouse loop
+            // holds the keyboard for ever.
+            keyAfterRelease = raw;
+            MouseButtons = 0;
+            MouseEventOf(event, evMouseUp, raw);
+            return inEvent;
+        }
         event.What = evKeyDown;
         event.KeyCode = raw.KeyCode;
         event.ControlKeyState = raw.Shift;
@@ -116,6 +131,7 @@ TInputKind ReadInput(TEvent& event, int timeoutMs) {
 
 void InitEvents() {
     MouseButtons = 0;
+    keyAfterRelease = TRawInput{};
     lastPress = TLastPress{};
     nextAutoMs = 0;
 }

@@ -22,7 +22,8 @@ enum TInputKind {
 };
 
 // Waits at most timeoutMs for input (less while a button is held, to make
-// evMouseAuto on time).
+// evMouseAuto on time). A key while a button is held comes after an
+// evMouseUp made up for the release the terminal did not report.
 TInputKind ReadInput(TEvent& event, int timeoutMs);
 
 // Forgets held buttons and the last press, as after a return from the shell.

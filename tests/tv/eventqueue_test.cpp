@@ -106,6 +106,23 @@ TEST_F(TQueueTest, AutoRepeatWhileHeldAndOnlyThen) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(ReadInput(none, 50), inNothing);
 }
 
+// A press whose release the terminal never reported: the next key ends it.
+TEST_F(TQueueTest, KeyWhileHeldEndsThePressFirst) {
+    Driver.PushMouse(TRawInput::MouseDown, 4, 4, mbLeftButton);
+    Driver.PushKey(kbF9);
+    EXPECT_EQ(Next().What, evMouseDown);
+    TEvent e = Next();
+    EXPECT_EQ(e.What, evMouseUp);
+    EXPECT_EQ(e.Where, (TPoint{4, 4}));
+    EXPECT_EQ(e.Buttons, 0);
+    e = Next();
+    EXPECT_EQ(e.What, evKeyDown);
+    EXPECT_EQ(e.KeyCode, kbF9);
+    EXPECT_EQ(MouseButtons, 0);
+    TEvent none;
+    EXPECT_EQ(ReadInput(none, 50 * 20), inNothing) << "no auto-repeat after it";
+}
+
 TEST_F(TQueueTest, WheelKeysAndReportsOutsideTheScreen) {
     Driver.PushWheel(7, 8, -1);
     Driver.PushWheel(7, 8, 1);
