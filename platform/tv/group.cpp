@@ -1,5 +1,6 @@
 #include "platform/tv/group.h"
 
+#include <algorithm>
 #include "platform/tv/drawing.h"
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
@@ -39,8 +40,10 @@ void TGroup::Insert(TView* p) { InsertBefore(p, First()); }
 
 void TGroup::InsertBefore(TView* p, TView* target) {
     if (!p || p->Owner || (target && target->Owner != this)) return;
-    if (p->Options & ofCenterX) p->Origin.X = (Size.X - p->Size.X) / 2;
-    if (p->Options & ofCenterY) p->Origin.Y = (Size.Y - p->Size.Y) / 2;
+    // Centred, or at the top left corner when the group is too small for it,
+    // so that the start of its title and text stays in view.
+    if (p->Options & ofCenterX) p->Origin.X = std::max(0, (Size.X - p->Size.X) / 2);
+    if (p->Options & ofCenterY) p->Origin.Y = std::max(0, (Size.Y - p->Size.Y) / 2);
     uint16_t saveState = p->State;
     p->State &= ~sfVisible;
     LinkView(this, p, target);

@@ -1,4 +1,5 @@
 #include "platform/tv/msgbox.h"
+#include <algorithm>
 #include <vector>
 #include "platform/tv/button.h"
 #include "platform/tv/desktop.h"
@@ -57,6 +58,7 @@ uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, uint16_t opt
 uint16_t MessageBox(std::string_view text, uint16_t options) {
     TGroup* host = BoxHost();
     TRect r(0, 0, 40, 9);
-    if (host) r.Move((host->Size.X - r.B.X) / 2, (host->Size.Y - r.B.Y) / 2);
+    // Centred; on a screen too small for it, at the top left corner.
+    if (host) r.Move(std::max(0, (host->Size.X - r.B.X) / 2), std::max(0, (host->Size.Y - r.B.Y) / 2));
     return MessageBoxRect(r, text, options);
 }

@@ -1,6 +1,6 @@
 // Message boxes: a small modal dialog with a text and a row of buttons.
-// MessageBox centres a 40 by 9 box on the desktop; MessageBoxRect takes the
-// bounds. The text fills the box less a margin of three columns on the left,
+// MessageBox centres a 40 by 9 box on the desktop (at its top left corner
+// when the desktop is smaller); MessageBoxRect takes the bounds. The text fills the box less a margin of three columns on the left,
 // two on the right, two rows above and three below (the button row), so a
 // text that begins with character 3 is centred and long lines wrap. The
 // buttons are 10 columns wide, two apart, in a row centred at the third row

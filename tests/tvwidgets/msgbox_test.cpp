@@ -100,6 +100,35 @@ TEST_F(MessageBoxTest, ShownEvenWhenMemoryIsLow) {
     SetHeapLimit(0);
 }
 
+// Centred where it fits; on a smaller desktop the start of its title and
+// text stays in view, and so does a centred view inserted into a group.
+TEST(MessageBoxOnASmallScreen, StandsAtTheTopLeftCorner) {
+    pc::UseFakeClock(true);
+    TProbeDriver driver(30, 8);
+    SetDriver(&driver);
+    {
+        TApplication app;
+        driver.PushProbe([] {
+            EXPECT_EQ(CharAt(0, 1), '\xC9');
+            EXPECT_EQ(Text(3, 3, 10), "Read this ");
+        });
+        driver.PushKey(kbEsc);
+        EXPECT_EQ(MessageBox("Read this first", mfError | mfOKButton), cmCancel);
+        EXPECT_EQ(driver.ProbesLeft(), 0u);
+
+        struct TCase { TPoint Size, Origin; } cases[] = {{{40, 9}, {0, 0}}, {{10, 4}, {10, 1}}, {{40, 4}, {0, 1}}};
+        for (const TCase& c : cases) {
+            TView v(TRect(TPoint{0, 0}, c.Size));
+            v.Options |= ofCentered;
+            DeskTop->Insert(&v);
+            EXPECT_EQ(v.Origin, c.Origin) << c.Size.X << "x" << c.Size.Y;
+            DeskTop->Delete(&v);
+        }
+    }
+    SetDriver(nullptr);
+    pc::UseFakeClock(false);
+}
+
 TEST(MessageBoxWithoutApplication, GivesCancelAndShowsNothing) {
     ASSERT_EQ(Application, nullptr);
     EXPECT_EQ(MessageBox("Nowhere to show this", mfError | mfOKButton), cmCancel);
