@@ -1,4 +1,5 @@
 #include "tests/book_e2e/book_fixture.h"
+#include "tests/harness/sample_book.h"
 
 #include <stdlib.h>
 #include <algorithm>
@@ -7,24 +8,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// GLIMWORT.000 to GLIMWORT.999: a bookmark that a reader run in the sample's
-// own directory left there must not come along.
-bool IsChapterFile(const fs::directory_entry& entry) {
-    std::string name = entry.path().filename().string();
-    return entry.is_regular_file() && name.size() == 12 && name.rfind("GLIMWORT.", 0) == 0 &&
-           std::all_of(name.begin() + 9, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
-
 void BookRun::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "book-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     Dir = pattern;
-    for (const auto& entry : fs::directory_iterator(SAMPLE_BOOK_DIR))
-        if (IsChapterFile(entry)) fs::copy_file(entry.path(), Dir / entry.path().filename());
+    CopyChapterFiles(SAMPLE_BOOK_DIR, Dir);
 }
 
 void BookRun::TearDown() {

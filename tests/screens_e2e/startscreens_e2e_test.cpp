@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/harness/pty_program.h"
+#include "tests/harness/sample_book.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ protected:
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
-        fs::copy(SAMPLE_BOOK, Dir);
+        CopyChapterFiles(SAMPLE_BOOK, Dir);
     }
     void TearDown() override {
         if (T.Running()) {
