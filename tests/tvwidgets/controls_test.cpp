@@ -16,6 +16,10 @@ protected:
         Start();
         D = new TDialog(TRect(0, 0, 30, 8), "Controls");   // the screen's (x, y + 1)
     }
+    void TearDown() override {
+        if (!D->Owner) delete D;   // a test that never showed it still owns it
+        WidgetTest::TearDown();
+    }
     void Show() { DeskTop->Insert(D); }
 };
 
