@@ -25,6 +25,7 @@ class TRecordingApp : public TReaderApp {
 public:
     using TReaderApp::TReaderApp;
     std::vector<uint16_t> Seen;
+    bool EventPending() const { return Pending.What != evNothing; }
     void HandleEvent(TEvent& event) override {
         if (event.What == evCommand && event.Command >= cmStartUp && event.Command <= cmChangeDir) {
             Seen.push_back(event.Command);
@@ -51,13 +52,11 @@ protected:
         AppPalette = apColor;
     }
     // Runs the scripted input, and the events it puts back, through the
-    // application's loop, until the loop has twice found nothing to do.
+    // application's loop.
     void Pump() {
-        int idle = 0;
-        while (Driver.Pending() > 0 || idle < 2) {
+        while (Driver.Pending() > 0 || App->EventPending()) {
             TEvent e;
             App->GetEvent(e);
-            idle = e.What == evNothing ? idle + 1 : 0;
             if (e.What != evNothing) App->HandleEvent(e);
         }
     }
