@@ -1,5 +1,5 @@
 #include "app/helpname.h"
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "platform/dos/dos.h"
 
 std::string HelpFilePath;

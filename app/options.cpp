@@ -1,6 +1,6 @@
 #include "app/options.h"
 #include <string>
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "platform/tv/eventqueue.h"
 #include "platform/tv/program.h"
 

@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/chapters.h"
 #include "platform/pc/clock.h"
 #include "screens/copyrightnotice.h"

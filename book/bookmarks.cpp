@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapternames.h"
 #include "book/chapterwindow.h"

@@ -1,6 +1,6 @@
 #include "book/chapternames.h"
 
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/numbers.h"
 #include "book/paths.h"

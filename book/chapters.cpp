@@ -1,6 +1,6 @@
 #include "book/chapters.h"
 
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/bookmarks.h"
 #include "book/chapterdialogs.h"

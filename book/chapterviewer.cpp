@@ -1,7 +1,7 @@
 #include "book/chapterviewer.h"
 
 #include <algorithm>
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/linecollection.h"
 #include "book/numbers.h"

@@ -195,7 +195,7 @@ void TGroup::SetState(uint16_t aState, bool enable) {
 }
 
 uint16_t TGroup::GetHelpCtx() {
-    uint16_t h = Current ? Current->GetHelpCtx() : hcNoContext;
+    uint16_t h = Current ? Current->GetHelpCtx() : uint16_t(hcNoContext);
     return h == hcNoContext ? TView::GetHelpCtx() : h;
 }
 

@@ -211,7 +211,7 @@ void TView::SetState(uint16_t aState, bool enable) {
 
 bool TView::Valid(uint16_t) { return true; }
 
-uint16_t TView::GetHelpCtx() { return (State & sfDragging) ? hcDragging : HelpCtx; }
+uint16_t TView::GetHelpCtx() { return (State & sfDragging) ? uint16_t(hcDragging) : HelpCtx; }
 
 void TView::Select() {
     if (!(Options & ofSelectable)) return;

@@ -1,7 +1,7 @@
 #include "app/helpname.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 
 namespace {
 

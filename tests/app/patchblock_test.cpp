@@ -1,4 +1,4 @@
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include <gtest/gtest.h>
 #include <cstddef>
 #include <fstream>

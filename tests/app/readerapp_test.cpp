@@ -8,7 +8,7 @@
 #include "app/commands.h"
 #include "app/memoryindicator.h"
 #include "app/options.h"
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"

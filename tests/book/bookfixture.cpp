@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 #include <fstream>
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapterwindow.h"
 #include "platform/dos/dos.h"
@@ -67,7 +67,7 @@ void BookTest::WriteNumbered(const std::string& name, int count) const {
 void BookTest::WriteBook(int last) const {
     for (int i = 0; i <= last; ++i) {
         char name[16];
-        snprintf(name, sizeof name, "GLIMWORT.%03d", i);
+        snprintf(name, sizeof name, "GLIMWORT.%03d", i % 1000);
         Write(name, "This is chapter " + std::to_string(i) + "\r\n");
     }
 }

@@ -1,7 +1,7 @@
 #include "book/chapternames.h"
 
 #include <gtest/gtest.h>
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <filesystem>
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <filesystem>
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapterdialogs.h"
 #include "book/chapters.h"
@@ -86,7 +86,9 @@ TEST_F(Moves, WindowsKeptOrDestroyedByEachMove) {
         }
         EXPECT_EQ(Titles(), c.Windows);
         EXPECT_EQ(CurrentChapter, c.Chapter);
-        if (*c.Message) EXPECT_TRUE(Showed(c.Message)) << c.Message;
+        if (*c.Message) {
+            EXPECT_TRUE(Showed(c.Message)) << c.Message;
+        }
         EXPECT_EQ(static_cast<TView*>(ChapterWindow), DeskTop->First()) << "ChapterWindow names the front window";
     }
 }

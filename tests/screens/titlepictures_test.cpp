@@ -121,7 +121,9 @@ TEST(MonoTitle, AllBrightWhiteButTheBlankAtRowOneColumnEight) {
         for (int c = 39; c <= 72; ++c) {
             const uint8_t ch = At(s, r, c).Char;
             const bool title = r >= 14 && r <= 18 && c >= 42 && c <= 69;
-            if (!title) EXPECT_TRUE(ch == ' ' || IsSingleLine(ch)) << r << "," << c;
+            if (!title) {
+                EXPECT_TRUE(ch == ' ' || IsSingleLine(ch)) << r << "," << c;
+            }
         }
 }
 
@@ -136,7 +138,9 @@ TEST_P(BothTitles, MarginsAndLowerRowsAreBlank) {
     ASSERT_EQ(S.size(), 1920u);
     for (int r = 1; r <= 24; ++r)
         for (int c = 1; c <= 80; ++c)
-            if (c <= 6 || c >= 73 || r >= 21) ASSERT_EQ(At(S, r, c).Char, ' ') << r << "," << c;
+            if (c <= 6 || c >= 73 || r >= 21) {
+                ASSERT_EQ(At(S, r, c).Char, ' ') << r << "," << c;
+            }
 }
 
 TEST_P(BothTitles, SpineAndTextRowsMakeTheBook) {
@@ -154,7 +158,9 @@ TEST_P(BothTitles, SpineAndTextRowsMakeTheBook) {
                 EXPECT_TRUE(r >= 4 && r <= 19 && (leftPage || (rightPage && (r <= 7 || c <= 38))))
                     << r << "," << c;
             }
-            if (At(S, r, c).Char == Shade) EXPECT_TRUE(c == 32 || c == 33) << r << "," << c;
+            if (At(S, r, c).Char == Shade) {
+                EXPECT_TRUE(c == 32 || c == 33) << r << "," << c;
+            }
         }
         textRows += text;
     }

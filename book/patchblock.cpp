@@ -1,4 +1,4 @@
-#include "app/patchblock.h"
+#include "book/patchblock.h"
 
 // Constant-initialised and kept: the linker must leave the block whole in
 // the program file, where the marker is found.
