@@ -120,7 +120,7 @@ void TimeInProcess(const fs::path& dir, double& openMs, double& readMs) {
         t0 = std::chrono::steady_clock::now();
         dos::TFile f;
         std::size_t got = 0;
-        if (f.Open("GLIMWORT.001", dos::omRead) == 0) f.Read(buffer.data(), buffer.size(), got);
+        if (f.Open("GLIMWORT.001", dos::omRead, dos::fkRegularOnly) == 0) f.Read(buffer.data(), buffer.size(), got);
         f.Close();
         reads.push_back(Ms(std::chrono::steady_clock::now() - t0));
     }

@@ -37,8 +37,8 @@ void SaveBookmark() {
         return;
     }
     dos::TFile file;
-    if (file.Open(BookmarkFileName, dos::omReadWrite) != 0)
-        dos::Check(file.Open(BookmarkFileName, dos::omCreate));
+    if (file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly) != 0)
+        dos::Check(file.Open(BookmarkFileName, dos::omCreate, dos::fkRegularOnly));
     BookmarkRecord.Chapter = CurrentChapter;
     BookmarkRecord.ChapterPath = *path;
     dos::Check(file.Seek(0));
@@ -48,7 +48,7 @@ void SaveBookmark() {
 
 void DeleteBookmark() {
     dos::TFile file;
-    if (file.Open(BookmarkFileName, dos::omReadWrite) != 0) return;
+    if (file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly) != 0) return;
     dos::Check(file.Close());
     dos::Check(dos::Erase(BookmarkFileName));
 }
@@ -59,7 +59,7 @@ void RestoreBookmark() {
     RestoreScrollPending = 1;
 
     dos::TFile file;
-    dos::Check(file.Open(BookmarkFileName, dos::omReadWrite));
+    dos::Check(file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly));
     dos::Check(file.Seek(0));
     TBookmarkRecord record;
     std::size_t got = 0;

@@ -47,7 +47,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
     SourceName = fileName.Str();
     Lines = new TLineCollection(5, 5);
     dos::TFile file;
-    if (fileName.Empty() || file.Open(fileName, dos::omRead) != 0) {
+    if (fileName.Empty() || file.Open(fileName, dos::omRead, dos::fkRegularOnly) != 0) {
         MessageBox("Cannot open file " + SourceName + ".", mfError | mfOKButton);
         Opened = false;
     } else {

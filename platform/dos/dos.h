@@ -36,13 +36,22 @@ std::string ResolveName(std::string_view name);
 // (emptying an existing file). Every call returns a DOS error code (0 on
 // success) and never throws.
 enum TOpenMode { omRead, omReadWrite, omCreate };
+// What an open accepts. fkRegularOnly is the one way to open a file the
+// program reads or writes as data (a chapter, the bookmark file, the work
+// file, a help file): the open never blocks (it is made with O_NONBLOCK, so
+// a FIFO without a writer cannot hold it) and anything but a regular file,
+// also behind a symbolic link (a FIFO, a socket, a character or block device
+// such as /dev/zero), is refused with 5, access denied, before a byte is
+// read or written. fkAny opens whatever the name is; only the printer target
+// may rightly be a device or a pipe.
+enum TFileKind { fkAny, fkRegularOnly };
 class TFile {
 public:
     TFile() = default;
     ~TFile();
     TFile(const TFile&) = delete;
     TFile& operator=(const TFile&) = delete;
-    int Open(std::string_view name, TOpenMode mode);
+    int Open(std::string_view name, TOpenMode mode, TFileKind kind = fkAny);
     int Read(void* buf, std::size_t count, std::size_t& done);
     int Write(const void* buf, std::size_t count);   // short write is 101
     int Seek(int64_t pos);

@@ -4,7 +4,8 @@
 // end are no error (done tells). A call on a file that is not open gives 6;
 // a write to a file opened for reading gives 5, as DOS refuses it.
 // Opening an open file closes it first, as Reset and Rewrite do. Device and
-// pipe errors are "Device not ready" (152) after the critical prompt.
+// pipe errors are "Device not ready" (152) after the critical prompt; a
+// file opened fkRegularOnly is never a device, so it never prompts for one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,17 +21,24 @@ TFile::~TFile() {
     if (Fd >= 0) close(Fd);
 }
 
-int TFile::Open(std::string_view name, TOpenMode mode) {
+int TFile::Open(std::string_view name, TOpenMode mode, TFileKind kind) {
     if (Fd >= 0) Close();
     const std::string path = ResolveName(name);
-    const int flags = mode == omRead ? O_RDONLY : mode == omReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
-    int fd = -1;
-    const int code = RunChecked([&] { return SysOpen(path, flags, fd); }, IsDevicePath(path), deNotReady,
-                                [&](int err) { return ErrorFromErrno(err, path); });
-    if (code != deOk) return code;
-    // Linux opens a directory for reading; DOS refuses it.
+    const bool regularOnly = kind == fkRegularOnly;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    // Refused before the open: opening a device or a FIFO can itself wait or act.
+    if (regularOnly && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return deAccessDenied;
+    int flags = mode == omRead ? O_RDONLY : mode == omReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+    if (regularOnly) flags |= O_NONBLOCK | O_NOCTTY;
+    int fd = -1;
+    const int code = RunChecked([&] { return SysOpen(path, flags, fd); }, !regularOnly && IsDevicePath(path),
+                                deNotReady, [&](int err) { return ErrorFromErrno(err, path); });
+    if (code != deOk) return code;
+    // Linux opens a directory for reading; DOS refuses it. The name may have
+    // changed to something else between the stat and the open.
+    const bool refused = fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode));
+    if (!refused && regularOnly) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (refused) {
         close(fd);
         return deAccessDenied;
     }

@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -73,6 +77,43 @@ TEST_F(Files, ReadWriteModeKeepsTheContentsAndReadOnlyRefusesWrites) {
     ASSERT_EQ(f.Open("rec", dos::omRead), 0);
     EXPECT_EQ(f.Write("Z", 1), dos::deAccessDenied);
     EXPECT_EQ(ReadText("rec"), "XYcdef");
+}
+
+TEST_F(Files, RegularOnlyRefusesWhatIsNotAFileWithoutWaiting) {
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);   // no writer: a blocking open would wait for good
+    std::filesystem::create_symlink("/dev/zero", "zero");
+    std::filesystem::create_directory("adir");
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, "sock");
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    for (const char* name : {"fifo", "FIFO", "zero", "/dev/null", "sock", "adir"}) {
+        for (dos::TOpenMode mode : {dos::omRead, dos::omReadWrite, dos::omCreate}) {
+            dos::TFile f;
+            EXPECT_EQ(f.Open(name, mode, dos::fkRegularOnly), dos::deAccessDenied) << name << " mode " << mode;
+            EXPECT_FALSE(f.IsOpen()) << name;
+        }
+    }
+    close(sock);
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo"));   // a refused create empties and replaces nothing
+}
+
+TEST_F(Files, RegularOnlyOpensFilesAsUsual) {
+    WriteText("GLIMWORT.001", "text");
+    dos::TFile f;
+    ASSERT_EQ(f.Open("glimwort.001", dos::omRead, dos::fkRegularOnly), 0);
+    EXPECT_EQ(fcntl(f.Handle(), F_GETFL) & O_NONBLOCK, 0);
+    char buf[8];
+    std::size_t done = 0;
+    ASSERT_EQ(f.Read(buf, sizeof buf, done), 0);
+    EXPECT_EQ(std::string(buf, done), "text");
+    ASSERT_EQ(f.Open("new.bmk", dos::omCreate, dos::fkRegularOnly), 0);
+    ASSERT_EQ(f.Write("x", 1), 0);
+    ASSERT_EQ(f.Close(), 0);
+    EXPECT_EQ(ReadText("new.bmk"), "x");
+    EXPECT_EQ(f.Open("missing", dos::omRead, dos::fkRegularOnly), dos::deFileNotFound);
 }
 
 TEST_F(Files, CallsOnAClosedFileAreInvalidHandles) {
