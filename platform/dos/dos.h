@@ -61,6 +61,7 @@ public:
     int Handle() const { return Fd; }
 private:
     int Fd = -1;
+    bool Device = false;   // a device or pipe: its errors go to the critical prompt
     std::string Path;
 };
 int Erase(std::string_view name);

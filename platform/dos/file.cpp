@@ -44,20 +44,21 @@ int TFile::Open(std::string_view name, TOpenMode mode, TFileKind kind) {
     }
     Fd = fd;
     Path = path;
+    Device = IsDeviceFd(fd);   // asked once: reads and writes do not stat again
     return deOk;
 }
 
 int TFile::Read(void* buf, std::size_t count, std::size_t& done) {
     done = 0;
     if (Fd < 0) return deInvalidHandle;
-    return RunChecked([&] { return SysRead(Fd, buf, count, done); }, IsDeviceFd(Fd), deNotReady,
+    return RunChecked([&] { return SysRead(Fd, buf, count, done); }, Device, deNotReady,
                       [](int err) { return err == EBADF ? deAccessDenied : deReadFault; });
 }
 
 int TFile::Write(const void* buf, std::size_t count) {
     if (Fd < 0) return deInvalidHandle;
     std::size_t done = 0;   // a retry goes on from what was written
-    return RunChecked([&] { return SysWrite(Fd, buf, count, done); }, IsDeviceFd(Fd), deNotReady,
+    return RunChecked([&] { return SysWrite(Fd, buf, count, done); }, Device, deNotReady,
                       [](int err) { return err == EBADF ? deAccessDenied : deWriteFault; });
 }
 
