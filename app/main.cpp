@@ -1,5 +1,6 @@
-// The entry: drivers, the screen probes, the printer, the start-up globals,
+// The entry: the command line, drivers, the screen probes, the printer, the start-up globals,
 // the help file's name, then the application until the user quits.
+#include "app/commandline.h"
 #include "app/helpname.h"
 #include "app/readerapp.h"
 #include "book/bookglobals.h"
@@ -9,6 +10,7 @@
 #include "screens/probes.h"
 
 int main(int argc, char** argv) {
+    if (const int code = HandleCommandLine(argc, argv); code >= 0) return code;
     TTerminalDriver terminal;
     SetDriver(&terminal);
     terminal.Start();

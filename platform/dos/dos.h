@@ -69,6 +69,8 @@ int Erase(std::string_view name);
 // A directory search with all attribute bits: true when any entry (file,
 // directory, anything) has that name. An empty name is never found.
 bool FindAny(std::string_view name);
+// True when name (looked up as above, links followed) is a directory.
+bool IsDirectory(std::string_view name);
 
 // The absolute form of a name against the current directory, "." and ".."
 // resolved, case kept.

@@ -54,6 +54,11 @@ std::string ResolveName(std::string_view name) {
 
 bool FindAny(std::string_view name) { return !name.empty() && Exists(ResolveName(name)); }
 
+bool IsDirectory(std::string_view name) {
+    struct stat st {};
+    return !name.empty() && stat(ResolveName(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string GetCurDir() {
     std::vector<char> buf(256);
     while (getcwd(buf.data(), buf.size()) == nullptr) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
@@ -78,6 +79,11 @@ void StopActive() {
     if (Active) Active->Stop();
 }
 
+[[noreturn]] void RefuseNoTerminal() {
+    std::fputs("Cannot use the terminal: the reader runs only on a terminal.\n", stderr);
+    std::exit(1);
+}
+
 }  // namespace
 
 struct TTerminalDriver::TState {
@@ -86,6 +92,7 @@ struct TTerminalDriver::TState {
     int ColorCount = 0;
     int InFd = STDIN_FILENO;
     int OutFd = STDOUT_FILENO;
+    FILE* InFile = stdin;   // the controlling terminal when standard input is not one
     SCREEN* Screen = nullptr;
     termios SavedModes{};
     bool HaveSavedModes = false;
@@ -115,11 +122,19 @@ TTerminalDriver::~TTerminalDriver() { Stop(); }
 
 void TTerminalDriver::Start() {
     if (S->Started) return;
+    if (!isatty(S->OutFd)) RefuseNoTerminal();
+    if (S->InFile == stdin && !isatty(STDIN_FILENO)) {
+        const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        FILE* tty = fd >= 0 && isatty(fd) ? fdopen(fd, "r") : nullptr;
+        if (!tty) RefuseNoTerminal();
+        S->InFile = tty;
+        S->InFd = fd;
+    }
     S->Utf8 = Utf8Locale();
     S->Decoder = TInputDecoder(S->Utf8);
     S->HaveSavedModes = tcgetattr(S->InFd, &S->SavedModes) == 0;
     std::fflush(stdout);
-    S->Screen = newterm(nullptr, stdout, stdin);
+    S->Screen = newterm(nullptr, stdout, S->InFile);
     if (!S->Screen) {
         const char* term = std::getenv("TERM");
         std::fprintf(stderr, "Cannot use the terminal (TERM=%s)\n", term ? term : "");

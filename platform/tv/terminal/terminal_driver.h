@@ -3,8 +3,8 @@
 //
 // Output goes through ncurses (terminfo, colours, its minimal-diff refresh
 // with line scrolling); only cells that changed since the last flush are
-// handed to it. Input is read from standard input with poll() beside a
-// signal pipe and decoded by TInputDecoder; ncurses' own key handling is off.
+// handed to it. Input is read from the terminal with poll() beside a signal
+// pipe and decoded by TInputDecoder; ncurses' own key handling is off.
 //
 // Choices:
 //  - The character type (LC_CTYPE) is the user's locale's; when its code
@@ -12,6 +12,10 @@
 //    LANG set. The other categories stay "C" (numbers, sorting).
 //  - A terminal type ncurses cannot use ends the program at Start with a
 //    message on standard error and exit code 1: nothing can be shown.
+//  - Standard output must be a terminal, or Start ends the program the same
+//    way before writing a byte to it. When standard input is not a
+//    terminal, keys are read from the controlling terminal (/dev/tty); with
+//    none, the same end.
 //  - Colours are the terminal's count (0, 8, 16 or 256); the default
 //    colours of the terminal are not used, the PC colours are explicit.
 //  - The end of the terminal is reported as Hangup at once, with the

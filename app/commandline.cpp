@@ -1,0 +1,82 @@
+#include "app/commandline.h"
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include "platform/dos/dos.h"
+
+#ifndef READER_VERSION
+#define READER_VERSION "unknown"
+#endif
+
+namespace {
+
+bool IsOptionWord(std::string_view arg) {
+    std::string s(arg);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s == "MONO" || s == "BW" || s == "NOMOUSE";
+}
+
+// MONO, BW and NOMOUSE, bare or with a DOS switch character before them.
+bool IsReaderOption(std::string_view arg) {
+    if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) arg.remove_prefix(1);
+    return IsOptionWord(arg);
+}
+
+const char* DirectoryReason(std::string_view dir, int code) {
+    if (code == dos::deAccessDenied) return "access denied";
+    return dos::FindAny(dir) ? "not a directory" : "no such directory";
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "Usage: reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"
+           "       reader --help | --version\n"
+           "Reads the book of numbered chapter files (GLIMWORT.000, GLIMWORT.001, ...)\n"
+           "in DIRECTORY, or in the current directory.\n"
+           "\n"
+           "  MONO       the monochrome palette and title picture\n"
+           "  BW         the black-and-white palette and the monochrome title picture\n"
+           "  NOMOUSE    hide the mouse pointer (clicks still work)\n"
+           "  -h, --help print this text;  --version  print the version\n"
+           "\n"
+           "Environment: TERM, NO_COLOR, READER_HEAP_LIMIT, READER_LPT1,\n"
+           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH.  See reader(1).\n";
+}
+
+int HandleCommandLine(int argc, const char* const* argv) {
+    bool haveDirectory = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(UsageText(), stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::puts("The Quirestack Reader " READER_VERSION);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (IsReaderOption(arg)) continue;
+        if (arg[0] == '-') {
+            std::fprintf(stderr, "reader: unknown option %s (try --help)\n", argv[i]);
+            return 2;
+        }
+        // A word with a slash is meant as a directory; another word only
+        // when it names one, else it is ignored as the reader always did.
+        if (arg.find('/') == std::string_view::npos && !dos::IsDirectory(arg)) continue;
+        if (haveDirectory) {
+            std::fprintf(stderr, "reader: more than one directory given: %s (try --help)\n", argv[i]);
+            return 2;
+        }
+        if (const int code = dos::ChDir(arg); code != dos::deOk) {
+            std::fprintf(stderr, "reader: cannot open the book directory %s (%s)\n", argv[i], DirectoryReason(arg, code));
+            return 1;
+        }
+        haveDirectory = true;
+    }
+    return -1;
+}

@@ -1,0 +1,146 @@
+// The command line as a Linux user meets it: help and version without a
+// terminal, refusals with their messages, a book directory argument, and
+// standard input or output that is not a terminal.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "tests/app_e2e/reader_fixture.h"
+
+namespace {
+
+struct TPlainRun {
+    int Code = -1;
+    std::string Out, Err;
+};
+
+std::string ReadAll(int fd) {
+    std::string s;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+    return s;
+}
+
+// Runs the reader with standard input from /dev/null and standard output
+// and error into pipes (or output into outFile), no terminal anywhere: the
+// child starts a session of its own, so it has no controlling terminal.
+TPlainRun RunWithoutTerminal(const std::vector<std::string>& args, const std::string& outFile = "") {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        const int in = open("/dev/null", O_RDONLY);
+        dup2(in, 0);
+        if (outFile.empty()) {
+            dup2(out[1], 1);
+        } else {
+            const int f = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(f, 1);
+        }
+        dup2(err[1], 2);
+        std::vector<char*> argv{const_cast<char*>(READER_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(READER_PATH, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    TPlainRun r;
+    r.Out = ReadAll(out[0]);
+    r.Err = ReadAll(err[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class CommandLineRun : public ReaderRun {};
+
+TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"},
+                                           {{"-h"}, "Usage: reader"},
+                                           {{"MONO", "--help", "-x"}, "Usage: reader"},
+                                           {{"--version"}, "The Quirestack Reader 1.0\n"}}) {
+        const TPlainRun r = RunWithoutTerminal(c.args);
+        EXPECT_EQ(r.Code, 0) << c.args[0];
+        EXPECT_EQ(r.Out.rfind(c.expected, 0), 0u) << r.Out;
+        EXPECT_EQ(r.Err, "");
+    }
+    const TPlainRun help = RunWithoutTerminal({"--help"});
+    for (const char* word : {"MONO", "BW", "NOMOUSE", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1", "NO_COLOR"})
+        EXPECT_NE(help.Out.find(word), std::string::npos) << word;
+}
+
+TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const std::string dir = Dir.string();
+    for (const Case& c : std::vector<Case>{
+             {{"-x"}, 2, "reader: unknown option -x (try --help)\n"},
+             {{"--colour"}, 2, "reader: unknown option --colour (try --help)\n"},
+             {{"/missing"}, 1, "reader: cannot open the book directory /missing (no such directory)\n"},
+             {{dir + "/GLIMWORT.000"}, 1, "reader: cannot open the book directory " + dir + "/GLIMWORT.000 (not a directory)\n"},
+             {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
+             // Past the arguments, a reader with no terminal says so and writes nothing.
+             {{"MONO", "-mono", "/BW", "MONOCHROME", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
+         }) {
+        const TPlainRun r = RunWithoutTerminal(c.args);
+        EXPECT_EQ(r.Code, c.code) << c.args[0];
+        EXPECT_EQ(r.Err, c.message);
+        EXPECT_EQ(r.Out, "");
+    }
+}
+
+TEST_F(CommandLineRun, OutputIntoAFileEndsAtOnceAndLeavesTheFileEmpty) {
+    const std::string file = (Dir / "screen.txt").string();
+    const TPlainRun r = RunWithoutTerminal({}, file);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "Cannot use the terminal: the reader runs only on a terminal.\n");
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST_F(CommandLineRun, ADirectoryArgumentOpensTheBookThereAndKeepsItsBookmark) {
+    WriteChapter("GLIMWORT.000", {"The book in its own directory"});
+    ASSERT_TRUE(Term.Start(READER_PATH, {Dir.string()}, {}, "/")) << Term.Error();
+    ASSERT_TRUE(Term.WaitForText("CopyRight Notice", 10000)) << Term.ScreenText();
+    Term.SendKey(TKey::Enter);
+    ASSERT_TRUE(Term.WaitForScreen("The book in its own directory", 5000)) << Term.ScreenText();
+    Term.Send(Key::F(9));
+    ASSERT_TRUE(Term.WaitForScreen("Chapter one", 5000)) << Term.ScreenText();
+    Term.Send(Key::F(2));
+    ASSERT_TRUE(Term.WaitFor([&] { return std::filesystem::exists(Dir / "GLIMWORT.BMK"); }, 5000));
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(5000).Ok());
+}
+
+TEST_F(CommandLineRun, KeysComeFromTheTerminalWhenInputIsRedirected) {
+    ASSERT_TRUE(Term.Start("/bin/sh", {"-c", "exec \"$0\" </dev/null", READER_PATH}, {}, Dir.string()))
+        << Term.Error();
+    ASSERT_TRUE(Term.WaitForText("CopyRight Notice", 10000)) << Term.ScreenText();
+    Term.SendKey(TKey::Enter);
+    ASSERT_TRUE(Term.WaitForScreen("Title page of the test book", 5000)) << Term.ScreenText();
+    Term.Send(Key::F(9));
+    ASSERT_TRUE(Term.WaitForScreen("Chapter one", 5000)) << Term.ScreenText();
+    Term.Send(Key::Alt('x'));
+    const TPtyExit e = Term.WaitExit(5000);
+    EXPECT_TRUE(e.Ok()) << e.Describe();
+    EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
+}
+
+}  // namespace
