@@ -1,0 +1,36 @@
+// A view's region of the screen as text: its rows, each ended by "\n",
+// with every cell shown as its code page 437 glyph, so a layout test can
+// compare a whole dialog with a picture of it.
+#pragma once
+#include <string>
+#include "platform/pc/video.h"
+#include "platform/tv/terminal/cp437.h"
+#include "platform/tv/view.h"
+
+inline void AppendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+// Rows y..y+h-1, columns x..x+w-1 of the screen.
+inline std::string ScreenRows(int x, int y, int w, int h) {
+    std::string out;
+    for (int row = y; row < y + h; ++row) {
+        for (int col = x; col < x + w; ++col) AppendUtf8(out, Cp437ToUnicode(pc::CellAt(col, row).Char));
+        out += '\n';
+    }
+    return out;
+}
+
+inline std::string Rows(const TView& v) {
+    const TPoint at = v.MakeGlobal({0, 0});
+    return ScreenRows(at.X, at.Y, v.Size.X, v.Size.Y);
+}
