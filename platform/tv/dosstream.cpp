@@ -4,7 +4,7 @@
 
 TDosStream::TDosStream(std::string_view fileName, uint16_t mode) {
     dos::TOpenMode m = mode == stCreate ? dos::omCreate : mode == stOpenRead ? dos::omRead : dos::omReadWrite;
-    if (int code = File.Open(fileName, m)) Error(stInitError, code);
+    if (int code = File.Open(fileName, m, dos::fkRegularOnly)) Error(stInitError, code);
 }
 
 void TDosStream::Error(int code, int info) {

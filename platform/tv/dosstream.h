@@ -2,6 +2,8 @@
 // handles. A failure sets Status (and ErrorInfo, the DOS error code) and the
 // stream then does nothing more until Reset; a read past the end gives
 // stReadError and zeroes what it could not fill, so nothing stale is read.
+// Only a regular file opens (without blocking): a FIFO, socket or device of
+// the name fails with stInitError, ErrorInfo 5, so no stream can hang.
 #pragma once
 #include <cstddef>
 #include <cstdint>
