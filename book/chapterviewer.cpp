@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
+#include "book/find.h"
 #include "book/linecollection.h"
 #include "book/numbers.h"
 #include "book/textlines.h"
@@ -75,12 +76,32 @@ void TChapterViewer::SetState(uint16_t aState, bool enable) {
 
 bool TChapterViewer::Valid(uint16_t) { return Opened; }
 
+void TChapterViewer::ShowHit(int line, std::size_t col, std::size_t length) {
+    HitLine = line;
+    HitCol = col;
+    HitLength = length;
+    ScrollTo(Delta.X, line);
+    DrawView();
+}
+
 void TChapterViewer::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown && FindKey(*this, event.KeyCode, event.CharCode)) {
+        ClearEvent(event);
+        return;
+    }
     TScroller::HandleEvent(event);
     // The vertical bar has no Home and End of its own.
     if (event.What == evKeyDown && (event.KeyCode == kbHome || event.KeyCode == kbEnd)) {
         ScrollTo(Delta.X, event.KeyCode == kbHome ? 0 : Limit.Y - Size.Y);
         ClearEvent(event);
+    }
+}
+
+void TChapterViewer::MarkHit(TDrawBuffer& b, int firstCol, int width) {
+    const auto selected = static_cast<uint8_t>(GetColor(2));
+    for (std::size_t c = HitCol; c < HitCol + HitLength; ++c) {
+        const long x = static_cast<long>(c) - firstCol;
+        if (x >= 0 && x < width) b.PutAttribute(static_cast<int>(x), selected);
     }
 }
 
@@ -100,6 +121,7 @@ void TChapterViewer::Draw() {
         std::string_view line = Lines->LineAt(Delta.Y + y);
         if (static_cast<std::size_t>(Delta.X) < line.size())
             b.MoveStr(0, line.substr(Delta.X, Size.X), color);
+        if (Delta.Y + y == HitLine) MarkHit(b, Delta.X, Size.X);
         WriteLine(0, y, Size.X, 1, b);
     }
 }

@@ -14,11 +14,16 @@
 // ValidView then refuses the window, so a chapter is never shown in part.
 // A read error ends the text where it happened. Home and End go to the
 // first and the last page (the vertical bar has no keys for them).
+// The keys of find (book/find.h) work here; the text found last is drawn
+// in the selected-text colour until the window goes.
 #pragma once
+#include <cstddef>
 #include <string>
 #include "platform/dos/pstring.h"
 #include "book/linecollection.h"
 #include "platform/tv/scroller.h"
+
+class TDrawBuffer;
 
 class TChapterViewer : public TScroller {
 public:
@@ -32,10 +37,16 @@ public:
     void SetState(uint16_t aState, bool enable) override;
     bool Valid(uint16_t command) override;
 
+    // Scrolls line to the top and marks length characters from col in it.
+    void ShowHit(int line, std::size_t col, std::size_t length);
+
     std::string SourceName;
     TLineCollection* Lines = nullptr;
     bool Opened = false;
+    int HitLine = -1;   // the found text's place, or -1
+    std::size_t HitCol = 0, HitLength = 0;
 
 private:
     void ReadLines(TString<79>& fileName);
+    void MarkHit(TDrawBuffer& b, int firstCol, int width);
 };

@@ -1,0 +1,103 @@
+#include "book/find.h"
+
+#include <memory>
+#include <string>
+
+#include "book/chapterviewer.h"
+#include "book/textsearch.h"
+#include "platform/tv/event.h"
+#include "platform/tv/button.h"
+#include "platform/tv/checkboxes.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/dialog.h"
+#include "platform/tv/inputline.h"
+#include "platform/tv/label.h"
+#include "platform/tv/msgbox.h"
+#include "platform/tv/program.h"
+
+TFindData FindData;
+
+namespace {
+
+struct THit {
+    int Line = -1;
+    std::size_t Col = 0;
+};
+
+// Searches lines [from, to) forward, or (to, from] backward, starting in
+// the first line at col.
+THit Scan(const TLineCollection& lines, int from, int to, std::size_t col, bool backward) {
+    const std::string_view text = FindData.Text.Str();
+    const bool matchCase = FindData.Options & foMatchCase;
+    const int step = backward ? -1 : 1;
+    for (int line = from; line != to; line += step, col = backward ? std::string_view::npos : 0) {
+        const std::string_view s = lines.LineAt(line);
+        const std::size_t at = backward ? FindBackward(s, text, matchCase, col) : FindForward(s, text, matchCase, col);
+        if (at != std::string_view::npos) return {line, at};
+    }
+    return {};
+}
+
+}  // namespace
+
+bool FindDialog() {
+    auto* dialog = new TDialog(TRect(0, 0, 52, 11), "Find");
+    dialog->Options |= ofCentered;
+    dialog->HelpCtx = hcFind;
+    auto* input = new TInputLine(TRect(3, 3, 48, 4), 255);
+    dialog->Insert(new TLabel(TRect(2, 2, 20, 3), "~T~ext to find", input));
+    dialog->Insert(input);
+    dialog->Insert(new TCheckBoxes(TRect(3, 5, 25, 6), NewSItem("Match ~c~ase")));
+    dialog->Insert(new TButton(TRect(14, 8, 24, 10), "O~K~", cmOK, bfDefault));
+    dialog->Insert(new TButton(TRect(27, 8, 37, 10), "Cancel", cmCancel, bfNormal));
+    dialog->SetData(&FindData);
+    input->Select();
+    dialog = static_cast<TDialog*>(Application->ValidView(dialog));
+    if (!dialog) return false;
+    const uint16_t result = DeskTop->ExecView(dialog);
+    if (result == cmOK) dialog->GetData(&FindData);
+    delete dialog;
+    return result == cmOK && !FindData.Text.Empty();
+}
+
+void FindInChapter(TChapterViewer& viewer, bool backward) {
+    if (FindData.Text.Empty()) return;
+    const TLineCollection& lines = *viewer.Lines;
+    // From just past the hit while it is in view (near the end the hit
+    // cannot scroll to the top), else from the line below the top line.
+    int line = viewer.Delta.Y + (backward ? -1 : 1);
+    std::size_t col = backward ? std::string_view::npos : 0;
+    if (viewer.HitLine >= viewer.Delta.Y && viewer.HitLine < viewer.Delta.Y + viewer.Size.Y) {
+        line = viewer.HitLine;
+        col = backward ? viewer.HitCol : viewer.HitCol + 1;
+    }
+    THit hit = backward ? Scan(lines, line, -1, col, true) : Scan(lines, line, lines.Count, col, false);
+    if (hit.Line < 0) {
+        hit = backward ? Scan(lines, lines.Count - 1, line - 1 < -1 ? -1 : line - 1, std::string_view::npos, true)
+                       : Scan(lines, 0, line + 1 > lines.Count ? lines.Count : line + 1, 0, false);
+        if (hit.Line < 0) {
+            MessageBox("\"" + std::string(FindData.Text.Str()) + "\" was not found in " + viewer.SourceName + ".",
+                       mfInformation | mfOKButton);
+            return;
+        }
+        MessageBox(backward ? "Search wrapped to the end of the chapter." : "Search wrapped to the start of the chapter.",
+                   mfInformation | mfOKButton);
+    }
+    viewer.ShowHit(hit.Line, hit.Col, FindData.Text.Length());
+}
+
+bool FindKey(TChapterViewer& viewer, uint16_t keyCode, uint8_t charCode) {
+    if (charCode == '/' || keyCode == GetCtrlCode('F')) {
+        if (FindDialog()) {
+            viewer.HitLine = -1;   // a new search starts below the top line
+            FindInChapter(viewer, false);
+        }
+    } else if (charCode == 'n' || keyCode == GetCtrlCode('L')) {
+        FindInChapter(viewer, false);
+    } else if (charCode == 'N') {
+        FindInChapter(viewer, true);
+    } else {
+        return false;
+    }
+    return true;
+}

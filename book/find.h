@@ -1,0 +1,35 @@
+// Find in the chapter: "/" or Ctrl-F in a chapter window opens the "Find"
+// dialog; the search runs forward from the line below the top line,
+// wrapping once to the start with a note, and scrolls the found line to the
+// top with the found text drawn in the viewer's selected-text colour. "n"
+// (or Ctrl-L) finds the next, "N" the previous, with the same text and
+// options. Not found: a box names the text and the chapter, and nothing
+// moves. An empty text searches nothing.
+#pragma once
+#include <cstdint>
+#include "platform/dos/pstring.h"
+
+class TChapterViewer;
+
+// After the reader's own help contexts.
+constexpr uint16_t hcFind = 24;
+
+enum : uint16_t { foMatchCase = 0x0001 };
+
+// The dialog's data, kept between searches: the input line, then the
+// check boxes.
+struct TFindData {
+    TString<255> Text;
+    uint16_t Options = 0;
+};
+extern TFindData FindData;
+
+// The keys of find in a chapter viewer; true when the key was one of them.
+bool FindKey(TChapterViewer& viewer, uint16_t keyCode, uint8_t charCode);
+
+// Runs "Find"; true when it ended with OK and a text to look for.
+bool FindDialog();
+
+// The next (or previous) place of FindData's text in the viewer's chapter,
+// from the place shown; reports a wrap or a miss itself.
+void FindInChapter(TChapterViewer& viewer, bool backward);

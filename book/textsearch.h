@@ -1,0 +1,18 @@
+// Text search in chapter lines: the text typed is matched as it stands (no
+// patterns), within one line (a match never runs across a line end), with
+// or without regard to case. Case is folded for code page 437 letters too:
+// the accented capitals (Ç Ü É Ä Å Æ Ö Ñ) match their small letters.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The small form of a code page 437 character; others come back as they are.
+uint8_t FoldCase(uint8_t c);
+
+// Where text first stands in line at or after from (forward), or last
+// stands starting before from (backward); npos when nowhere. An empty
+// text is never found.
+std::size_t FindForward(std::string_view line, std::string_view text, bool matchCase, std::size_t from = 0);
+std::size_t FindBackward(std::string_view line, std::string_view text, bool matchCase,
+                         std::size_t from = std::string_view::npos);
