@@ -11,14 +11,14 @@
 #include "platform/tv/helpfile.h"
 #include "tools/helpc/helpcompiler.h"
 
-class HelpFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+// A fresh directory for help files, removed afterwards.
+class THelpDir {
+public:
+    THelpDir() {
         char pattern[] = "/tmp/helptest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
+        if (mkdtemp(pattern)) Dir = pattern;
     }
-    void TearDown() override { std::filesystem::remove_all(Dir); }
+    ~THelpDir() { std::filesystem::remove_all(Dir); }
 
     std::string Path(const std::string& name = "TEST.HLP") const { return (Dir / name).string(); }
     void WriteBytes(const std::string& bytes, const std::string& name = "TEST.HLP") const {
@@ -37,6 +37,8 @@ protected:
 
     std::filesystem::path Dir;
 };
+
+class HelpFileTest : public ::testing::Test, public THelpDir {};
 
 // True when a topic is the framework's "no help" topic.
 inline bool IsNoHelp(const THelpTopic& t) {

@@ -24,15 +24,15 @@ struct TPaletteGroup : TGroup {
 
 TEST(PaletteChain, MapsThroughEachOwnerToTheApplication) {
     TTestApp t;
-    // Group entries 1, 2, 3 -> application entries 8, 9, 64 (past the 63 entries).
-    auto* g = new TPaletteGroup(TRect(0, 1, 10, 5), TPalette("\x08\x09\x40", 3));
+    // Group entries 1, 2, 3 -> application entries 8, 9, 72 (past the 71 entries).
+    auto* g = new TPaletteGroup(TRect(0, 1, 10, 5), TPalette("\x08\x09\x48", 3));
     t.App->Insert(g);
     auto* v = new TView(TRect(0, 0, 2, 2));
     g->Insert(v);
     struct TCase { uint8_t index; uint8_t attr; } cases[] = {
         {1, 0x17},        // application entry 8: blue window passive frame
         {2, 0x1F},        // entry 9
-        {3, errorAttr},   // entry 64 lies past the application palette
+        {3, errorAttr},   // entry 72 lies past the application palette
         {4, errorAttr},   // one past the group's palette
         {0, errorAttr},   // index 0 maps nowhere
     };
@@ -46,7 +46,8 @@ TEST(PaletteChain, MapsThroughEachOwnerToTheApplication) {
     plain->Insert(w);
     EXPECT_EQ(w->MapColor(1), 0x71);
     EXPECT_EQ(w->MapColor(63), errorAttr);   // a reserved entry of 0
-    EXPECT_EQ(w->MapColor(64), errorAttr);
+    EXPECT_EQ(w->MapColor(64), 0x37);        // the help window's passive frame
+    EXPECT_EQ(w->MapColor(72), errorAttr);
     EXPECT_EQ(w->MapColor(255), errorAttr);
 }
 
@@ -61,7 +62,7 @@ TEST(PaletteChain, ApplicationPaletteFollowsAppPalette) {
         EXPECT_EQ(v.MapColor(1), c.e1);
         EXPECT_EQ(v.MapColor(5), c.e5);
         EXPECT_EQ(v.MapColor(50), c.e50);
-        EXPECT_EQ(t.App->GetPalette().Length(), 63);
+        EXPECT_EQ(t.App->GetPalette().Length(), 71);
     }
     t.App->Delete(&v);
 }
