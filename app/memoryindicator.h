@@ -8,7 +8,7 @@ class TMemoryIndicator : public TView {
 public:
     explicit TMemoryIndicator(const TRect& bounds);
 
-    int32_t ShownFree = 0;
+    int32_t ShownFree = -1;   // the figure on screen; -1 when none is
 
     // Columns 70-78 of row 24 on 80x25: the last column stays the status line's.
     static TRect Place(const TRect& extent);

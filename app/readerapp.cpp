@@ -79,7 +79,12 @@ void TReaderApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.What != evCommand) return;
     switch (event.Command) {
-    case cmStartUp: RunStartUp(); break;
+    case cmStartUp:
+        // The title picture clears the whole screen, the figure's field with
+        // it: the next idle draws the figure again even when it is the same.
+        MemoryIndicator->ShownFree = -1;
+        RunStartUp();
+        break;
     case cmSelectChapter: SelectChapter(); break;
     case cmPrevChapter: PrevChapter(); break;
     case cmNextChapter: NextChapter(); break;

@@ -128,6 +128,18 @@ TEST_F(ShellRun, FreeMemoryFigureStandsRightAligned) {
     EXPECT_GT(std::stol(field.substr(first)), 0);
 }
 
+TEST_F(ShellRun, FreeMemoryFigureIsZeroWhenNothingIsFree) {
+    // With no memory at all even the notice is refused.
+    ASSERT_TRUE(Term.Start(READER_PATH, {}, {"READER_HEAP_LIMIT=1"}, Dir.string())) << Term.Error();
+    ASSERT_TRUE(Term.WaitForText("Not enough memory available", 10000)) << Term.ScreenText();
+    auto field = [&] {
+        std::string s;
+        for (int x = 70; x <= 78; ++x) s += Term.Cell(x, 24).Text;
+        return s;
+    };
+    EXPECT_TRUE(Term.WaitFor([&] { return field() == "        0"; }, 3000)) << "[" << field() << "]";
+}
+
 TEST_F(ShellRun, AltXExitsAtOnceWithCodeZero) {
     Start();
     Term.Send(Key::Alt('x'));
