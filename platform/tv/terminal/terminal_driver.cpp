@@ -69,6 +69,20 @@ bool Utf8Locale() {
     return setlocale(LC_CTYPE, "C.UTF-8") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
+// Why the terminal that TERM names cannot show the screen, or null when it
+// can: one the terminal database does not know, or one that cannot place
+// the cursor (a dumb terminal) and would only scroll out what is drawn.
+// Nothing is written to the terminal to find out.
+const char* TerminalRefusal(int outFd) {
+    int err = 0;
+    if (setupterm(nullptr, outFd, &err) != OK) return "";
+    const char* cup = tigetstr("cup");
+    const bool placesCursor = cup && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    cur_term = nullptr;
+    return placesCursor ? nullptr : ": it cannot place the cursor";
+}
+
 TTerminalDriver* Active = nullptr;
 
 void FlushActive() {
@@ -134,10 +148,14 @@ void TTerminalDriver::Start() {
     S->Decoder = TInputDecoder(S->Utf8);
     S->HaveSavedModes = tcgetattr(S->InFd, &S->SavedModes) == 0;
     std::fflush(stdout);
-    S->Screen = newterm(nullptr, stdout, S->InFile);
-    if (!S->Screen) {
+    const char* refusal = TerminalRefusal(S->OutFd);
+    if (!refusal) {
+        S->Screen = newterm(nullptr, stdout, S->InFile);
+        if (!S->Screen) refusal = "";
+    }
+    if (refusal) {
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "Cannot use the terminal (TERM=%s)\n", term ? term : "");
+        std::fprintf(stderr, "Cannot use the terminal (TERM=%s)%s\n", term ? term : "", refusal);
         std::exit(1);
     }
     set_term(S->Screen);
