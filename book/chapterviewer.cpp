@@ -4,8 +4,10 @@
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/find.h"
+#include "book/expandchapter.h"
 #include "book/linecollection.h"
 #include "book/numbers.h"
+#include "book/paths.h"
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
 #include "platform/tv/memory.h"
@@ -45,10 +47,18 @@ TChapterViewer::~TChapterViewer() { delete Lines; }
 
 void TChapterViewer::ReadLines(TString<79>& fileName) {
     Opened = true;
-    SourceName = fileName.Str();
+    // A whole path: the work file's full name may be longer than 79 characters.
+    std::string name = fileName.Str();
+    const std::string chapter = BareName(name);
+    TExpandResult expanded = erExpanded;
+    if (CompressedChapters) expanded = ExpandChapter(name);
+    SourceName = name;
     Lines = new TLineCollection(5, 5);
     dos::TFile file;
-    if (fileName.Empty() || file.Open(fileName, dos::omRead, dos::fkRegularOnly) != 0) {
+    if (expanded == erCannotWrite) {
+        MessageBox("The work file " + SourceName + " could not be written.", mfError | mfOKButton);
+        Opened = false;
+    } else if (name.empty() || expanded == erCannotOpen || file.Open(name, dos::omRead, dos::fkRegularOnly) != 0) {
         MessageBox("Cannot open file " + SourceName + ".", mfError | mfOKButton);
         Opened = false;
     } else {
@@ -65,6 +75,11 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
             Opened = false;
         }
         Limit.X = gather.Longest;
+        // What could be expanded is shown, with word that it is not all.
+        if (Opened && expanded == erDamaged)
+            MessageBox("The compressed data of " + chapter + " is damaged: " +
+                           (Lines->Count > 0 ? "only part" : "none") + " of it could be read.",
+                       mfWarning | mfOKButton);
     }
     Limit.Y = Lines->Count;
 }

@@ -16,6 +16,14 @@
 // first and the last page (the vertical bar has no keys for them).
 // The keys of find (book/find.h) work here; the text found last is drawn
 // in the selected-text colour until the window goes.
+//
+// In a compressed book the chapter is first expanded into the work file
+// (book/expandchapter.h), which is then read; SourceName is its full name.
+// A chapter that cannot be opened, or a work file that cannot be made,
+// refuses the window with "Cannot open file" and the work file's name; a
+// failed write of the work file refuses it with an error box that says so.
+// A damaged chapter shows what could be expanded, after a warning box that
+// names it.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -65,6 +65,9 @@ private:
     std::string Path;
 };
 int Erase(std::string_view name);
+// Gives the file from the name to; an existing file to is replaced at once,
+// so a reader of it sees the old or the new content, never a part.
+int Rename(std::string_view from, std::string_view to);
 
 // A directory search with all attribute bits: true when any entry (file,
 // directory, anything) has that name. An empty name is never found.

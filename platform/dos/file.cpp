@@ -7,6 +7,7 @@
 // pipe errors are "Device not ready" (152) after the critical prompt; a
 // file opened fkRegularOnly is never a device, so it never prompts for one.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,11 @@ int Erase(std::string_view name) {
     const std::string path = ResolveName(name);
     return RunChecked([&] { return SysUnlink(path); }, false, deNotReady,
                       [&](int err) { return ErrorFromErrno(err, path); });
+}
+
+int Rename(std::string_view from, std::string_view to) {
+    const std::string source = ResolveName(from), target = ResolveName(to);
+    return rename(source.c_str(), target.c_str()) == 0 ? deOk : ErrorFromErrno(errno, target);
 }
 
 }  // namespace dos
