@@ -29,7 +29,7 @@ struct TGather : TLineSink {
         }
         if (Lines.Count == Lines.Limit) Lines.SetLimit(std::max(Lines.Limit * 2, 5));
         if (static_cast<int>(text.size()) > Longest) Longest = static_cast<int>(text.size());
-        Lines.Insert(TLineCollection::NewLine(text));
+        Lines.Insert(Lines.NewLine(text));
         return true;
     }
 };
