@@ -1,113 +1,234 @@
-// Bytes written to an 80x25 pty per page move and per line move of a
-// desktop-filling scroller of text (tvdemo --fill), beside less on the
-// same file when less is installed.
+// Bytes the reader writes to an 80x25 pty per line move, page move and
+// chapter move in a chapter of 5,000 lines of 78 characters, beside less on
+// the same text in the same run.
 //
-//   bench_redraw_bytes [tvdemo-path]
+// Every screen the reader leaves after a move is checked cell by cell
+// (character, colours, bold, reverse) against the same screen drawn whole:
+// the pty is resized to one row less and back, which makes the reader paint
+// everything anew, and the two screens must match but for the digits of
+// the clock and the memory figure. The bytes of that check are not counted.
 //
-// Exit code 1 when tvdemo misses a goal (1,600 bytes a page move, 230 a
-// line move), so a script can tell.
+//   bench_redraw_bytes [reader-path]
+//
+// Goals: a Down or Up at most 1.3 times less's bytes; a PgDn or PgUp at most
+// 0.9 times less's bytes per line moved; F9 and F8 at most 1.1 times one
+// whole draw of the screen they leave; no wrong cell. Exit code 1 when a
+// goal is missed, 2 when the measurement could not be made.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/harness/pty_program.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-const int kMoves = 100;
-const int kLines = 5000;
+constexpr int kMoves = 100;
+constexpr int kLines = 5000;
+constexpr int kCols = 80, kRows = 25;
 
-struct TFigures {
-    bool Ok = false;
-    double PageMean = 0, LineMean = 0;
-    uint64_t PageMax = 0, LineMax = 0;
+// 78 characters, numbered first so the top line can be read off the
+// screen, the rest varied so that no two pages look alike.
+std::string LineText(int chapter, int i) {
+    char head[32];
+    snprintf(head, sizeof head, "Line %05d of %d:", i, chapter);
+    std::string line = head;
+    for (int k = 0; line.size() < 78; ++k) line += static_cast<char>('a' + (i * 7 + k * 3 + chapter) % 26);
+    return line;
+}
+
+void WriteText(const fs::path& file, int chapter, const char* eol) {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 1; i <= kLines; ++i) out << LineText(chapter, i) << eol;
+}
+
+// The number of the line that starts at (x, y), or -1.
+int LineAt(const TPtyProgram& p, int x, int y) {
+    std::string text;
+    for (int i = x; i < x + 10; ++i) text += static_cast<char>(p.Cell(i, y).Char < 128 ? p.Cell(i, y).Char : '?');
+    if (text.compare(0, 5, "Line ") != 0) return -1;
+    return std::atoi(text.c_str() + 5);
+}
+
+struct TMoveFigures {
+    const char* Name;
+    uint64_t Bytes = 0, Max = 0;
+    long Lines = 0;   // lines moved, all moves together
+    double Mean() const { return static_cast<double>(Bytes) / kMoves; }
+    double PerLine() const { return Lines ? static_cast<double>(Bytes) / Lines : 0; }
 };
 
-std::string MakeText() {
-    char dir[] = "/tmp/redraw-bench-XXXXXX";
-    if (!mkdtemp(dir)) return "";
-    std::string path = std::string(dir) + "/text.txt";
-    std::ofstream out(path);
-    for (int i = 1; i <= kLines; ++i) {
-        // 60 characters a line, varied so that no two pages look alike.
-        std::string line = "Line " + std::to_string(i) + ":";
-        for (int k = 0; line.size() < 60; ++k) line += static_cast<char>('a' + (i * 7 + k * 3) % 26);
-        out << line << "\n";
-    }
-    return path;
+using TScreen = std::vector<TPtyCell>;
+
+TScreen Snapshot(const TPtyProgram& p) {
+    TScreen s;
+    for (int y = 0; y < p.Rows(); ++y)
+        for (int x = 0; x < p.Cols(); ++x) s.push_back(p.Cell(x, y));
+    return s;
 }
 
-// Sends one key kMoves times, each after the screen has settled, and
-// counts the bytes that each move brought.
-void Moves(TPtyProgram& p, TKey key, double& mean, uint64_t& max) {
-    uint64_t total = 0;
-    max = 0;
+bool SameCell(const TPtyCell& a, const TPtyCell& b) {
+    return a.Char == b.Char && a.Fg == b.Fg && a.Bg == b.Bg && a.Bold == b.Bold && a.Reverse == b.Reverse &&
+           a.Underline == b.Underline && a.Blink == b.Blink;
+}
+
+bool Digit(uint32_t c) { return c >= '0' && c <= '9'; }
+
+// The reader's whole-screen draw of its present state, and its bytes.
+bool WholeDraw(TPtyProgram& p, TScreen& screen, uint64_t& bytes) {
+    p.Resize(kCols, kRows - 1);
+    if (!p.WaitQuiet(60, 5000)) return false;
+    uint64_t before = p.BytesReceived();
+    p.Resize(kCols, kRows);
+    if (!p.WaitQuiet(60, 5000)) return false;
+    bytes = p.BytesReceived() - before;
+    screen = Snapshot(p);
+    return true;
+}
+
+// Cells of the screen as the moves left it that differ from the whole
+// draw; the first few are printed.
+struct TChecker {
+    long Screens = 0, WrongCells = 0;
+    uint64_t WholeBytes = 0;   // the last whole draw
+    bool Check(TPtyProgram& p, const char* what) {
+        TScreen left = Snapshot(p), whole;
+        if (!WholeDraw(p, whole, WholeBytes)) return false;
+        ++Screens;
+        for (int i = 0; i < kCols * kRows; ++i) {
+            int y = i / kCols;
+            bool ticking = (y == 0 || y == kRows - 1) && Digit(left[i].Char) && Digit(whole[i].Char);
+            if (SameCell(left[i], whole[i]) || ticking) continue;
+            if (++WrongCells <= 5)
+                fprintf(stderr, "after %s: cell (%d, %d) shows U+%04X fg %d bg %d, whole draw U+%04X fg %d bg %d\n",
+                        what, i % kCols, y, left[i].Char, left[i].PcFg(), left[i].PcBg(), whole[i].Char,
+                        whole[i].PcFg(), whole[i].PcBg());
+        }
+        return true;
+    }
+};
+
+// kMoves of one key, each after the screen has settled; top is the cell
+// where the top line's number stands.
+bool Moves(TPtyProgram& p, TKey key, TMoveFigures& f, int topX, int topY, TChecker* checker) {
     for (int i = 0; i < kMoves; ++i) {
+        int from = LineAt(p, topX, topY);
         uint64_t before = p.BytesReceived();
         p.SendKey(key);
-        p.WaitQuiet(80, 5000);
+        if (!p.WaitQuiet(80, 5000)) return false;
         uint64_t n = p.BytesReceived() - before;
-        total += n;
-        max = std::max(max, n);
+        f.Bytes += n;
+        f.Max = std::max(f.Max, n);
+        f.Lines += std::labs(LineAt(p, topX, topY) - from);
+        if (checker && !checker->Check(p, f.Name)) return false;
     }
-    mean = static_cast<double>(total) / kMoves;
+    return true;
 }
 
-TFigures Measure(const std::string& program, const std::vector<std::string>& args,
-                 const std::vector<std::string>& env, const std::string& firstLine) {
-    TFigures f;
-    TPtyProgram p(80, 25);
-    if (!p.Start(program, args, env)) {
-        fprintf(stderr, "%s: %s\n", program.c_str(), p.Error().c_str());
-        return f;
+struct TRun {
+    TMoveFigures Page{"PgDn"}, PageUp{"PgUp"}, Down{"Down"}, Up{"Up"};
+    bool Run(TPtyProgram& p, int topX, int topY, TChecker* checker) {
+        return Moves(p, TKey::PgDn, Page, topX, topY, checker) && Moves(p, TKey::PgUp, PageUp, topX, topY, checker) &&
+               Moves(p, TKey::Down, Down, topX, topY, checker) && Moves(p, TKey::Up, Up, topX, topY, checker);
     }
-    if (!p.WaitForText(firstLine, 10000)) {
-        fprintf(stderr, "%s never showed \"%s\":\n%s", program.c_str(), firstLine.c_str(), p.ScreenText().c_str());
-        return f;
-    }
-    p.WaitQuiet(300, 5000);
-    Moves(p, TKey::PgDn, f.PageMean, f.PageMax);
-    Moves(p, TKey::Down, f.LineMean, f.LineMax);
-    f.Ok = p.Running();
-    if (!f.Ok) fprintf(stderr, "%s ended during the moves: %s\n", program.c_str(), p.WaitExit(0).Describe().c_str());
-    return f;
+};
+
+void PrintMoves(const char* who, const TRun& r) {
+    for (const TMoveFigures* f : {&r.Page, &r.PageUp, &r.Down, &r.Up})
+        printf("%-6s %-4s %7.1f bytes a move (max %4llu), %5.1f a line moved\n", who, f->Name, f->Mean(),
+               static_cast<unsigned long long>(f->Max), f->PerLine());
 }
 
-void Print(const char* who, const TFigures& f) {
-    printf("%-8s page move: %7.1f bytes mean, %5llu max   line move: %6.1f bytes mean, %5llu max\n", who,
-           f.PageMean, static_cast<unsigned long long>(f.PageMax), f.LineMean,
-           static_cast<unsigned long long>(f.LineMax));
+// F9 or F8 until the chapter's first line stands and the screen is still.
+bool ChapterMove(TPtyProgram& p, const std::string& key, int chapter, uint64_t& bytes) {
+    uint64_t before = p.BytesReceived();
+    p.Send(key);
+    if (!p.WaitForText(LineText(chapter, 1).substr(0, 40), 5000) || !p.WaitQuiet(100, 5000)) return false;
+    bytes = p.BytesReceived() - before;
+    return true;
+}
+
+bool Ratio(const char* what, double ours, double theirs, double goal) {
+    bool met = theirs > 0 && ours > 0 && ours <= goal * theirs;
+    printf("goal %-36s %6.2f (at most %.2f): %s\n", what, theirs > 0 ? ours / theirs : 0.0, goal,
+           met ? "met" : "MISSED");
+    return met;
+}
+
+int Fail(const char* what, TPtyProgram& p) {
+    fprintf(stderr, "%s failed; the screen:\n%s", what, p.ScreenText().c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string demo = argc > 1 ? argv[1] : TVDEMO_PATH;
-    std::string text = MakeText();
-    if (text.empty()) {
-        perror("temporary text");
+    std::string reader = argc > 1 ? argv[1] : READER_PATH;
+    if (access("/usr/bin/less", X_OK) != 0) {
+        fprintf(stderr, "less is not installed: nothing to measure beside\n");
         return 2;
     }
-    printf("%d moves of each kind on %d lines of 60 characters, 80x25 pty\n", kMoves, kLines);
+    std::string tmpl = (fs::temp_directory_path() / "redraw-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 2;
+    fs::path dir = tmpl;
+    { std::ofstream(dir / "GLIMWORT.000", std::ios::binary) << "Title of the benchmark book\r\n"; }
+    WriteText(dir / "GLIMWORT.001", 1, "\r\n");
+    WriteText(dir / "GLIMWORT.002", 2, "\r\n");
+    WriteText(dir / "text.txt", 1, "\n");
+    printf("%d moves of each kind in %d lines of 78 characters, %dx%d pty\n", kMoves, kLines, kCols, kRows);
 
-    TFigures ours = Measure(demo, {"--fill", text}, {}, "Line 1:");
-    if (!ours.Ok) return 2;
-    Print("tvdemo", ours);
+    TPtyProgram p(kCols, kRows);
+    TChecker checker;
+    TRun ours;
+    uint64_t f9First = 0, f9Close = 0, f8 = 0, wholeFirst = 0, wholeClose = 0, wholeF8 = 0;
+    if (!p.Start(reader, {}, {}, dir.string())) return Fail("starting the reader", p);
+    if (!p.WaitForText("CopyRight Notice", 15000)) return Fail("the notice", p);
+    p.SendKey(TKey::Enter);
+    if (!p.WaitForText("GLIMWORT.000", 5000) || !p.WaitQuiet(200, 5000)) return Fail("chapter 0", p);
+    if (!ChapterMove(p, Key::F(9), 1, f9First) || !checker.Check(p, "F9")) return Fail("F9 to chapter 1", p);
+    wholeFirst = checker.WholeBytes;
+    if (!ours.Run(p, 1, 2, &checker)) return Fail("the moves", p);
+    if (!ChapterMove(p, Key::F(9), 2, f9Close) || !checker.Check(p, "F9")) return Fail("F9 to chapter 2", p);
+    wholeClose = checker.WholeBytes;
+    if (!ChapterMove(p, Key::F(8), 1, f8) || !checker.Check(p, "F8")) return Fail("F8 to chapter 1", p);
+    wholeF8 = checker.WholeBytes;
+    p.Send(Key::Alt('x'));
+    p.WaitExit(3000);
 
-    if (access("/usr/bin/less", X_OK) == 0) {
-        TFigures less = Measure("/usr/bin/less", {text}, {"LESS", "LESSOPEN", "LESSCLOSE"}, "Line 1:");
-        if (less.Ok) Print("less", less);
-    } else {
-        printf("less       not installed\n");
-    }
+    TPtyProgram l(kCols, kRows);
+    TRun less;
+    if (!l.Start("/usr/bin/less", {(dir / "text.txt").string()}, {"LESS", "LESSOPEN", "LESSCLOSE"}) ||
+        !l.WaitForText("Line 00001", 10000) || !l.WaitQuiet(200, 5000) || !less.Run(l, 0, 0, nullptr))
+        return Fail("less", l);
+    l.Send("q");
+    l.WaitExit(2000);
+    fs::remove_all(dir);
 
-    bool met = ours.PageMean <= 1600 && ours.LineMean <= 230;
-    printf("goals: at most 1600 bytes a page move, 230 a line move: %s\n", met ? "met" : "MISSED");
-    unlink(text.c_str());
-    rmdir(text.substr(0, text.rfind('/')).c_str());
+    PrintMoves("reader", ours);
+    PrintMoves("less", less);
+    printf("reader F9 to chapter 1: %llu bytes, whole draw %llu\n", static_cast<unsigned long long>(f9First),
+           static_cast<unsigned long long>(wholeFirst));
+    printf("reader F9 to chapter 2 (closes 1): %llu bytes, whole draw %llu\n",
+           static_cast<unsigned long long>(f9Close), static_cast<unsigned long long>(wholeClose));
+    printf("reader F8 to chapter 1 (closes 2): %llu bytes, whole draw %llu\n", static_cast<unsigned long long>(f8),
+           static_cast<unsigned long long>(wholeF8));
+    printf("screens checked cell by cell: %ld, wrong cells: %ld\n", checker.Screens, checker.WrongCells);
+
+    bool met = true;
+    met &= Ratio("Down bytes / less's", ours.Down.Mean(), less.Down.Mean(), 1.3);
+    met &= Ratio("Up bytes / less's", ours.Up.Mean(), less.Up.Mean(), 1.3);
+    met &= Ratio("PgDn bytes a line / less's", ours.Page.PerLine(), less.Page.PerLine(), 0.9);
+    met &= Ratio("PgUp bytes a line / less's", ours.PageUp.PerLine(), less.PageUp.PerLine(), 0.9);
+    met &= Ratio("F9 to chapter 1 / whole draw", f9First, wholeFirst, 1.1);
+    met &= Ratio("F9 to chapter 2 / whole draw", f9Close, wholeClose, 1.1);
+    met &= Ratio("F8 to chapter 1 / whole draw", f8, wholeF8, 1.1);
+    met &= checker.WrongCells == 0;
+    printf("goals: %s\n", met ? "met" : "MISSED");
     return met ? 0 : 1;
 }
