@@ -1,6 +1,8 @@
-// The reader's commands and the help contexts of its menu items and dialogs.
+// The reader's commands; the help contexts of its menu items and dialogs
+// live below every folder that gives a view one.
 #pragma once
 #include <cstdint>
+#include "screens/helpcontexts.h"
 
 enum : uint16_t {
     cmStartUp = 200,
@@ -16,28 +18,4 @@ enum : uint16_t {
     cmDeleteBookMark = 215,
     cmDosShell = 216,
     cmChangeDir = 217,
-};
-
-// Help contexts; the chapter windows have hcNoContext (0).
-enum : uint16_t {
-    hcPrevChapter = 2,
-    hcNextChapter = 3,
-    hcExit = 4,
-    hcPrintBook = 5,
-    hcPrintChapter = 6,
-    hcPrintMenu = 8,
-    hcUtilitiesMenu = 9,
-    hcCopyrightNotice = 10,
-    hcFileMenu = 11,
-    hcZoom = 12,
-    hcSwitchWindow = 13,
-    hcSelectChapter = 15,
-    hcSaveBookMark = 16,
-    hcDeleteBookMark = 17,
-    hcWindowMenu = 18,
-    hcMouseSetting = 19,
-    hcScreenColors = 20,
-    hcDosShell = 21,
-    hcChangeDir = 22,
-    hcResize = 23,
 };
