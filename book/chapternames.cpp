@@ -5,9 +5,13 @@
 #include "book/numbers.h"
 #include "book/paths.h"
 
+std::string ChapterName(int16_t chapter) {
+    std::string digits = IntToStr(chapter);
+    std::string pad(3 - digits.size(), '0');
+    return NameOf(FirstChapterName.View()) + "." + pad + digits;
+}
+
 void MakeChapterFileName() {
     if (CurrentChapter < 0 || CurrentChapter > 999) return;
-    std::string digits = IntToStr(CurrentChapter);
-    std::string pad(3 - digits.size(), '0');
-    ChapterFileName = NameOf(FirstChapterName.View()) + "." + pad + digits;
+    ChapterFileName = ChapterName(CurrentChapter);
 }

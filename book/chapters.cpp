@@ -53,13 +53,19 @@ void NextChapter() {
     OpenWithNotice(CurrentChapter > 1);
 }
 
-void SelectChapter() {
+bool GoToChapter(int16_t chapter) {
     PreviousChapter = CurrentChapter;
-    CurrentChapter = SelectChapterDialog();
+    CurrentChapter = chapter;
     MakeChapterFileName();
-    if (!FileExists(ChapterFileName)) return NotFound();
+    if (!FileExists(ChapterFileName)) {
+        NotFound();
+        return false;
+    }
     OpenWithNotice(PreviousChapter != 0, true);
+    return ChapterWindow != nullptr;
 }
+
+void SelectChapter() { GoToChapter(SelectChapterDialog()); }
 
 void OpenBook() {
     BookFileName = FirstChapterName;

@@ -5,9 +5,12 @@
 // that finds its file destroys the window it leaves. The loading notice goes
 // up before that window is destroyed, so the user sees it at once.
 #pragma once
+#include <cstdint>
 
 void PrevChapter();     // F8
 void NextChapter();     // F9
 void SelectChapter();   // F7
+// The move of Select to a chapter: true when its window is up.
+bool GoToChapter(int16_t chapter);
 // Start-up: the chapter-0 window on FirstChapterName, then the bookmark.
 void OpenBook();

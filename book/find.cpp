@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "book/booksearch.h"
 #include "book/chapterviewer.h"
 #include "book/textsearch.h"
 #include "platform/tv/event.h"
@@ -10,6 +11,7 @@
 #include "platform/tv/checkboxes.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
+#include "platform/tv/history.h"
 #include "platform/tv/inputline.h"
 #include "platform/tv/label.h"
 #include "platform/tv/msgbox.h"
@@ -18,6 +20,8 @@
 TFindData FindData;
 
 namespace {
+
+constexpr uint8_t hiFind = 102;   // the change-directory dialog has 101
 
 struct THit {
     int Line = -1;
@@ -44,10 +48,11 @@ bool FindDialog() {
     auto* dialog = new TDialog(TRect(0, 0, 52, 11), "Find");
     dialog->Options |= ofCentered;
     dialog->HelpCtx = hcFind;
-    auto* input = new TInputLine(TRect(3, 3, 48, 4), 255);
+    auto* input = new TInputLine(TRect(3, 3, 46, 4), 255);
     dialog->Insert(new TLabel(TRect(2, 2, 20, 3), "~T~ext to find", input));
     dialog->Insert(input);
-    dialog->Insert(new TCheckBoxes(TRect(3, 5, 25, 6), NewSItem("Match ~c~ase")));
+    dialog->Insert(new THistory(TRect(46, 3, 49, 4), input, hiFind));
+    dialog->Insert(new TCheckBoxes(TRect(3, 5, 25, 7), NewSItem("Match ~c~ase", NewSItem("Whole ~b~ook"))));
     dialog->Insert(new TButton(TRect(14, 8, 24, 10), "O~K~", cmOK, bfDefault));
     dialog->Insert(new TButton(TRect(27, 8, 37, 10), "Cancel", cmCancel, bfNormal));
     dialog->SetData(&FindData);
@@ -88,10 +93,10 @@ void FindInChapter(TChapterViewer& viewer, bool backward) {
 
 bool FindKey(TChapterViewer& viewer, uint16_t keyCode, uint8_t charCode) {
     if (charCode == '/' || keyCode == GetCtrlCode('F')) {
-        if (FindDialog()) {
-            viewer.HitLine = -1;   // a new search starts below the top line
-            FindInChapter(viewer, false);
-        }
+        if (!FindDialog()) return true;
+        if (FindData.Options & foWholeBook) return FindInBook(), true;
+        viewer.HitLine = -1;   // a new search starts below the top line
+        FindInChapter(viewer, false);
     } else if (charCode == 'n' || keyCode == GetCtrlCode('L')) {
         FindInChapter(viewer, false);
     } else if (charCode == 'N') {

@@ -4,7 +4,9 @@
 // top with the found text drawn in the viewer's selected-text colour. "n"
 // (or Ctrl-L) finds the next, "N" the previous, with the same text and
 // options. Not found: a box names the text and the chapter, and nothing
-// moves. An empty text searches nothing.
+// moves. An empty text searches nothing. With "Whole book" ticked the
+// search runs through every chapter (book/booksearch.h). The texts looked
+// for are kept in the dialog's history list.
 #pragma once
 #include <cstdint>
 #include "platform/dos/pstring.h"
@@ -14,7 +16,7 @@ class TChapterViewer;
 // After the reader's own help contexts.
 constexpr uint16_t hcFind = 24;
 
-enum : uint16_t { foMatchCase = 0x0001 };
+enum : uint16_t { foMatchCase = 0x0001, foWholeBook = 0x0002 };
 
 // The dialog's data, kept between searches: the input line, then the
 // check boxes.

@@ -80,6 +80,9 @@ void TProgram::GetEvent(TEvent& event) {
     if (Pending.What != evNothing) {
         event = Pending;
         Pending.What = evNothing;
+    } else if (!TypedAhead.empty()) {
+        event = TypedAhead.front();
+        TypedAhead.pop_front();
     } else {
         FlushVideo();
         TInputKind kind = ReadInput(event, idleWaitMs);
@@ -100,6 +103,21 @@ void TProgram::GetEvent(TEvent& event) {
 }
 
 void TProgram::PutEvent(TEvent& event) { Pending = event; }
+
+bool TProgram::EscapePressed() {
+    for (;;) {
+        TEvent event;
+        const TInputKind kind = ReadInput(event, 0);
+        if (kind == inNothing) return false;
+        if (kind == inHangup) Hangup(event.InfoInt);
+        if (kind == inResize) {
+            ScreenResized();
+        } else if (event.What == evKeyDown) {
+            if (event.KeyCode == kbEsc) return true;
+            TypedAhead.push_back(event);
+        }
+    }
+}
 
 void TProgram::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown && event.KeyCode >= kbAlt1 && event.KeyCode <= kbAlt9) {

@@ -18,6 +18,7 @@
 // terminal is given back and the program exits: code 0 after EOF or EIO on
 // input, 128 + the signal's number after SIGHUP or SIGTERM.
 #pragma once
+#include <deque>
 #include "platform/tv/group.h"
 
 class TMenuBar;
@@ -85,9 +86,15 @@ public:
 
     // Fits the application, its bars and the desktop to the screen's size.
     void ScreenResized();
+    // For long work that the user may stop: reads the input waiting now,
+    // without waiting, and is true when it holds Esc. Other keys wait, in
+    // order, for the next GetEvents; a resize is applied, a hangup ends the
+    // program as in GetEvent.
+    bool EscapePressed();
     // Gives the terminal back and ends the program (signal 0: EOF or EIO).
     [[noreturn]] virtual void Hangup(int signal);
 
 protected:
     TEvent Pending;
+    std::deque<TEvent> TypedAhead;   // keys read by EscapePressed
 };

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include "book/bookglobals.h"
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
+#include "book/booksearch.h"
 #include "book/find.h"
+#include "book/foundlist.h"
+#include "platform/tv/scrollbar.h"
 #include "book/textsearch.h"
 #include "platform/pc/video.h"
 #include "platform/tv/event.h"
 #include "tests/book/bookfixture.h"
+#include "tests/tv/rows.h"
 
 namespace {
 
@@ -135,12 +140,128 @@ TEST_F(ChapterFindTest, MatchCaseAndAMissingTextLeaveTheViewWhereItWas) {
     EXPECT_EQ(Viewer().Delta.Y, 5);
 }
 
+TEST_F(ChapterFindTest, TheDialogAsItStands) {
+    Key(kbEsc);
+    Press('/');
+    ASSERT_FALSE(Driver.Shots.empty());
+    // The screen as it stood while the dialog waited, rows 7 to 15, columns 14 to 65.
+    std::string rows;
+    std::istringstream shot(Driver.Shots.front());
+    std::string line;
+    for (int y = 0; std::getline(shot, line); ++y) {
+        if (y < 7 || y > 15) continue;
+        for (int x = 14; x < 66; ++x) AppendUtf8(rows, Cp437ToUnicode(static_cast<uint8_t>(line[x])));
+        rows += '\n';
+    }
+    EXPECT_EQ(rows,
+              "╔═[■]══════════════════ Find ══════════════════════╗\n"
+              "║                                                  ║\n"
+              "║  Text to find                                    ║\n"
+              "║                                             ▐↓▌  ║\n"
+              "║                                                  ║\n"
+              "║   [ ] Match case                                 ║\n"
+              "║   [ ] Whole book                                 ║\n"
+              "║                                                  ║\n"
+              "║                OK    ▄    Cancel  ▄              ║\n");
+}
+
 TEST_F(ChapterFindTest, CancelSearchesNothing) {
     Type("line 9");
     Key(kbEsc);
     Press(GetCtrlCode('F'));
     EXPECT_EQ(Viewer().Delta.Y, 0);
     EXPECT_EQ(Viewer().HitLine, -1);
+}
+
+}  // namespace
+
+namespace {
+
+class BookFindTest : public BookTest {
+protected:
+    void SetUp() override {
+        BookTest::SetUp();
+        Write("GLIMWORT.000", "Title\r\nthe heron book\r\n");
+        Write("GLIMWORT.001", "nothing here\r\n");
+        Write("GLIMWORT.002", "one\r\ntwo\r\nHERON at dawn, heron at dusk\r\n");
+        Write("GLIMWORT.003", "a grey Heron\r\n");
+        Write("GLIMWORT.004", "none\r\n");
+        Write("GLIMWORT.006", "heron past the gap\r\n");   // after the first missing number
+        FindData = TFindData{};
+    }
+    static std::vector<std::string> Places(const TBookSearch& s) {
+        std::vector<std::string> v;
+        for (const TBookHit& h : s.Hits)
+            v.push_back(std::to_string(h.Chapter) + ":" + std::to_string(h.Line) + ":" + std::to_string(h.Col));
+        return v;
+    }
+    static bool Always(const TBookSearch&) { return true; }
+};
+
+TEST_F(BookFindTest, EveryChapterUpToTheFirstMissingOneInOrder) {
+    TBookSearch s = SearchBook("heron", false, Always);
+    EXPECT_EQ(Places(s), (std::vector<std::string>{"0:1:4", "2:2:0", "3:0:7"}));
+    EXPECT_EQ(s.Hits[1].Text, "HERON at dawn, heron at dusk");
+    EXPECT_EQ(s.More, 0);
+    EXPECT_EQ(s.Chapter, 5);
+    EXPECT_FALSE(s.Stopped);
+    EXPECT_EQ(Places(SearchBook("Heron", true, Always)), (std::vector<std::string>{"3:0:7"}));
+    EXPECT_TRUE(SearchBook("", false, Always).Hits.empty());
+}
+
+TEST_F(BookFindTest, ListsAThousandHitsAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += "heron " + std::to_string(i) + "\r\n";
+    Write("GLIMWORT.001", text);
+    TBookSearch s = SearchBook("heron", false, Always);
+    ASSERT_EQ(s.Hits.size(), 1000u);
+    EXPECT_EQ(s.More, 1 + 1500 + 1 + 1 - 1000);
+    EXPECT_EQ(s.Hits.back().Chapter, 1);
+    EXPECT_EQ(s.Hits.back().Line, 998);
+    TScrollBar bar(TRect(0, 0, 1, 10));
+    TFoundList list(TRect(0, 0, 40, 10), &bar, s.Hits, s.More);
+    EXPECT_EQ(list.Range, 1001);
+    EXPECT_EQ(list.GetText(0, 40), "Chapter 0, line 2: the heron book");
+    EXPECT_EQ(list.GetText(1000, 40), "503 more hits not listed");
+    list.FocusItem(1000);
+    EXPECT_EQ(list.FocusedHit(), nullptr);
+}
+
+TEST_F(BookFindTest, ARowShowsTheMatchEvenFarIntoALongLine) {
+    std::vector<TBookHit> hits{{7, 41, 200, std::string(200, '.') + "heron" + std::string(50, '.')}};
+    TScrollBar bar(TRect(0, 0, 1, 10));
+    TFoundList list(TRect(0, 0, 40, 10), &bar, hits, 0);
+    const std::string row = list.GetText(0, 40);
+    EXPECT_EQ(row.size(), 40u);
+    EXPECT_EQ(row.rfind("Chapter 7, line 42: ", 0), 0u);
+    EXPECT_NE(row.find("heron"), std::string::npos) << row;
+}
+
+TEST_F(BookFindTest, TheProgressReportCanStopTheSearchKeepingTheHitsSoFar) {
+    TBookSearch s = SearchBook("heron", false, [](const TBookSearch& s) { return s.Hits.size() < 2; });
+    EXPECT_TRUE(s.Stopped);
+    EXPECT_EQ(Places(s), (std::vector<std::string>{"0:1:4", "2:2:0"}));
+}
+
+TEST_F(BookFindTest, TheChosenHitOpensItsChapterAtItsLine) {
+    OpenChapterWindow("GLIMWORT.000");
+    ASSERT_NE(ChapterWindow, nullptr);
+    Type("heron");
+    Key(kbTab);      // to the check boxes
+    Key(kbDown);     // "Whole book"
+    Key(' ');
+    Key(kbEnter);    // ends the Find dialog
+    Key(kbDown);     // the second hit in "Found in the book"
+    Key(kbEnter);
+    TEvent e = MakeKeyEvent('/');
+    ChapterWindow->HandleEvent(e);
+    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(PreviousChapter, 0);
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
+    EXPECT_EQ(ChapterWindow->Viewer->HitLine, 2);
+    EXPECT_EQ(ChapterWindow->Viewer->HitCol, 0u);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.002", "GLIMWORT.000"}));
 }
 
 }  // namespace

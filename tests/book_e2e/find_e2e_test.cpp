@@ -1,4 +1,5 @@
 // Find in a chapter as a reader types it: "/", a word, Enter; n and N.
+#include <filesystem>
 #include <fstream>
 #include "tests/book_e2e/book_fixture.h"
 
@@ -55,6 +56,72 @@ TEST_F(FindRun, AnAbsentWordIsReportedAndTheViewStays) {
     Term().SendKey(TKey::Enter);
     ASSERT_TRUE(Dismiss("\"bittern\" was not found in")) << Term().ScreenText();
     EXPECT_TRUE(TopIs("line 1")) << Term().ScreenText();
+    Quit();
+}
+
+// A book of five chapters: the word stands in chapters 1, 3 and 4.
+class BookFindRun : public BookRun {
+protected:
+    void Chapter(int n, const std::string& text) {
+        std::ofstream out(Dir / ("GLIMWORT.00" + std::to_string(n)), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    void SetUp() override {
+        BookRun::SetUp();
+        for (int n = 1; n <= 5; ++n) std::filesystem::remove(Dir / ("GLIMWORT.00" + std::to_string(n)));
+        Chapter(1, "first\r\nthe heron stands\r\n");
+        Chapter(2, "no birds here\r\n");
+        std::string three;
+        for (int i = 1; i <= 120; ++i) three += (i == 90 ? "a grey HERON on line 90" : "line " + std::to_string(i)) + "\r\n";
+        Chapter(3, three);
+        Chapter(4, "heron again\r\n");
+        Chapter(5, "the end\r\n");
+    }
+    // "/", the word, Whole book ticked, OK.
+    void FindInBook(const std::string& word) {
+        ASSERT_TRUE(SendAndWait("/", "Text to find")) << Term().ScreenText();
+        Term().SendText(word);
+        Term().SendKey(TKey::Tab);
+        Term().SendKey(TKey::Down);
+        Term().Send(" ");
+        Term().SendKey(TKey::Enter);
+    }
+};
+
+TEST_F(BookFindRun, HitsFromEveryChapterAreListedAndOneOpensAtItsLine) {
+    Start();
+    FindInBook("heron");
+    ASSERT_TRUE(Term().WaitForScreen("Found in the book", 5000)) << Term().ScreenText();
+    const int first = Term().FindRow("Chapter 1, line 2: the heron stands");
+    ASSERT_GT(first, 0) << Term().ScreenText();
+    EXPECT_NE(Term().Row(first + 1).find("Chapter 3, line 90: a grey HERON on line 90"), std::string::npos)
+        << Term().ScreenText();
+    EXPECT_NE(Term().Row(first + 2).find("Chapter 4, line 1: heron again"), std::string::npos) << Term().ScreenText();
+    Term().SendKey(TKey::Down);
+    Term().SendKey(TKey::Enter);
+    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow).rfind("a grey HERON on line 90", 0) == 0; }, 5000))
+        << Term().ScreenText();
+    EXPECT_NE(Term().FindRow("GLIMWORT.003"), -1);
+    // The moves go on from the chapter opened.
+    ASSERT_TRUE(SendAndWait(Key::F(9), "heron again")) << Term().ScreenText();
+    ASSERT_TRUE(SendAndWait(Key::F(8), "line 1")) << Term().ScreenText();
+    EXPECT_NE(Term().FindRow("GLIMWORT.003"), -1) << Term().ScreenText();
+    Quit();
+}
+
+TEST_F(BookFindRun, EscStopsALongSearchAndListsTheHitsSoFar) {
+    // Chapter 2 is a file of 8 GB that holds nothing (sparse: it takes no
+    // room), so the search is still reading it when Esc comes.
+    std::filesystem::resize_file(Dir / "GLIMWORT.002", 8ull << 30);
+    Start();
+    FindInBook("heron");
+    ASSERT_TRUE(Term().WaitForText("1 found so far", 5000)) << Term().ScreenText();
+    Term().SendKey(TKey::Esc);
+    ASSERT_TRUE(Term().WaitForScreen("Found in the book", 5000)) << Term().ScreenText();
+    EXPECT_NE(Term().FindRow("Chapter 1, line 2: the heron stands"), -1) << Term().ScreenText();
+    EXPECT_EQ(Term().FindRow("Chapter 3"), -1) << Term().ScreenText();
+    Term().SendKey(TKey::Esc);
+    ASSERT_TRUE(Term().WaitFor([&] { return !Term().ScreenContains("Found in the book"); }, 3000));
     Quit();
 }
 

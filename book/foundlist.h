@@ -1,0 +1,32 @@
+// TFoundList: the hits of a search of the whole book, one row each,
+// "Chapter N, line L: " and the line's text around the match, cut to the
+// row. When more hits were found than are listed, a last row says how
+// many more; it opens nothing. Enter or a double click on a hit ends the
+// dialog that holds the list with cmOK.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/tv/listviewer.h"
+
+struct TBookHit {
+    int16_t Chapter = 0;
+    int Line = 0;          // from 0
+    std::size_t Col = 0;   // where the match starts in the line
+    std::string Text;      // the whole line
+};
+
+class TFoundList : public TListViewer {
+public:
+    TFoundList(const TRect& bounds, TScrollBar* vScrollBar, const std::vector<TBookHit>& hits, long more);
+
+    std::string GetText(int item, int maxLen) override;
+    void SelectItem(int item) override;
+    // The focused hit, or null on the last row of a cut list.
+    const TBookHit* FocusedHit() const;
+
+private:
+    const std::vector<TBookHit>& Hits;
+    long More;
+};
