@@ -4,6 +4,7 @@
 #include <string>
 
 #include "book/bookglobals.h"
+#include "book/patchblock.h"
 #include "book/chapternames.h"
 #include "book/chapters.h"
 #include "book/chapterviewer.h"
@@ -13,6 +14,7 @@
 #include "book/paths.h"
 #include "book/textlines.h"
 #include "book/textsearch.h"
+#include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/video.h"
@@ -30,6 +32,35 @@ namespace {
 // under way through this.
 const std::function<bool()>* KeepGoing = nullptr;
 bool AskKeepGoing() { return (*KeepGoing)(); }
+
+// A compressed chapter is exploded straight into the splitter: the work
+// file belongs to the window shown and is left alone.
+struct TExplodeToLines {
+    dos::TFile& File;
+    TLineSplitter& Splitter;
+    bool Stopped = false;
+};
+
+unsigned int ReadChapter(char* buffer, unsigned int* size, void* param) {
+    auto* x = static_cast<TExplodeToLines*>(param);
+    std::size_t got = 0;
+    if (x->Stopped || x->File.Read(buffer, *size, got) != 0) return 0;
+    return static_cast<unsigned int>(got);
+}
+
+void WriteLines(char* buffer, unsigned int* size, void* param) {
+    auto* x = static_cast<TExplodeToLines*>(param);
+    if (!x->Stopped) x->Stopped = !x->Splitter.Feed(buffer, *size) || !AskKeepGoing();
+}
+
+// The chapter's lines through the splitter, as the window would read them.
+void SplitChapter(dos::TFile& file, TLineSplitter& splitter) {
+    if (!CompressedChapters) return SplitFile(file, splitter, AskKeepGoing);
+    auto work = std::make_unique<dcl::TWorkArea>();   // zeroed
+    TExplodeToLines x{file, splitter};
+    explode(ReadChapter, WriteLines, work->Bytes, &x);
+    if (!x.Stopped) splitter.Finish();   // what came before any damage counts
+}
 
 struct THitSink : TLineSink {
     THitSink(TBookSearch& search, std::string_view text, bool matchCase, const TSearchProgress& progress)
@@ -71,7 +102,7 @@ TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgr
         THitSink sink(search, text, matchCase, progress);
         TLineSplitter splitter(sink);
         KeepGoing = &keepGoing;
-        SplitFile(file, splitter, AskKeepGoing);
+        SplitChapter(file, splitter);
         KeepGoing = nullptr;
     }
     return search;

@@ -1,6 +1,7 @@
 // Find in the whole book: every chapter file from 0 upward in the current
 // directory until the first missing number (the rule of Next Chapter),
-// read by the same text rules as the chapter window. A line holding the
+// read by the same text rules as the chapter window; a compressed book's
+// chapters are exploded on the way, without touching the work file. A line holding the
 // text is one hit, at its first match. At most MaxListedHits are kept; the
 // rest are only counted. The search reports its progress before every
 // chapter, after every hit and before every block of a long chapter, and

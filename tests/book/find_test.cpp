@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include "book/bookglobals.h"
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/booksearch.h"
+#include "book/patchblock.h"
+#include "platform/dcl/dcl.h"
 #include "book/find.h"
 #include "book/foundlist.h"
 #include "platform/tv/scrollbar.h"
@@ -207,6 +211,25 @@ TEST_F(BookFindTest, EveryChapterUpToTheFirstMissingOneInOrder) {
     EXPECT_FALSE(s.Stopped);
     EXPECT_EQ(Places(SearchBook("Heron", true, Always)), (std::vector<std::string>{"3:0:7"}));
     EXPECT_TRUE(SearchBook("", false, Always).Hits.empty());
+}
+
+TEST_F(BookFindTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
+    const std::vector<std::string> plain = Places(SearchBook("heron", false, Always));
+    for (const char* name : {"GLIMWORT.000", "GLIMWORT.001", "GLIMWORT.002", "GLIMWORT.003", "GLIMWORT.004"}) {
+        std::ifstream in(Dir / name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string packed;
+        ASSERT_EQ(dcl::Implode(text, dcl::dcAscii, 4096, packed), dcl::dcOk);
+        Write(name, packed);
+    }
+    Write("READER.WRK", "the window's chapter");
+    CompressedChapters = 1;
+    const TBookSearch s = SearchBook("heron", false, Always);
+    CompressedChapters = 0;
+    EXPECT_EQ(Places(s), plain);
+    std::ifstream work(Dir / "READER.WRK", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(work)), std::istreambuf_iterator<char>()),
+              "the window's chapter");
 }
 
 TEST_F(BookFindTest, ListsAThousandHitsAndCountsTheRest) {
