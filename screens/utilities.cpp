@@ -3,30 +3,41 @@
 #include <memory>
 #include "platform/tv/chdirdialog.h"
 #include "platform/tv/desktop.h"
+#include "platform/tv/eventqueue.h"
 #include "platform/tv/program.h"
 #include "screens/helpcontexts.h"
+#include "screens/mouseoptionsdialog.h"
 
 namespace {
 
 // The history list of the directory-name line.
 const uint8_t hlChangeDir = 101;
 
-// Runs a dialog modally on the desktop when ValidView accepts it; the
-// result of ExecView, or cmCancel when it was refused.
-uint16_t RunDialog(std::unique_ptr<TDialog> dialog) {
-    TView* accepted = Application->ValidView(dialog.release());
-    if (!accepted) return cmCancel;
-    std::unique_ptr<TView> shown(accepted);
-    return DeskTop->ExecView(shown.get());
+// The dialog when ValidView accepts it, else null (ValidView destroyed it).
+template <class T>
+std::unique_ptr<T> Accepted(std::unique_ptr<T> dialog) {
+    return std::unique_ptr<T>(Application->ValidView(dialog.release()));
 }
 
 }  // namespace
 
-void EditMouseOptions() {}
+void EditMouseOptions() {
+    auto built = std::make_unique<TMouseOptionsDialog>();
+    built->HelpCtx = hcMouseSetting;
+    auto dialog = Accepted(std::move(built));
+    if (!dialog) return;
+    uint16_t data = MouseReverse ? 1 : 0;
+    dialog->SetData(&data);
+    if (DeskTop->ExecView(dialog.get()) != cmCancel) {
+        dialog->GetData(&data);
+        MouseReverse = (data & 1) != 0;
+    }
+}
+
 void RunDosShell() {}
 
 void ChangeDriveDir() {
-    auto dialog = std::make_unique<TChDirDialog>(cdHelpButton, hlChangeDir);
-    dialog->HelpCtx = hcChangeDir;
-    RunDialog(std::move(dialog));
+    auto built = std::make_unique<TChDirDialog>(cdHelpButton, hlChangeDir);
+    built->HelpCtx = hcChangeDir;
+    if (auto dialog = Accepted(std::move(built))) DeskTop->ExecView(dialog.get());
 }

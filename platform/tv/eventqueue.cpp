@@ -54,7 +54,7 @@ void Press(TEvent& e, const TRawInput& raw) {
     if (!pressed) pressed = MouseButtons;
     uint32_t now = pc::TimerTicks();
     bool isDouble = !lastPress.WasDouble && pressed == lastPress.Button && MouseWhere == lastPress.Where &&
-                    now - lastPress.Ticks <= DoubleDelay;
+                    now - lastPress.Ticks < DoubleDelay;
     if (isDouble) e.EventFlags |= meDoubleClick;
     lastPress = {pressed, MouseWhere, now, isDouble};
     nextAutoMs = pc::Milliseconds() + RepeatDelay * tickMs;

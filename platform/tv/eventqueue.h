@@ -6,8 +6,10 @@
 #include <cstdint>
 #include "platform/tv/event.h"
 
-// Ticks between the presses of a double click; ticks from a press to its
-// first evMouseAuto (later ones follow every tick).
+// A second press of the same button at the same place fewer than
+// DoubleDelay ticks after the first is a double click (at 1 both fall in the
+// same tick). RepeatDelay: ticks from a press to its first evMouseAuto
+// (later ones follow every tick).
 extern uint16_t DoubleDelay;   // 8
 extern uint16_t RepeatDelay;   // 8
 extern bool MouseReverse;      // left and right swapped

@@ -36,8 +36,8 @@ struct TQueueTest : ::testing::Test {
 
 TEST_F(TQueueTest, DoubleClickNeedsSameButtonSamePlaceWithinDoubleDelay) {
     struct TCase { int pauseMs; int x2; uint8_t button2; bool isDouble; } cases[] = {
-        {8 * 55, 10, mbLeftButton, true},    // exactly DoubleDelay ticks
-        {9 * 55, 10, mbLeftButton, false},   // one tick late
+        {7 * 55, 10, mbLeftButton, true},    // one tick less than DoubleDelay
+        {8 * 55, 10, mbLeftButton, false},   // DoubleDelay ticks: too late
         {100, 11, mbLeftButton, false},      // another place
         {100, 10, mbRightButton, false},     // another button
     };
@@ -77,6 +77,21 @@ TEST_F(TQueueTest, DoubleDelayCanBeChanged) {
     EXPECT_FALSE(Next().Double());
     Next();
     EXPECT_FALSE(Next().Double());
+    Next();
+    // At one tick both presses must fall in the same tick.
+    DoubleDelay = 1;
+    InitEvents();
+    Click(1, 1, 55);
+    Click(1, 1, 0);
+    Click(1, 1, 0);
+    bool doubles[3];
+    for (bool& d : doubles) {
+        d = Next().Double();
+        Next();
+    }
+    EXPECT_FALSE(doubles[0]);
+    EXPECT_FALSE(doubles[1]) << "a tick later";
+    EXPECT_TRUE(doubles[2]) << "in the same tick";
 }
 
 TEST_F(TQueueTest, MouseReverseSwapsTheButtons) {

@@ -31,8 +31,10 @@ public:
             Probes.pop_front();
             probe();
         }
+        // Whatever the wait took from the script counts: an input, or a pause it finished.
+        const std::size_t before = Pending();
         bool got = THeadlessDriver::WaitInput(input, timeoutMs);
-        if (got) ++Consumed;
+        Consumed += before - Pending();
         return got;
     }
     std::size_t ProbesLeft() const { return Probes.size(); }
