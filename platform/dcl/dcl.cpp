@@ -31,7 +31,9 @@ unsigned Implode(std::string_view in, unsigned coding, unsigned dictionaryBytes,
     out.clear();
     TBuffers b{in, 0, &out};
     auto work = std::make_unique<TWorkArea>();   // zeroed
-    return implode(ReadBuffer, WriteBuffer, work->Bytes, &b, &coding, &dictionaryBytes);
+    const unsigned code = implode(ReadBuffer, WriteBuffer, work->Bytes, &b, &coding, &dictionaryBytes);
+    if (code == dcOk && out.size() < 5) out.resize(5, '\0');
+    return code;
 }
 
 unsigned Explode(std::string_view in, std::string& out) {

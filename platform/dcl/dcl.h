@@ -47,6 +47,9 @@ struct alignas(16) TWorkArea {
 };
 
 // Whole buffers at once, for the tools and tests: out receives the result.
+// Explode refuses an input of fewer than five bytes, which is what implode
+// makes of a very short text (an empty chapter, say); Implode pads such a
+// result with zero bytes after its end code, where every decoder stops.
 unsigned Implode(std::string_view in, unsigned coding, unsigned dictionaryBytes, std::string& out);
 unsigned Explode(std::string_view in, std::string& out);
 

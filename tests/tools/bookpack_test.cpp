@@ -1,0 +1,109 @@
+#include <sys/stat.h>
+#include <filesystem>
+#include <iterator>
+#include "platform/dcl/dcl.h"
+#include "tests/tools/toolrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Text = "The first line of a chapter.\r\n\tIndented, with \xB3 box \xC4 bytes.\r\n\x1A";
+
+using BookPack = ToolTest;
+
+TEST_F(BookPack, ImplodesWithEachCodingAndDictionaryAndExpandsBack) {
+    struct {
+        const char* Options;
+        char Coding, DictCode;
+    } cases[] = {
+        {"", 1, 6},
+        {"--ascii --dict 1024", 1, 4},
+        {"--binary --dict 2048", 0, 5},
+        {"--binary", 0, 6},
+        {"--dict 4096 --ascii", 1, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Options);
+        Write("GLIMWORT.001", Text);
+        TToolResult r = Run(BOOKPACK_PATH, std::string(c.Options) + " GLIMWORT.001");
+        ASSERT_EQ(r.Code, 0) << r.Output;
+        const std::string packed = Read("GLIMWORT.001");
+        ASSERT_GE(packed.size(), 3u);
+        EXPECT_EQ(packed[0], c.Coding);
+        EXPECT_EQ(packed[1], c.DictCode);
+        std::string back;
+        EXPECT_EQ(dcl::Explode(packed, back), dcl::dcOk);
+        EXPECT_EQ(back, Text);
+        r = Run(BOOKPACK_PATH, "--expand GLIMWORT.001");
+        ASSERT_EQ(r.Code, 0) << r.Output;
+        EXPECT_EQ(Read("GLIMWORT.001"), Text);
+    }
+}
+
+TEST_F(BookPack, IntoADirectoryAndChecksThatWriteNothing) {
+    Write("GLIMWORT.000", Text);
+    Write("GLIMWORT.001", "");
+    fs::create_directory(Dir / "out");
+    TToolResult r = Run(BOOKPACK_PATH, "-o out GLIMWORT.000 GLIMWORT.001");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    EXPECT_EQ(Read("GLIMWORT.000"), Text);
+    std::string back;
+    EXPECT_EQ(dcl::Explode(Read("out/GLIMWORT.000"), back), dcl::dcOk);
+    EXPECT_EQ(back, Text);
+    EXPECT_EQ(dcl::Explode(Read("out/GLIMWORT.001"), back), dcl::dcOk);
+    EXPECT_EQ(back, "");
+
+    r = Run(BOOKPACK_PATH, "--check GLIMWORT.000");
+    EXPECT_EQ(r.Code, 0) << r.Output;
+    EXPECT_NE(r.Output.find("GLIMWORT.000: round trip ok"), std::string::npos) << r.Output;
+    EXPECT_EQ(Read("GLIMWORT.000"), Text);
+    r = Run(BOOKPACK_PATH, "--expand --check out/GLIMWORT.000");
+    EXPECT_EQ(r.Code, 0) << r.Output;
+    EXPECT_NE(r.Output.find("whole"), std::string::npos) << r.Output;
+    EXPECT_EQ(Read("out/GLIMWORT.000").substr(0, 2), std::string("\x01\x06", 2));
+}
+
+TEST_F(BookPack, RefusesWhatItCannotReadWriteOrExpand) {
+    Write("plain.txt", Text);
+    std::string good;
+    ASSERT_EQ(dcl::Implode(std::string(3000, 'x') + Text, dcl::dcBinary, 4096, good), dcl::dcOk);
+    Write("cut.000", good.substr(0, good.size() / 2));
+    Write("short.000", good.substr(0, 3));
+    fs::create_directory(Dir / "adir");
+    ASSERT_EQ(mkfifo((Dir / "fifo").c_str(), 0600), 0);
+    struct {
+        const char* Args;
+        int Code;
+        const char* Message;
+    } cases[] = {
+        {"missing.000", 1, "cannot read missing.000: No such file or directory"},
+        {"adir", 1, "cannot read adir"},
+        {"fifo", 1, "cannot read fifo: not a regular file"},
+        {"-o nodir plain.txt", 1, "cannot write nodir/plain.txt"},
+        {"--expand plain.txt", 1, "plain.txt is not a whole imploded file: its dictionary size byte is not 4, 5 or 6"},
+        {"--expand cut.000", 1, "cut.000 is not a whole imploded file: its coded data is damaged or cut short"},
+        {"--expand short.000", 1, "short.000 is not a whole imploded file: it is too short"},
+        {"--dict 512 plain.txt", 2, "the dictionary size is 1024, 2048 or 4096, not 512"},
+        {"--fast plain.txt", 2, "unknown option --fast"},
+        {"", 2, "usage: bookpack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        TToolResult r = Run(BOOKPACK_PATH, c.Args);
+        EXPECT_EQ(r.Code, c.Code) << r.Output;
+        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+    }
+    // Nothing was changed or left behind.
+    EXPECT_EQ(Read("plain.txt"), Text);
+    EXPECT_EQ(Read("cut.000"), good.substr(0, good.size() / 2));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 5);
+    // One bad file among good ones: the good ones are done, the code is 1.
+    Write("good.000", Text);
+    TToolResult r = Run(BOOKPACK_PATH, "missing.000 good.000");
+    EXPECT_EQ(r.Code, 1);
+    std::string back;
+    EXPECT_EQ(dcl::Explode(Read("good.000"), back), dcl::dcOk);
+}
+
+}  // namespace

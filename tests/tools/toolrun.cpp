@@ -1,0 +1,43 @@
+#include "tests/tools/toolrun.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+void ToolTest::SetUp() {
+    std::string pattern = (fs::temp_directory_path() / "tools-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+}
+
+void ToolTest::TearDown() {
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+}
+
+TToolResult ToolTest::Run(const std::string& program, const std::string& args) const {
+    TToolResult r;
+    const std::string command = "cd '" + Dir.string() + "' && '" + program + "' " + args + " 2>&1 </dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.Output.append(buf, n);
+    const int status = pclose(p);
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string ToolTest::Read(const std::string& name) const {
+    std::ifstream in(Dir / name, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void ToolTest::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Dir / name, std::ios::binary) << bytes;
+}

@@ -1,0 +1,129 @@
+// bookpack: implodes chapter files for a compressed book, explodes them back,
+// or checks them.
+//
+//   bookpack [--ascii|--binary] [--dict 1024|2048|4096] [--check] [-o DIR] FILE...
+//   bookpack --expand [--check] [-o DIR] FILE...
+//
+// Each FILE is replaced by its imploded (with --expand: exploded) form, or
+// written under its own name into DIR. --check writes nothing: it implodes
+// each FILE and explodes the result again to compare it with the text (with
+// --expand: it explodes each FILE and says whether it is whole). Every
+// imploded result is exploded again and compared before it is written.
+// Exit code 0 when every file went well, 1 when some file did not (each
+// named on standard error; the others are still done), 2 for a usage error.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+#include "platform/dcl/dcl.h"
+#include "tools/common/toolfiles.h"
+
+namespace {
+
+const char Usage[] =
+    "usage: bookpack [--ascii|--binary] [--dict 1024|2048|4096] [--check] [-o DIR] FILE...\n"
+    "       bookpack --expand [--check] [-o DIR] FILE...\n";
+
+struct TOptions {
+    unsigned Coding = dcl::dcAscii;
+    unsigned Dict = 4096;
+    bool Expand = false;
+    bool Check = false;
+    std::string OutDir;
+    std::vector<std::string> Files;
+};
+
+const char* Damage(unsigned code) {
+    switch (code) {
+    case dcl::dcInvalidDictionary: return "its dictionary size byte is not 4, 5 or 6";
+    case dcl::dcInvalidCoding: return "its literal coding byte is not 0 or 1";
+    case dcl::dcTooShort: return "it is too short";
+    default: return "its coded data is damaged or cut short";
+    }
+}
+
+std::string Target(const TOptions& o, const std::string& file) {
+    if (o.OutDir.empty()) return file;
+    const std::size_t slash = file.find_last_of('/');
+    return o.OutDir + "/" + (slash == std::string::npos ? file : file.substr(slash + 1));
+}
+
+// One file; false after its message.
+bool Pack(const TOptions& o, const std::string& file) {
+    std::string in, out, error;
+    if (!ReadWholeFile(file, in, error)) {
+        std::cerr << "bookpack: " << error << '\n';
+        return false;
+    }
+    if (o.Expand) {
+        const unsigned code = dcl::Explode(in, out);
+        if (code != dcl::dcOk) {
+            std::cerr << "bookpack: " << file << " is not a whole imploded file: " << Damage(code) << '\n';
+            return false;
+        }
+    } else {
+        if (dcl::Implode(in, o.Coding, o.Dict, out) != dcl::dcOk) {
+            std::cerr << "bookpack: " << file << ": the library refused to implode it\n";
+            return false;
+        }
+        std::string back;
+        if (dcl::Explode(out, back) != dcl::dcOk || back != in) {
+            std::cerr << "bookpack: " << file << ": the imploded form does not expand to the text\n";
+            return false;
+        }
+    }
+    if (o.Check) {
+        std::cout << file << ": " << (o.Expand ? "whole, " : "round trip ok, ") << in.size() << " -> "
+                  << out.size() << " bytes\n";
+        return true;
+    }
+    const std::string target = Target(o, file);
+    if (!WriteWholeFile(target, out, FileMode(file), error)) {
+        std::cerr << "bookpack: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// False after a usage message.
+bool Parse(int argc, char** argv, TOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--ascii") o.Coding = dcl::dcAscii;
+        else if (a == "--binary") o.Coding = dcl::dcBinary;
+        else if (a == "--expand") o.Expand = true;
+        else if (a == "--check") o.Check = true;
+        else if ((a == "--dict" || a == "-o") && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (a == "-o") o.OutDir = v;
+            else if (v == "1024" || v == "2048" || v == "4096") o.Dict = static_cast<unsigned>(std::stoul(v));
+            else {
+                std::cerr << "bookpack: the dictionary size is 1024, 2048 or 4096, not " << v << '\n';
+                return false;
+            }
+        } else if (a == "--help") {
+            std::cout << Usage;
+            std::exit(0);
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            std::cerr << "bookpack: unknown option " << a << '\n';
+            return false;
+        } else {
+            o.Files.push_back(a);
+        }
+    }
+    return !o.Files.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TOptions o;
+    if (!Parse(argc, argv, o)) {
+        std::cerr << Usage;
+        return 2;
+    }
+    bool ok = true;
+    for (const std::string& f : o.Files) ok = Pack(o, f) && ok;
+    return ok ? 0 : 1;
+}
