@@ -11,7 +11,7 @@
 #include "platform/tv/inputline.h"
 #include "platform/tv/label.h"
 #include "platform/tv/program.h"
-#include "platform/tv/statictext.h"
+#include "screens/smalldialog.h"
 
 int16_t SelectChapterDialog() {
     // Its place is fixed; a desktop too small for it moves it in from the
@@ -37,13 +37,7 @@ int16_t SelectChapterDialog() {
 }
 
 TView* ShowLoadingNotice() {
-    auto* notice = new TDialog(TRect(0, 0, 50, 10), "");
-    notice->Options |= ofCentered;
-    notice->Flags &= ~wfClose;
-    TRect r = notice->GetExtent();
-    r.Grow(-1, -1);
-    r.B.Y -= 3;
-    notice->Insert(new TStaticText(r, "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!"));
+    TDialog* notice = NewSmallDialog(50, 10, "", "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!");
     DeskTop->Insert(notice);
     pc::FlushScreen();   // seen while the chapter is read
     return notice;

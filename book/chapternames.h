@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// The file name of a chapter from 0 to 999.
+constexpr int MaxChapter = 999;   // the most three digits name
+
+// The file name of a chapter from 0 to MaxChapter.
 std::string ChapterName(int16_t chapter);
 // Sets ChapterFileName for CurrentChapter from FirstChapterName's name part.
 // A number outside 0 to 999 leaves ChapterFileName as it was.

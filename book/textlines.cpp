@@ -62,13 +62,15 @@ void TLineSplitter::Finish() {
     Stopped = true;
 }
 
-void SplitFile(dos::TFile& file, TLineSplitter& splitter, bool (*keepGoing)()) {
+int SplitFile(dos::TFile& file, TLineSplitter& splitter, bool (*keepGoing)()) {
     static char block[64 * 1024];
     for (;;) {
-        if (keepGoing && !keepGoing()) return;   // stops at the line reached
+        if (keepGoing && !keepGoing()) return dos::deOk;   // stops at the line reached
         std::size_t got = 0;
-        if (file.Read(block, sizeof block, got) != 0 || got == 0) break;
-        if (!splitter.Feed(block, got)) return;
+        if (int code = file.Read(block, sizeof block, got)) return code;
+        if (got == 0) break;
+        if (!splitter.Feed(block, got)) return dos::deOk;
     }
     splitter.Finish();
+    return dos::deOk;
 }

@@ -44,5 +44,6 @@ private:
 
 // Reads an open file in large blocks through a splitter until its text ends,
 // the sink stops, or keepGoing (when given) gives false; it is asked before
-// every block. A read error ends the text where it happened.
-void SplitFile(dos::TFile& file, TLineSplitter& splitter, bool (*keepGoing)() = nullptr);
+// every block. A read error ends the text where it happened, and its DOS
+// code is the result (0 otherwise).
+int SplitFile(dos::TFile& file, TLineSplitter& splitter, bool (*keepGoing)() = nullptr);

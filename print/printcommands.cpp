@@ -1,5 +1,122 @@
 #include "print/printcommands.h"
 
-// Printing is not in this build yet: both commands are accepted and do nothing.
-void PrintBook() {}
-void PrintChapter() {}
+#include <string>
+
+#include "book/bookglobals.h"
+#include "book/chapterdialogs.h"
+#include "book/chapternames.h"
+#include "book/chapterwindow.h"
+#include "book/numbers.h"
+#include "book/patchblock.h"
+#include "book/paths.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/video.h"
+#include "platform/tv/button.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/dialog.h"
+#include "platform/tv/msgbox.h"
+#include "platform/tv/program.h"
+#include "print/printeralert.h"
+#include "print/printedpage.h"
+#include "print/printglobals.h"
+#include "screens/smalldialog.h"
+#include "screens/utilities.h"
+
+namespace {
+
+void ThreeAlertSounds() {
+    for (int i = 0; i < 3; ++i) AlertBeep();
+}
+
+TPrintResult PrintUnderNotice(std::string_view fileName) {
+    const std::unique_ptr<TView> notice = ShowPrintingNotice();
+    return PrintFile(fileName);
+}
+
+// The next chapter file is missing: asks until it is found (true) or the
+// user is done printing (false), changing drive or directory between.
+bool FindMissingChapter() {
+    ThreeAlertSounds();
+    for (;;) {
+        const bool done = AskDonePrinting();
+        if (done) return false;
+        ChangeDriveDir();
+        if (FileExists(PrintFileName)) return true;
+        ThreeAlertSounds();
+        MessageBox("Quirestack Can Not Find " + PrintFileName.Str(), mfWarning | mfOKButton);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TView> ShowPrintingNotice() {
+    std::unique_ptr<TView> notice(NewSmallDialog(50, 10, "",
+                                                 "\x0D\x03Printing in Progress\x0D\x03"
+                                                 "Currently Printing Chapter # " +
+                                                     IntToStr(CurrentChapter) + "\x0D\x03Please Wait!!!"));
+    DeskTop->Insert(notice.get());
+    pc::FlushScreen();   // seen while the chapter prints
+    return notice;
+}
+
+bool AskDonePrinting() {
+    std::unique_ptr<TDialog> dialog(NewSmallDialog(60, 15, "Are You Done Printing",
+                                                   "\x0D\x03If you are done printing select Yes\x0D\x0D\x03"
+                                                   "or if you need to change Drives or Directories\x0D\x0D\x03"
+                                                   "select No to make the change."));
+    dialog->Insert(new TButton(TRect(31, 10, 41, 12), "Cancel", cmCancel, bfNormal));
+    dialog->Insert(new TButton(TRect(18, 10, 28, 12), "~N~o", cmNo, bfNormal));
+    dialog->Insert(new TButton(TRect(5, 10, 15, 12), "~Y~es", cmYes, bfDefault));
+    dialog.reset(Application->ValidView(dialog.release()));
+    // Refused for low memory: printing is done.
+    return !dialog || DeskTop->ExecView(dialog.get()) != cmNo;
+}
+
+void EndPrintJob() {
+    CurrentChapter = PreviousChapter;
+    RestoreScrollPending = 1;
+    if (CurrentChapter > 0) {
+        MakeChapterFileName();
+        CloseChapterWindow();
+        OpenChapterWindow(ChapterFileName);
+    }
+    dos::Check(PrinterOut.Write("\f\r\n"));
+    if (const int code = PrinterOut.EndJob()) {
+        MessageBox("The print command \"" + PrinterOut.Command() + "\" ended with code " + IntToStr(code) + ".",
+                   mfError | mfOKButton);
+    }
+}
+
+void PrintBook() {
+    PreviousChapter = CurrentChapter;
+    if (!PrinterReady()) {
+        PrinterAlert();
+        return EndPrintJob();
+    }
+    BookFileName = NameOf(FirstChapterName.View());
+    CurrentChapter = 0;
+    PrintFileName = ChapterName(0);
+    // Ends where a file cannot be printed, the user cancels, is done, or
+    // the last chapter a name can have is printed.
+    while (PrintUnderNotice(PrintFileName) == prPrinted && CurrentChapter < MaxChapter) {
+        CurrentChapter = static_cast<int16_t>(CurrentChapter + 1);
+        PrintFileName = ChapterName(CurrentChapter);
+        if (!FileExists(PrintFileName) && !FindMissingChapter()) break;
+    }
+    EndPrintJob();
+}
+
+void PrintChapter() {
+    PreviousChapter = CurrentChapter;
+    CurrentChapter = SelectChapterDialog();
+    MakeChapterFileName();
+    const bool named = CurrentChapter >= 0 && CurrentChapter <= MaxChapter;
+    if (!PrinterReady()) {
+        PrinterAlert();
+    } else if (named && FileExists(ChapterFileName)) {
+        PrintUnderNotice(ChapterFileName);
+    } else {
+        MessageBox("Chapter #: " + IntToStr(CurrentChapter) + " can not be found", mfWarning | mfOKButton);
+    }
+    EndPrintJob();
+}

@@ -2,3 +2,4 @@
 
 uint8_t PrinterPort = 0;
 int16_t PageNumber = 1;
+TString<79> PrintFileName;

@@ -86,8 +86,12 @@ TPrinterOut::~TPrinterOut() {
 int TPrinterOut::OpenTarget() {
     const std::string target = GetEnv("READER_LPT1");
     int err = 0;
+    PipeCommand.clear();
     if (!target.empty() && target[0] == '|') {
-        err = SpawnPipe(target.substr(1), Fd, Child);
+        PipeCommand = target.substr(1);   // started by a job's first byte
+        Target = pc::ptPipe;
+        pc::SetPrinterTarget(0, Target, -1);
+        return 0;
     } else if (!target.empty()) {
         err = OpenForWriting(target, Fd);
     } else {
@@ -95,40 +99,67 @@ int TPrinterOut::OpenTarget() {
             if (OpenForWriting(device, Fd) == 0) break;
         }
     }
-    Target = Fd >= 0 ? (Child > 0 ? pc::ptPipe : KindOf(Fd)) : pc::ptNone;
+    Target = Fd >= 0 ? KindOf(Fd) : pc::ptNone;
     pc::SetPrinterTarget(0, Target, Fd);
     return err;
 }
 
 int TPrinterOut::Open() {
-    if (Fd >= 0) Close();
+    Close();
     const std::string target = GetEnv("READER_LPT1");
     const bool device = target.empty() || target[0] == '|' || IsDevicePath(target);
     return RunChecked([&] { return OpenTarget(); }, device, dePrinterWriteFault,
                       [&](int err) { return ErrorFromErrno(err, target); });
 }
 
+int TPrinterOut::Reach() {
+    if (Fd >= 0) return 0;
+    if (Target != pc::ptPipe && OpenTarget() != 0) return ENODEV;
+    if (Target == pc::ptPipe) return SpawnPipe(PipeCommand, Fd, Child);
+    return Fd >= 0 ? 0 : ENODEV;
+}
+
+int TPrinterOut::Reap() {
+    if (Child <= 0) return 0;
+    int status = 0;
+    while (waitpid(Child, &status, 0) < 0 && errno == EINTR) {
+    }
+    Child = -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+}
+
 int TPrinterOut::Write(const void* buf, std::size_t count) {
     std::size_t done = 0;   // a retry goes on from what was written
     return RunChecked(
         [&] {
-            if (Fd < 0 && (OpenTarget() != 0 || Fd < 0)) return ENODEV;
-            return SysWrite(Fd, buf, count, done);
+            if (int err = Reach()) return err;
+            const int err = SysWrite(Fd, buf, count, done);
+            if (err == EPIPE && Child > 0) {
+                // The command has gone: a retry starts it again.
+                close(Fd);
+                Fd = -1;
+                Reap();
+            }
+            return err;
         },
         Target != pc::ptFile, dePrinterWriteFault,
         [](int) { return deWriteFault; });
+}
+
+int TPrinterOut::EndJob() {
+    if (Target != pc::ptPipe || Fd < 0) return 0;
+    close(Fd);
+    Fd = -1;
+    return Reap();
 }
 
 int TPrinterOut::Close() {
     int code = deOk;
     if (Fd >= 0 && close(Fd) != 0 && errno != EINTR) code = ErrorFromErrno(errno);
     Fd = -1;
-    if (Child > 0) {
-        int status = 0;
-        while (waitpid(Child, &status, 0) < 0 && errno == EINTR) {
-        }
-        Child = -1;
-    }
+    Reap();
+    PipeCommand.clear();
     Target = pc::ptNone;
     pc::SetPrinterTarget(0, pc::ptNone, -1);
     return code;

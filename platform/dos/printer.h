@@ -1,7 +1,9 @@
 // The printer output, DOS's "LPT1". Its target, chosen once by Open:
 //   - READER_LPT1="|command": a pipe into /bin/sh -c command (a CUPS queue:
 //     "|lp -o raw"); the command's own output goes to /dev/null so it cannot
-//     write over the screen;
+//     write over the screen. One command serves one print job: it is started
+//     by the job's first byte and EndJob closes its pipe and waits for it,
+//     so a spooler prints each job at once;
 //   - READER_LPT1=path: that device or file; a file is appended to, so
 //     nothing printed before is lost;
 //   - otherwise /dev/lp0, else /dev/usb/lp0, whichever opens; else none,
@@ -10,11 +12,13 @@
 // A device or pipe that fails (EIO, ENXIO, ENODEV, EBUSY, EPIPE), and a
 // Write with no target, go through the critical-error prompt as "Printer
 // write fault": Retry reopens a missing target and writes what is left,
-// Cancel gives 160. A file target's errors are those of any file (101).
-// The target stays open for the whole run and is known to the printer
-// status service.
+// Cancel gives 160. A pipe whose command has ended (EPIPE) is retried with
+// the command started anew for the rest of the job. A file target's errors
+// are those of any file (101). A device or file target stays open for the
+// whole run; every target is known to the printer status service.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/pc/printer.h"
@@ -32,12 +36,20 @@ public:
     int Write(const void* buf, std::size_t count);
     int Write(std::string_view text) { return Write(text.data(), text.size()); }
     int Close();                                   // waits for a pipe's command to end
+    // The end of a print job: a pipe's command gets the end of its input and
+    // is waited for. Its exit code is the result (128 + the signal that
+    // ended it); 0 for other targets and for a job that wrote nothing.
+    int EndJob();
     pc::TPrinterTarget Kind() const { return Target; }
+    const std::string& Command() const { return PipeCommand; }
 
 private:
     int OpenTarget();   // errno of an explicit target's failure, 0 otherwise
+    int Reach();        // the target open for a write, or the errno why not
+    int Reap();         // waits for the pipe's command: its exit code
     int Fd = -1;
     int Child = -1;
+    std::string PipeCommand;
     pc::TPrinterTarget Target = pc::ptNone;
 };
 

@@ -1,0 +1,85 @@
+#include "print/printedpage.h"
+
+#include <cstdio>
+
+#include "book/bookglobals.h"
+#include "book/textlines.h"
+#include "platform/dos/dos.h"
+#include "platform/tv/msgbox.h"
+#include "platform/tv/event.h"
+#include "print/printeralert.h"
+#include "print/printglobals.h"
+
+namespace {
+
+int LineCount = 0;   // line units used on the current page
+
+void Send(std::string_view bytes) { dos::Check(PrinterOut.Write(bytes)); }
+
+void PrintPageHeader() {
+    Send("\r\n\r\n" + HeaderLine(PageNumber, CurrentChapter) + "\r\n\r\n");
+    PageNumber = static_cast<int16_t>(PageNumber + 1);
+}
+
+// Waits, alert after alert, until the printer takes a line (a busy one is
+// written to: the write waits for it). false when the user gives up.
+bool AwaitPrinter() {
+    for (;;) {
+        const TPrinterStatus status = PrinterStatus();
+        if (status == psReady || status == psBusy) return true;
+        if (PrinterAlert() == cmCancel) return false;
+    }
+}
+
+// Prints one line with its line end in one write; false when cancelled.
+bool PrintLine(std::string_view text) {
+    if (!AwaitPrinter()) return false;
+    const int units = LineUnits(text.size());
+    LineCount += units;
+    if (LineCount > PageLines) {
+        Send("\f");
+        PrintPageHeader();
+        LineCount = units;
+    }
+    char line[TLineSplitter::MaxLine + 2];
+    text.copy(line, text.size());
+    line[text.size()] = '\r';
+    line[text.size() + 1] = '\n';
+    Send(std::string_view(line, text.size() + 2));
+    return true;
+}
+
+struct TPrinterSink : TLineSink {
+    bool Cancelled = false;
+    bool Line(std::string_view text) override {
+        Cancelled = !PrintLine(text);
+        return !Cancelled;
+    }
+};
+
+}  // namespace
+
+std::string HeaderLine(int page, int chapter) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Page Number: %6d%40sChapter Number: %3d", page, "", chapter);
+    return line;
+}
+
+int LineUnits(std::size_t length) {
+    return length == 0 ? 1 : static_cast<int>((length + PrinterColumns - 1) / PrinterColumns);
+}
+
+TPrintResult PrintFile(std::string_view fileName) {
+    LineCount = 0;
+    dos::TFile file;
+    if (fileName.empty() || file.Open(fileName, dos::omRead) != dos::deOk) {
+        MessageBox("ERROR:  file not found (" + std::string(fileName) + ")", mfError | mfOKButton);
+        return prNotOpened;
+    }
+    PrintPageHeader();
+    TPrinterSink sink;
+    TLineSplitter splitter(sink);
+    dos::Check(SplitFile(file, splitter));
+    file.Close();
+    return sink.Cancelled ? prCancelled : prPrinted;
+}

@@ -1,0 +1,35 @@
+// The printed page: one chapter file as plain text on PrinterOut, in pages
+// of 55 line units under a four-line header that carries PageNumber and
+// CurrentChapter. The printer's status is read before every line.
+//
+// Lines are never lost and never cut: a printer that is out of paper, off
+// line or in error brings the alert, and the same line is tried again after
+// it, until the printer takes it or the user cancels the job in the alert.
+// A line counts one unit for each started 80 characters (an empty line
+// counts 1), so no page holds more than 55 rows of an 80-column printer; a
+// line that does not fit the page opens the next one. A line keeps the
+// 255 characters the chapter window shows of it.
+//
+// Every write to the printer and every read of the file is checked: a
+// device error goes through the critical-error prompt, and a failure that
+// stays makes the run-time stop.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr int PageLines = 55;
+constexpr std::size_t PrinterColumns = 80;
+
+enum TPrintResult { prPrinted, prCancelled, prNotOpened };
+
+// Prints the file whole (prPrinted), or stops where the user cancelled an
+// alert (prCancelled). A file that cannot be opened is reported in an
+// error box naming it, and nothing is printed (prNotOpened).
+TPrintResult PrintFile(std::string_view fileName);
+
+// The header line for a page and chapter, without its line end: the page
+// number right-aligned in 6 columns, 40 blanks, the chapter in 3.
+std::string HeaderLine(int page, int chapter);
+// The line units a line of this length uses.
+int LineUnits(std::size_t length);

@@ -1,0 +1,15 @@
+#include "screens/smalldialog.h"
+
+#include "platform/tv/dialog.h"
+#include "platform/tv/statictext.h"
+
+TDialog* NewSmallDialog(int width, int height, std::string_view title, std::string_view text) {
+    TRect r(0, 0, width, height);
+    auto* dialog = new TDialog(r, title);
+    dialog->Options |= ofCentered;
+    dialog->Flags &= ~wfClose;
+    r.Grow(-1, -1);
+    r.B.Y -= 3;
+    dialog->Insert(new TStaticText(r, text));
+    return dialog;
+}

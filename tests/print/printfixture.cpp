@@ -1,0 +1,69 @@
+#include "tests/print/printfixture.h"
+
+#include <stdlib.h>
+#include <fstream>
+#include <sstream>
+#include "platform/pc/clock.h"
+#include "platform/pc/video.h"
+#include "platform/tv/terminal/cp437.h"
+#include "print/printglobals.h"
+
+void PrintTest::SetUp() {
+    BookTest::SetUp();
+    pc::UseFakeClock(true);
+    Status("90h");
+    setenv("READER_LPT1", (Dir / "lpt1.prn").c_str(), 1);
+    setenv("READER_LPT1_STATUS", (Dir / "status").c_str(), 1);
+    ASSERT_EQ(PrinterOut.Open(), 0);
+    PageNumber = 1;
+}
+
+void PrintTest::TearDown() {
+    PrinterOut.Close();
+    unsetenv("READER_LPT1");
+    unsetenv("READER_LPT1_STATUS");
+    pc::UseFakeClock(false);
+    BookTest::TearDown();
+}
+
+void PrintTest::Status(const std::string& text) const { std::ofstream(Dir / "status") << text << "\n"; }
+
+std::string PrintTest::Printed() const {
+    std::ifstream in(Dir / "lpt1.prn", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string PrintTest::Rows(int x0, int y0, int x1, int y1) {
+    std::string rows;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const char32_t u = Cp437ToUnicode(pc::CellAt(x, y).Char);
+            if (u < 0x80) {
+                rows += static_cast<char>(u);
+            } else if (u < 0x800) {
+                rows += static_cast<char>(0xC0 | (u >> 6));
+                rows += static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                rows += static_cast<char>(0xE0 | (u >> 12));
+                rows += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                rows += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        rows += '\n';
+    }
+    return rows;
+}
+
+std::string Header(int page, int chapter) {
+    std::string p = std::to_string(page), c = std::to_string(chapter);
+    return "\r\n\r\nPage Number: " + std::string(6 - p.size(), ' ') + p + std::string(40, ' ') +
+           "Chapter Number: " + std::string(3 - c.size(), ' ') + c + "\r\n\r\n";
+}
+
+std::string LineOf(std::size_t n) {
+    std::string line = "<" + std::to_string(n) + ">";
+    line.resize(n, '.');
+    return line;
+}

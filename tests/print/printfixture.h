@@ -1,0 +1,25 @@
+// A headless reader for print tests: the book test's directory and globals,
+// the fake clock (alert sounds take no real time), the printer output on the
+// file "lpt1.prn" there and its status read from the file "status".
+#pragma once
+#include <string>
+#include "tests/book/bookfixture.h"
+
+class PrintTest : public BookTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The status byte the printer gives from now on ("90h", "30h", ...).
+    void Status(const std::string& text) const;
+    // Every byte the printer has received.
+    std::string Printed() const;
+    // Rows y0 to y1 - 1, columns x0 to x1 - 1 of the screen in UTF-8, each
+    // row ended by '\n'.
+    static std::string Rows(int x0, int y0, int x1, int y1);
+};
+
+// The bytes of a page header (with its two empty lines before and one after).
+std::string Header(int page, int chapter);
+// A line of n characters: "<n>" then dots up to its length.
+std::string LineOf(std::size_t n);
