@@ -59,15 +59,19 @@ std::unique_ptr<TView> ShowPrintingNotice() {
     return notice;
 }
 
-bool AskDonePrinting() {
-    std::unique_ptr<TDialog> dialog(NewSmallDialog(60, 15, "Are You Done Printing",
-                                                   "\x0D\x03If you are done printing select Yes\x0D\x0D\x03"
-                                                   "or if you need to change Drives or Directories\x0D\x0D\x03"
-                                                   "select No to make the change."));
+TDialog* NewDonePrintingDialog() {
+    TDialog* dialog = NewSmallDialog(60, 15, "Are You Done Printing",
+                                     "\x0D\x03If you are done printing select Yes\x0D\x0D\x03"
+                                     "or if you need to change Drives or Directories\x0D\x0D\x03"
+                                     "select No to make the change.");
     dialog->Insert(new TButton(TRect(31, 10, 41, 12), "Cancel", cmCancel, bfNormal));
     dialog->Insert(new TButton(TRect(18, 10, 28, 12), "~N~o", cmNo, bfNormal));
     dialog->Insert(new TButton(TRect(5, 10, 15, 12), "~Y~es", cmYes, bfDefault));
-    dialog.reset(Application->ValidView(dialog.release()));
+    return dialog;
+}
+
+bool AskDonePrinting() {
+    std::unique_ptr<TDialog> dialog(Application->ValidView(NewDonePrintingDialog()));
     // Refused for low memory: printing is done.
     return !dialog || DeskTop->ExecView(dialog.get()) != cmNo;
 }

@@ -13,6 +13,7 @@
 #pragma once
 #include <memory>
 
+class TDialog;
 class TView;
 
 void PrintBook();
@@ -20,5 +21,6 @@ void PrintChapter();
 
 // The steps the two commands share.
 std::unique_ptr<TView> ShowPrintingNotice();   // "Printing in Progress", modeless
+TDialog* NewDonePrintingDialog();               // "Are You Done Printing", not yet run
 bool AskDonePrinting();                        // true: done (Yes, Cancel or Esc)
 void EndPrintJob();

@@ -72,7 +72,7 @@ int LineUnits(std::size_t length) {
 TPrintResult PrintFile(std::string_view fileName) {
     LineCount = 0;
     dos::TFile file;
-    if (fileName.empty() || file.Open(fileName, dos::omRead) != dos::deOk) {
+    if (fileName.empty() || file.Open(fileName, dos::omRead, dos::fkRegularOnly) != dos::deOk) {
         MessageBox("ERROR:  file not found (" + std::string(fileName) + ")", mfError | mfOKButton);
         return prNotOpened;
     }

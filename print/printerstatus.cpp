@@ -12,7 +12,9 @@ TPrinterStatus StatusOfByte(uint8_t s) {
     return psError;   // bits 7 and 4 set, 5 clear, and 3 set: every byte left
 }
 
-TPrinterStatus PrinterStatus() { return StatusOfByte(pc::PrinterStatusByte(PrinterPort)); }
+uint8_t (*ReadPrinterStatusByte)(uint8_t port) = pc::PrinterStatusByte;
+
+TPrinterStatus PrinterStatus() { return StatusOfByte(ReadPrinterStatusByte(PrinterPort)); }
 
 bool PrinterReady() { return PrinterStatus() == psReady; }
 

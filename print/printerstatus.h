@@ -12,6 +12,9 @@ enum TPrinterStatus : uint8_t { psReady, psOutOfPaper, psOffLine, psBusy, psErro
 // then a clear not-busy bit; what is left is an error.
 TPrinterStatus StatusOfByte(uint8_t status);
 
+// The BIOS printer status service; tests put a script of bytes in its place.
+extern uint8_t (*ReadPrinterStatusByte)(uint8_t port);
+
 TPrinterStatus PrinterStatus();
 bool PrinterReady();   // psReady only: a busy printer does not start a job
 

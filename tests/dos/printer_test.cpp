@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -75,6 +77,51 @@ TEST_F(Printer, ACommandThatHasEndedIsAWriteFault) {
     }
     EXPECT_EQ(code, dos::dePrinterWriteFault);
     EXPECT_EQ(Asked, 1);
+}
+
+// One command for each print job: started by the job's first byte, and
+// given the end of its input and waited for at the job's end.
+TEST_F(Printer, EachJobRunsTheCommandOnceWithItsOwnBytes) {
+    Target("|cat > \"$(mktemp -p '" + Dir + "' job.XXXXXX)\"");
+    ASSERT_EQ(Out.Open(), 0);
+    EXPECT_EQ(Out.EndJob(), 0);   // a job that wrote nothing started nothing
+    EXPECT_TRUE(std::filesystem::is_empty(Dir));
+    std::set<std::string> jobs;
+    for (const std::string job : {"first job\f\r\n", "second\r\n\f\r\n"}) {
+        ASSERT_EQ(Out.Write(job.substr(0, 3)), 0);
+        ASSERT_EQ(Out.Write(job.substr(3)), 0);
+        ASSERT_EQ(Out.EndJob(), 0);   // the command has ended: its file is whole
+        jobs.insert(job);
+    }
+    std::set<std::string> received;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir)) received.insert(ReadText(entry.path()));
+    EXPECT_EQ(received, jobs);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);   // still a printer between jobs
+}
+
+TEST_F(Printer, EndOfJobGivesTheCommandsExitCode) {
+    for (const auto& [command, code] : std::vector<std::pair<std::string, int>>{
+             {"cat >/dev/null; exit 3", 3}, {"cat >/dev/null", 0}, {"kill -9 $$", 128 + 9}}) {
+        Target("|" + command);
+        ASSERT_EQ(Out.Open(), 0);
+        EXPECT_EQ(Out.Command(), command);
+        ASSERT_EQ(Out.Write("page\f"), 0) << command;
+        EXPECT_EQ(Out.EndJob(), code) << command;
+    }
+}
+
+TEST_F(Printer, RetryStartsACommandThatHasEndedAgain) {
+    Target("|if [ -e once ]; then cat > out.prn; else touch once; exec 0<&-; fi");
+    ASSERT_EQ(Out.Open(), 0);
+    RetriesLeft = 1;
+    for (int i = 0; i < 500 && Asked == 0; ++i) {   // until the first command has gone
+        ASSERT_EQ(Out.Write("x"), 0);
+        if (Asked == 0) usleep(10000);
+    }
+    ASSERT_EQ(Asked, 1);
+    ASSERT_EQ(Out.Write("tail"), 0);
+    EXPECT_EQ(Out.EndJob(), 0);
+    EXPECT_EQ(ReadText("out.prn"), "xtail");   // the write that failed, then the rest
 }
 
 TEST_F(Printer, RetryWritesWhatIsLeftAndCancelGives160) {

@@ -1,12 +1,33 @@
 #include "tests/print/printfixture.h"
 
 #include <stdlib.h>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include "platform/pc/clock.h"
+#include "platform/pc/printer.h"
 #include "platform/pc/video.h"
 #include "platform/tv/terminal/cp437.h"
+#include "print/printerstatus.h"
 #include "print/printglobals.h"
+
+namespace {
+
+std::deque<uint8_t> Script;
+
+uint8_t ScriptedStatus(uint8_t port) {
+    ++PrintTest::Reads;
+    if (Script.empty()) return pc::PrinterStatusByte(port);
+    const uint8_t s = Script.front();
+    Script.pop_front();
+    return s;
+}
+
+}  // namespace
+
+int PrintTest::Reads = 0;
+
+void PrintTest::StatusScript(std::vector<uint8_t> bytes) { Script.assign(bytes.begin(), bytes.end()); }
 
 void PrintTest::SetUp() {
     BookTest::SetUp();
@@ -16,9 +37,13 @@ void PrintTest::SetUp() {
     setenv("READER_LPT1_STATUS", (Dir / "status").c_str(), 1);
     ASSERT_EQ(PrinterOut.Open(), 0);
     PageNumber = 1;
+    Reads = 0;
+    Script.clear();
+    ReadPrinterStatusByte = ScriptedStatus;
 }
 
 void PrintTest::TearDown() {
+    ReadPrinterStatusByte = pc::PrinterStatusByte;
     PrinterOut.Close();
     unsetenv("READER_LPT1");
     unsetenv("READER_LPT1_STATUS");
@@ -66,4 +91,14 @@ std::string LineOf(std::size_t n) {
     std::string line = "<" + std::to_string(n) + ">";
     line.resize(n, '.');
     return line;
+}
+
+std::string NumberedLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        char line[32];
+        snprintf(line, sizeof line, "line %04d\r\n", i);
+        text += line;
+    }
+    return text;
 }
