@@ -101,7 +101,7 @@ TEST_F(Printer, EachJobRunsTheCommandOnceWithItsOwnBytes) {
 
 TEST_F(Printer, EndOfJobGivesTheCommandsExitCode) {
     for (const auto& [command, code] : std::vector<std::pair<std::string, int>>{
-             {"cat >/dev/null; exit 3", 3}, {"cat >/dev/null", 0}, {"kill -9 $$", 128 + 9}}) {
+             {"cat >/dev/null; exit 3", 3}, {"cat >/dev/null", 0}, {"cat >/dev/null; kill -9 $$", 128 + 9}}) {
         Target("|" + command);
         ASSERT_EQ(Out.Open(), 0);
         EXPECT_EQ(Out.Command(), command);

@@ -11,6 +11,7 @@
 #include "print/printcommands.h"
 #include "print/printglobals.h"
 #include "tests/print/printfixture.h"
+#include "tests/tv/rows.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(CommandTest, NoThenStillMissingWarnsAndAsksAgain) {
 TEST_F(CommandTest, NoticesAndQuestionLayout) {
     CurrentChapter = 12;
     const std::unique_ptr<TView> notice = ShowPrintingNotice();
-    EXPECT_EQ(Rows(15, 7, 65, 17),
+    EXPECT_EQ(Rows(*notice),
               "╔════════════════════════════════════════════════╗\n"
               "║                                                ║\n"
               "║              Printing in Progress              ║\n"
@@ -94,7 +95,7 @@ TEST_F(CommandTest, NoticesAndQuestionLayout) {
               "╚════════════════════════════════════════════════╝\n");
     std::unique_ptr<TDialog> question(NewDonePrintingDialog());
     DeskTop->Insert(question.get());
-    EXPECT_EQ(Rows(10, 5, 70, 20),
+    EXPECT_EQ(Rows(*question),
               "╔═════════════════ Are You Done Printing ══════════════════╗\n"
               "║                                                          ║\n"
               "║           If you are done printing select Yes            ║\n"

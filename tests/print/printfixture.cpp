@@ -7,7 +7,6 @@
 #include "platform/pc/clock.h"
 #include "platform/pc/printer.h"
 #include "platform/pc/video.h"
-#include "platform/tv/terminal/cp437.h"
 #include "print/printerstatus.h"
 #include "print/printglobals.h"
 
@@ -58,27 +57,6 @@ std::string PrintTest::Printed() const {
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
-}
-
-std::string PrintTest::Rows(int x0, int y0, int x1, int y1) {
-    std::string rows;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const char32_t u = Cp437ToUnicode(pc::CellAt(x, y).Char);
-            if (u < 0x80) {
-                rows += static_cast<char>(u);
-            } else if (u < 0x800) {
-                rows += static_cast<char>(0xC0 | (u >> 6));
-                rows += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                rows += static_cast<char>(0xE0 | (u >> 12));
-                rows += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                rows += static_cast<char>(0x80 | (u & 0x3F));
-            }
-        }
-        rows += '\n';
-    }
-    return rows;
 }
 
 std::string Header(int page, int chapter) {

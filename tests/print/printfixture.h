@@ -22,9 +22,6 @@ protected:
     static void StatusScript(std::vector<uint8_t> bytes);
     // Every byte the printer has received.
     std::string Printed() const;
-    // Rows y0 to y1 - 1, columns x0 to x1 - 1 of the screen in UTF-8, each
-    // row ended by '\n'.
-    static std::string Rows(int x0, int y0, int x1, int y1);
 };
 
 // The bytes of a page header (with its two empty lines before and one after).

@@ -9,6 +9,7 @@
 #include "print/printeralert.h"
 #include "print/printerstatus.h"
 #include "tests/print/printfixture.h"
+#include "tests/tv/rows.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(AlertTest, CentredWithoutTitleOrCloseIconTextOnItsSecondLine) {
     DeskTop->Insert(alert);
     EXPECT_EQ(alert->Origin.X, 10);
     EXPECT_EQ(alert->Origin.Y, 6);
-    EXPECT_EQ(Rows(10, 7, 70, 17),
+    EXPECT_EQ(Rows(*alert),
               "╔══════════════════════════════════════════════════════════╗\n"
               "║                                                          ║\n"
               "║     Please Press the OnLine Button on the Printer!!!     ║\n"
