@@ -69,7 +69,8 @@ TEST_F(CommandTest, PrintBookPrintsEveryChapterAndAsksWhenTheNextIsMissing) {
 TEST_F(CommandTest, NoThenStillMissingWarnsAndAsksAgain) {
     WriteBook(1);
     const int beeps = Driver.Beeps;
-    Key(kbAltN);    // No: the change of directory finds nothing new
+    Key(kbAltN);    // No
+    Key(kbEsc);     // the change of directory is cancelled
     Key(kbEnter);   // the warning
     Key(kbEsc);     // Cancel: done
     PrintBook();
@@ -117,6 +118,23 @@ TEST_F(CommandTest, NoticesAndQuestionLayout) {
         Key(key);
         EXPECT_EQ(AskDonePrinting(), done) << key;
     }
+}
+
+// A book whose chapters 3 and 4 lie in another directory prints in one
+// job; the next chapter is looked for in the directory changed to.
+TEST_F(CommandTest, ABookSpreadOverTwoDirectoriesPrintsInOneJob) {
+    WriteBook(4);
+    std::filesystem::create_directory(Dir / "disk2");
+    for (const char* name : {"GLIMWORT.003", "GLIMWORT.004"})
+        std::filesystem::rename(Dir / name, Dir / "disk2" / name);
+    Key(kbAltN);   // No: change the directory
+    Type("disk2");
+    Key(kbEnter);
+    Key(kbEnter);  // Yes: done after chapter 4
+    PrintBook();
+    EXPECT_EQ(Printed(), Chapter(0, 1) + Chapter(1, 2) + Chapter(2, 3) + Chapter(3, 4) + Chapter(4, 5) + "\f\r\n");
+    EXPECT_EQ(std::filesystem::current_path(), Dir / "disk2");
+    EXPECT_FALSE(Showed("Quirestack Can Not Find"));
 }
 
 TEST_F(CommandTest, PrintBookEndsAfterChapter999) {
