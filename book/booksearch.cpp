@@ -55,7 +55,10 @@ void WriteLines(char* buffer, unsigned int* size, void* param) {
 
 // The chapter's lines through the splitter, as the window would read them.
 void SplitChapter(dos::TFile& file, TLineSplitter& splitter) {
-    if (!CompressedChapters) return SplitFile(file, splitter, AskKeepGoing);
+    if (!CompressedChapters) {
+        SplitFile(file, splitter, AskKeepGoing);
+        return;
+    }
     auto work = std::make_unique<dcl::TWorkArea>();   // zeroed
     TExplodeToLines x{file, splitter};
     explode(ReadChapter, WriteLines, work->Bytes, &x);
