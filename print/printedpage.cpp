@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "book/bookglobals.h"
+#include "book/expandchapter.h"
+#include "book/patchblock.h"
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
 #include "platform/tv/msgbox.h"
@@ -71,8 +73,14 @@ int LineUnits(std::size_t length) {
 
 TPrintResult PrintFile(std::string_view fileName) {
     LineCount = 0;
+    std::string name(fileName);   // a compressed chapter prints from the work file
+    const TExpandResult expanded = CompressedChapters && !name.empty() ? ExpandChapter(name) : erExpanded;
     dos::TFile file;
-    if (fileName.empty() || file.Open(fileName, dos::omRead, dos::fkRegularOnly) != dos::deOk) {
+    if (expanded == erCannotWrite) {
+        MessageBox("The work file " + name + " could not be written.", mfError | mfOKButton);
+        return prNotOpened;
+    }
+    if (name.empty() || expanded == erCannotOpen || file.Open(name, dos::omRead, dos::fkRegularOnly) != dos::deOk) {
         MessageBox("ERROR:  file not found (" + std::string(fileName) + ")", mfError | mfOKButton);
         return prNotOpened;
     }
@@ -81,5 +89,8 @@ TPrintResult PrintFile(std::string_view fileName) {
     TLineSplitter splitter(sink);
     dos::Check(SplitFile(file, splitter));
     file.Close();
+    if (expanded == erDamaged && !sink.Cancelled)
+        MessageBox("The compressed data of " + std::string(fileName) + " is damaged: only what came before the damage was printed.",
+                   mfWarning | mfOKButton);
     return sink.Cancelled ? prCancelled : prPrinted;
 }

@@ -4,6 +4,7 @@
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/patchblock.h"
+#include "platform/dcl/dcl.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
 #include "platform/tv/event.h"
@@ -135,6 +136,25 @@ TEST_F(CommandTest, ABookSpreadOverTwoDirectoriesPrintsInOneJob) {
     EXPECT_EQ(Printed(), Chapter(0, 1) + Chapter(1, 2) + Chapter(2, 3) + Chapter(3, 4) + Chapter(4, 5) + "\f\r\n");
     EXPECT_EQ(std::filesystem::current_path(), Dir / "disk2");
     EXPECT_FALSE(Showed("Quirestack Can Not Find"));
+}
+
+// A compressed book prints the text the chapter window shows, expanded
+// through the work file; damaged data prints what came before the damage.
+TEST_F(CommandTest, ACompressedBookPrintsItsExpandedText) {
+    CompressedChapters = 1;
+    for (int n = 0; n <= 2; ++n) {
+        std::string packed;
+        ASSERT_EQ(dcl::Implode("This is chapter " + std::to_string(n) + "\r\n", dcl::dcAscii, 4096, packed), dcl::dcOk);
+        Write("GLIMWORT.00" + std::to_string(n), packed);
+    }
+    Write("GLIMWORT.003", "\x00\x06not imploded at all");
+    Key(kbEnter);   // the damage warning
+    Key(kbEnter);   // Yes: done
+    PrintBook();
+    CompressedChapters = 0;
+    EXPECT_EQ(Printed(), Chapter(0, 1) + Chapter(1, 2) + Chapter(2, 3) + Header(4, 3) + "\f\r\n");
+    EXPECT_TRUE(Showed("is damaged"));
+    EXPECT_TRUE(std::filesystem::exists(Dir / "READER.WRK"));
 }
 
 TEST_F(CommandTest, PrintBookEndsAfterChapter999) {
