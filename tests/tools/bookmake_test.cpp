@@ -1,0 +1,144 @@
+#include <filesystem>
+#include <iterator>
+#include "platform/dcl/dcl.h"
+#include "tools/bookmake/plaintext.h"
+#include "tests/tools/toolrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PlainText, WrapsAtBlanksWithinSeventyEightColumns) {
+    const std::string para =
+        "It was a cold night in the harbour, and the lamplighter walked the quay with a lantern that swung "
+        "like a pendulum in the wind, its light falling on the cobbles and on the black water beyond.";
+    const std::vector<std::string> lines = WrapLine(para);
+    ASSERT_EQ(lines.size(), 3u);
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_LE(l.size(), 78u) << l;
+        EXPECT_NE(l.back(), ' ');
+        joined += (joined.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(joined, para);
+    EXPECT_EQ(lines[0], "It was a cold night in the harbour, and the lamplighter walked the quay with a");
+
+    struct {
+        std::string In;
+        std::vector<std::string> Out;
+    } cases[] = {
+        {"short line   ", {"short line"}},
+        {"", {""}},
+        {std::string(78, 'x'), {std::string(78, 'x')}},
+        {std::string(100, 'y'), {std::string(78, 'y'), std::string(22, 'y')}},
+        {"    " + std::string(40, 'a') + " " + std::string(40, 'b'), {"    " + std::string(40, 'a'), "    " + std::string(40, 'b')}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapLine(c.In), c.Out) << c.In;
+}
+
+TEST(PlainText, ConvertsToCodePage437AndCountsWhatItReplaces) {
+    TConversionReport report;
+    bool utf8 = false;
+    struct {
+        std::u32string In;
+        std::string Out;
+    } cases[] = {
+        {U"a\tb", "a       b"},
+        {U"12345678\tx", "12345678        x"},
+        {U"Café naïve Ångström", "Caf\x82 na\x8Bve \x8Fngstr\x94m"},
+        {U"box \u2502 \u2500 \u00B0", "box \xB3 \xC4 \xF8"},
+        {U"\u201Cyes\u201D \u2014 it\u2019s\u2026", "\"yes\" -- it's..."},
+        {U"\u0141\u00F3d\u017A \u20AC5", "L\xA2" "dz EUR5"},
+        {U"snow\u2603 e\u0301", "snow? e"},
+        {U"bell\u0007 eof\u001A", "bell? eof?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToCp437Line(c.In, report), c.Out) << EncodeUtf8(c.In);
+    EXPECT_EQ(report.ReplacedCount, 12);
+    EXPECT_EQ(report.Replaced[0x2014], 1);
+    EXPECT_EQ(report.Forms[0x2603], "?");
+    EXPECT_EQ(report.Replaced.count(0xE9), 0u);   // é has a glyph
+
+    // Not UTF-8: taken as code page 437, every byte as it was.
+    const std::u32string cp = DecodeText("Caf\x82 \xB3\xC4", utf8);
+    EXPECT_FALSE(utf8);
+    EXPECT_EQ(ToCp437Line(cp, report), "Caf\x82 \xB3\xC4");
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBFok \xC3\xA9", utf8), U"ok \u00E9");
+    EXPECT_TRUE(utf8);
+}
+
+TEST(PlainText, SplitsAtHeadingsOrEveryNLines) {
+    TConversionReport report;
+    TSplitRule headings;
+    headings.Heading = std::regex("^Chapter ");
+    TChapters c = MakeChapters("A Title\r\n\r\nChapter 1\r\none\rChapter 2\ntwo\n", headings, report);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0], (std::vector<std::string>{"A Title", ""}));
+    EXPECT_EQ(c[1], (std::vector<std::string>{"Chapter 1", "one"}));
+    EXPECT_EQ(c[2], (std::vector<std::string>{"Chapter 2", "two"}));
+
+    // A text that opens with a heading gets a contents page as chapter 0.
+    c = MakeChapters("Chapter Á\nalpha\nChapter B\nbeta", headings, report);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0], (std::vector<std::string>{"Contents", "", "  1  Chapter A", "  2  Chapter B"}));
+
+    TSplitRule every;
+    every.EveryLines = 2;
+    c = MakeChapters("1\n2\n3\n4\n5\n", every, report);
+    EXPECT_EQ(c, (TChapters{{"1", "2"}, {"3", "4"}, {"5"}}));
+}
+
+using BookMake = ToolTest;
+
+TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
+    Write("story.txt", "Title\nChapter 1\n\tTabbed \u2014 caf\u00E9\nChapter 2\n" + std::string(30, 'w') + " " +
+                           std::string(60, 'z') + "\n");
+    TToolResult r = Run(BOOKMAKE_PATH, "--split '^Chapter ' -o book story.txt");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    EXPECT_NE(r.Output.find("book: 3 chapters (GLIMWORT.000 to GLIMWORT.002), 6 lines"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("1 character has no code page 437 form"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("U+2014 \u2014 -> --, 1 time"), std::string::npos) << r.Output;
+    EXPECT_EQ(Read("book/GLIMWORT.000"), "Title\r\n");
+    EXPECT_EQ(Read("book/GLIMWORT.001"), "Chapter 1\r\n        Tabbed -- caf\x82\r\n");
+    EXPECT_EQ(Read("book/GLIMWORT.002"), "Chapter 2\r\n" + std::string(30, 'w') + "\r\n" + std::string(60, 'z') + "\r\n");
+    EXPECT_FALSE(fs::exists(Dir / "book" / "reader"));
+
+    // Named and imploded: a patched reader comes along.
+    r = Run(BOOKMAKE_PATH, std::string("--lines 2 --name Story --compress --reader '") + READER_PATH + "' -o packed story.txt");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    std::string text;
+    ASSERT_EQ(dcl::Explode(Read("packed/STORY.001"), text), dcl::dcOk);
+    EXPECT_EQ(text, "        Tabbed -- caf\x82\r\nChapter 2\r\n");
+    EXPECT_TRUE(fs::exists(Dir / "packed" / "STORY.002"));
+    EXPECT_FALSE(fs::exists(Dir / "packed" / "STORY.003"));
+    r = Run(BOOKPATCH_PATH, "packed/reader --show");
+    EXPECT_EQ(r.Output, "first chapter  STORY.000\nbookmark       STORY.BMK\ncompressed     on\nmouse          on\n");
+}
+
+TEST_F(BookMake, FailuresLeaveNoBookBehind) {
+    Write("story.txt", "text\n");
+    fs::create_directory(Dir / "taken");
+    struct {
+        const char* Args;
+        int Code;
+        const char* Message;
+    } cases[] = {
+        {"-o taken story.txt", 1, "taken already exists"},
+        {"-o out missing.txt", 1, "cannot read missing.txt"},
+        {"-o out taken", 1, "cannot read taken"},
+        {"--split '(' -o out story.txt", 2, "not a regular expression"},
+        {"--name TOOLONGNAME -o out story.txt", 2, "the name is 1 to 8"},
+        {"--split x --lines 3 -o out story.txt", 2, "exclude each other"},
+        {"--compress --reader missing -o out story.txt", 1, "could not patch a copy of missing"},
+        {"-o nodir/out story.txt", 1, "cannot make a directory beside nodir/out"},
+        {"story.txt", 2, "usage: bookmake"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        TToolResult r = Run(BOOKMAKE_PATH, c.Args);
+        EXPECT_EQ(r.Code, c.Code) << r.Output;
+        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+        EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2);
+    }
+}
+
+}  // namespace
