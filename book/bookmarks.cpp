@@ -1,5 +1,6 @@
 #include "book/bookmarks.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "book/patchblock.h"
@@ -9,6 +10,8 @@
 #include "book/chapterdialogs.h"
 #include "book/paths.h"
 #include "platform/dos/dos.h"
+#include "platform/tv/desktop.h"
+#include "platform/tv/program.h"
 #include "platform/tv/msgbox.h"
 
 namespace {
@@ -27,6 +30,82 @@ std::optional<std::string> RecordPath(std::string_view chapterFile) {
     return std::nullopt;
 }
 
+// A message about the bookmark file, in a box wide and tall enough for the
+// file's whole path.
+void Report(const std::string& text, uint16_t options) {
+    const int width = DeskTop ? std::clamp(DeskTop->Size.X, 40, 70) : 40;
+    const int textWidth = width - 5;
+    // Rows as the box's text wraps them, with one to spare for breaks at blanks.
+    int rows = 1;
+    std::size_t start = 0;
+    for (std::size_t end; start <= text.size(); start = end + 1) {
+        end = std::min(text.find('\r', start), text.size());
+        rows += std::max<int>(1, static_cast<int>((end - start + textWidth - 1) / textWidth));
+    }
+    const int height = DeskTop ? std::clamp(rows + 5, 9, std::max(9, DeskTop->Size.Y)) : 9;
+    TRect r(0, 0, width, height);
+    if (DeskTop) r.Move(std::max(0, (DeskTop->Size.X - width) / 2), std::max(0, (DeskTop->Size.Y - height) / 2));
+    MessageBoxRect(r, text, options);
+}
+
+// Reads the record and enters its directory. Returns why the place cannot
+// be restored, "" when it can; nothing is changed unless it can.
+std::string ReadPlace(TBookmarkRecord& record) {
+    // Read access is enough: a bookmark the user may not overwrite still restores.
+    dos::TFile file;
+    if (file.Open(BookmarkFileName, dos::omRead, dos::fkRegularOnly) != 0)
+        return "it cannot be opened (" + dos::LastErrorText() + ")";
+    std::size_t got = 0;
+    if (file.Read(&record, sizeof record, got) != 0) return "it cannot be read (" + dos::LastErrorText() + ")";
+    if (got < sizeof record || record.ChapterPath.Len > record.ChapterPath.Capacity()) return "it is damaged";
+
+    // DriveOf names no drive on this platform's paths, and a DOS drive letter
+    // has nothing to change to here: the directory alone decides.
+    std::string dir = DirOf(record.ChapterPath);
+    if (dir.empty()) return "";
+    if (!IsAbsolute(dir)) dir = DirOf(BookmarkFileName) + "/" + dir;
+    const int code = dos::ChDir(dir);
+    if (code == dos::dePathNotFound || code == dos::deFileNotFound) return "its directory " + dir + " no longer exists";
+    if (code != 0) return "its directory " + dir + " cannot be entered (" + dos::LastErrorText() + ")";
+    return "";
+}
+
+// Writes BookmarkRecord as record 0 into a new file beside the bookmark file,
+// the old file's further records after it, and puts the new file in the
+// old one's place. On a failure the old file stays as it was and the new
+// one is removed. Returns the DOS code and, on a failure, why.
+int WriteBookmarkFile(std::string& why) {
+    dos::TFile old;
+    int code = old.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly);
+    const bool haveOld = code == 0;
+    if (!haveOld && code != dos::deFileNotFound) {
+        why = dos::LastErrorText();
+        return code;
+    }
+    dos::TFile file;
+    std::string tempName;
+    code = file.CreateBeside(BookmarkFileName, tempName);
+    if (code != 0) {
+        why = dos::LastErrorText();
+        return code;
+    }
+    code = file.Write(&BookmarkRecord, sizeof BookmarkRecord);
+    if (code == 0 && haveOld) code = old.Seek(sizeof BookmarkRecord);
+    char buf[4096];
+    for (std::size_t got = sizeof buf; code == 0 && haveOld && got == sizeof buf;) {
+        code = old.Read(buf, sizeof buf, got);
+        if (code == 0 && got > 0) code = file.Write(buf, got);
+    }
+    if (code == 0) code = file.Commit();
+    if (const int closed = file.Close(); code == 0) code = closed;
+    if (code == 0) code = dos::Rename(tempName, BookmarkFileName);
+    if (code != 0) {
+        why = dos::LastErrorText();
+        dos::Erase(tempName);
+    }
+    return code;
+}
+
 }  // namespace
 
 void SaveBookmark() {
@@ -36,21 +115,22 @@ void SaveBookmark() {
         MessageBox("The book's directory path is too long for a bookmark.", mfError | mfOKButton);
         return;
     }
-    dos::TFile file;
-    if (file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly) != 0)
-        dos::Check(file.Open(BookmarkFileName, dos::omCreate, dos::fkRegularOnly));
     BookmarkRecord.Chapter = CurrentChapter;
     BookmarkRecord.ChapterPath = *path;
-    dos::Check(file.Seek(0));
-    dos::Check(file.Write(&BookmarkRecord, sizeof BookmarkRecord));
-    dos::Check(file.Close());
+    std::string why;
+    if (WriteBookmarkFile(why) != 0)
+        Report("The bookmark could not be saved in " + BookmarkFileName + ": " + why + ".", mfError | mfOKButton);
 }
 
 void DeleteBookmark() {
     dos::TFile file;
-    if (file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly) != 0) return;
-    dos::Check(file.Close());
-    dos::Check(dos::Erase(BookmarkFileName));
+    int code = file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly);
+    if (code == dos::deFileNotFound || code == dos::dePathNotFound) return;
+    if (code == 0) code = file.Close();
+    if (code == 0) code = dos::Erase(BookmarkFileName);
+    if (code != 0)
+        Report("The bookmark file " + BookmarkFileName + " could not be deleted: " + dos::LastErrorText() + ".",
+               mfError | mfOKButton);
 }
 
 void RestoreBookmark() {
@@ -58,27 +138,18 @@ void RestoreBookmark() {
     TView* notice = ShowLoadingNotice();
     RestoreScrollPending = 1;
 
-    dos::TFile file;
-    dos::Check(file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly));
-    dos::Check(file.Seek(0));
     TBookmarkRecord record;
-    std::size_t got = 0;
-    int code = file.Read(&record, sizeof record, got);
-    if (code == 0 && (got < sizeof record || record.ChapterPath.Len > record.ChapterPath.Capacity()))
-        code = dos::deReadFault;
-    dos::Check(code);
+    const std::string problem = ReadPlace(record);
+    if (!problem.empty()) {
+        // As if there were no bookmark: chapter 0 in the start directory.
+        RestoreScrollPending = 0;
+        delete notice;
+        Report("The place kept in " + BookmarkFileName + " could not be restored: " + problem + ".",
+               mfWarning | mfOKButton);
+        return;
+    }
     BookmarkRecord = record;
     CurrentChapter = BookmarkRecord.Chapter;
-
-    // DriveOf names no drive on this platform's paths, and a DOS drive letter
-    // has nothing to change to here: the directory alone decides.
-    std::string dir = DirOf(BookmarkRecord.ChapterPath);
-    if (!dir.empty()) {
-        if (!IsAbsolute(dir)) dir = DirOf(BookmarkFileName) + "/" + dir;
-        dos::Check(dos::ChDir(dir));
-    }
-    dos::Check(file.Close());
-
     MakeChapterFileName();
     OpenChapterWindow(ChapterFileName);
     delete notice;

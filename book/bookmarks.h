@@ -7,8 +7,23 @@
 // fits; when even that is too long, Save shows an error box and writes
 // nothing. Restore takes both forms, and DOS-style paths (a drive letter and
 // backslashes) as far as their directory exists here: there are no drives,
-// so the drive change does nothing. A record shorter than 96 bytes or with a
-// ChapterPath length above 79 is a failed read (run-time stop 100).
+// so the drive change does nothing.
+//
+// None of the three ends the program, and none destroys a bookmark:
+// - Restore that cannot read a whole record (a short file, a ChapterPath
+//   length above 79), cannot open the file or cannot enter the stored
+//   directory shows a warning that names the file and says why, and the
+//   reader goes on as if there were no bookmark (chapter 0 in the start
+//   directory). The file is left as it is; the next Save replaces it. Read
+//   access is enough to restore.
+// - Save writes the new record, followed by the old file's further records,
+//   into a new file beside the bookmark file, commits it to the disk and
+//   renames it over the old one; on any failure the old file stays whole,
+//   the new one is removed and an error box names the file and the reason.
+// - Delete does nothing when there is no bookmark file; any other failure
+//   is reported in the same kind of box.
+// The bookmark file must be a regular file: a FIFO, a device or a directory
+// of that name is never read, replaced or erased.
 #pragma once
 
 void SaveBookmark();

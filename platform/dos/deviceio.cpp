@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/dos/dos.h"
@@ -137,6 +138,20 @@ int SysUnlink(const std::string& path) {
     return unlink(path.c_str()) != 0 ? errno : 0;
 }
 
+int SysCommit(int fd) {
+    if (int err = TakeInjected(ioCommit)) return err;
+    int rc;
+    do {
+        rc = fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc != 0 ? errno : 0;
+}
+
+int SysRename(const std::string& from, const std::string& to) {
+    if (int err = TakeInjected(ioRename)) return err;
+    return rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
+}
+
 int DirectoryError(int err, const std::string& path) {
     return err == ENOENT ? dePathNotFound : ErrorFromErrno(err, path);
 }
@@ -146,6 +161,7 @@ int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode
     for (;;) {
         const int err = attempt();
         if (err == 0) return deOk;
+        NoteError(err);
         int critical = 0;
         if (err == EROFS) {
             critical = deWriteProtected;

@@ -23,6 +23,12 @@ int SysOpen(const std::string& path, int flags, int& fd);
 int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);     // until count or end of file
 int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done);  // all of it; a stuck write is ENOSPC
 int SysUnlink(const std::string& path);
+int SysCommit(int fd);
+int SysRename(const std::string& from, const std::string& to);
+
+// Keeps the words LastErrorText gives: errno's, or a text of the layer's own.
+void NoteError(int err);
+void NoteError(const char* text);
 
 // The code of a failure to reach a directory: a missing one is "path not
 // found", not "file not found".

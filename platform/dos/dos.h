@@ -56,7 +56,13 @@ public:
     int Write(const void* buf, std::size_t count);   // short write is 101
     int Seek(int64_t pos);
     int Size(int64_t& size);
+    // Writes what the file holds to the disk before returning (DOS's commit).
+    int Commit();
     int Close();
+    // Creates a new, empty regular file beside name (in its directory, under
+    // a name no other file has), for a file that will replace name by Rename;
+    // tempName receives its whole path.
+    int CreateBeside(std::string_view name, std::string& tempName);
     bool IsOpen() const { return Fd >= 0; }
     int Handle() const { return Fd; }
 private:
@@ -68,6 +74,11 @@ int Erase(std::string_view name);
 // Gives the file from the name to; an existing file to is replaced at once,
 // so a reader of it sees the old or the new content, never a part.
 int Rename(std::string_view from, std::string_view to);
+
+// The system's own words for the latest failure a call here reported
+// ("No space left on device"), as DOS keeps extended error information
+// beside the code; "" before any failure.
+std::string LastErrorText();
 
 // A directory search with all attribute bits: true when any entry (file,
 // directory, anything) has that name. An empty name is never found.

@@ -8,14 +8,17 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
 
 namespace dos {
 namespace {
 
 TRestoreHook RestoreHook = nullptr;
+std::string LastError;
 
 // True when the directory that would hold path exists.
 bool ParentExists(std::string_view path) {
@@ -30,7 +33,12 @@ bool ParentExists(std::string_view path) {
 
 }  // namespace
 
+void NoteError(int err) { LastError = std::strerror(err); }
+void NoteError(const char* text) { LastError = text; }
+std::string LastErrorText() { return LastError; }
+
 int ErrorFromErrno(int err, std::string_view path) {
+    if (err != 0) NoteError(err);
     switch (err) {
     case 0: return deOk;
     case ENOENT: return ParentExists(path) ? deFileNotFound : dePathNotFound;

@@ -5,7 +5,7 @@
 
 namespace dos {
 
-enum TIoOp { ioOpen, ioRead, ioWrite, ioUnlink, ioIoOpCount };
+enum TIoOp { ioOpen, ioRead, ioWrite, ioUnlink, ioCommit, ioRename, ioIoOpCount };
 void InjectIoError(TIoOp op, int err, int count = 1);
 
 }  // namespace dos

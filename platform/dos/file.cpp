@@ -7,11 +7,12 @@
 // pipe errors are "Device not ready" (152) after the critical prompt; a
 // file opened fkRegularOnly is never a device, so it never prompts for one.
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
@@ -28,7 +29,10 @@ int TFile::Open(std::string_view name, TOpenMode mode, TFileKind kind) {
     const bool regularOnly = kind == fkRegularOnly;
     struct stat st {};
     // Refused before the open: opening a device or a FIFO can itself wait or act.
-    if (regularOnly && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return deAccessDenied;
+    if (regularOnly && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        NoteError(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+        return deAccessDenied;
+    }
     int flags = mode == omRead ? O_RDONLY : mode == omReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
     if (regularOnly) flags |= O_NONBLOCK | O_NOCTTY;
     int fd = -1;
@@ -40,6 +44,7 @@ int TFile::Open(std::string_view name, TOpenMode mode, TFileKind kind) {
     const bool refused = fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode));
     if (!refused && regularOnly) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (refused) {
+        NoteError(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
         close(fd);
         return deAccessDenied;
     }
@@ -78,6 +83,35 @@ int TFile::Size(int64_t& size) {
     return deOk;
 }
 
+int TFile::Commit() {
+    if (Fd < 0) return deInvalidHandle;
+    return RunChecked([&] { return SysCommit(Fd); }, false, deNotReady, [](int) { return deWriteFault; });
+}
+
+int TFile::CreateBeside(std::string_view name, std::string& tempName) {
+    if (Fd >= 0) Close();
+    const std::string target = ResolveName(name);
+    // The process id keeps two readers apart; the count steps over leftovers.
+    const std::string stem = target + "." + std::to_string(getpid()) + "-";
+    for (int n = 0; n < 100; ++n) {
+        const std::string path = stem + std::to_string(n);
+        int fd = -1;
+        bool taken = false;
+        const int code = RunChecked([&] { return SysOpen(path, O_RDWR | O_CREAT | O_EXCL, fd); }, false, deNotReady,
+                                    [&](int err) {
+                                        taken = err == EEXIST;
+                                        return ErrorFromErrno(err, path);
+                                    });
+        if (taken) continue;
+        if (code != deOk) return code;
+        Fd = fd;
+        Device = false;
+        Path = tempName = path;
+        return deOk;
+    }
+    return deAccessDenied;
+}
+
 int TFile::Close() {
     if (Fd < 0) return deInvalidHandle;
     const int fd = Fd;
@@ -95,7 +129,8 @@ int Erase(std::string_view name) {
 
 int Rename(std::string_view from, std::string_view to) {
     const std::string source = ResolveName(from), target = ResolveName(to);
-    return rename(source.c_str(), target.c_str()) == 0 ? deOk : ErrorFromErrno(errno, target);
+    return RunChecked([&] { return SysRename(source, target); }, false, deNotReady,
+                      [&](int err) { return ErrorFromErrno(err, target); });
 }
 
 }  // namespace dos

@@ -96,6 +96,28 @@ bool BookTest::Showed(const std::string& text) const {
     return false;
 }
 
+std::string BookTest::BoxText(const std::string& first) const {
+    for (auto shot = Driver.Shots.rbegin(); shot != Driver.Shots.rend(); ++shot) {
+        std::vector<std::string> rows;
+        for (std::size_t start = 0, end; (end = shot->find('\n', start)) != std::string::npos; start = end + 1)
+            rows.push_back(shot->substr(start, end - start));
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            const std::size_t x = rows[y].find(first);
+            if (x == std::string::npos) continue;
+            std::string text;
+            for (std::size_t r = y; r < rows.size(); ++r) {
+                const std::size_t edge = rows[r].find('\xBA', x);   // the box's right frame
+                std::string part = rows[r].substr(x, edge == std::string::npos ? std::string::npos : edge - x);
+                std::erase(part, ' ');
+                if (part.empty()) break;
+                text += part;
+            }
+            return text;
+        }
+    }
+    return "";
+}
+
 void BookTest::Type(const std::string& text) {
     for (char c : text) Driver.PushKey(static_cast<uint8_t>(c));
 }

@@ -37,6 +37,10 @@ protected:
     void CloseWindows();
     // True when some screen the program waited on showed text (one row).
     bool Showed(const std::string& text) const;
+    // The text of the box whose first line begins with first, in the latest
+    // screen that showed it, with every blank left out (the box wraps its
+    // lines at blanks, or anywhere in a long path). "" when none showed it.
+    std::string BoxText(const std::string& first) const;
     // Keys the next modal loops will read; text is typed as characters.
     void Type(const std::string& text);
     void Key(uint16_t code) { Driver.PushKey(code); }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/fault.h"
 #include "tests/book/bookfixture.h"
 
 namespace fs = std::filesystem;
@@ -188,37 +191,163 @@ TEST_F(Bookmarks, DosStylePathRestoresWhereItsDirectoryExists) {
     EXPECT_EQ(TopText(), "chapter 5 line 1    ");
 }
 
-using BookmarksDeathTest = Bookmarks;
+// A record with a chapter path, as bytes.
+std::string RecordBytes(const std::string& path) {
+    TBookmarkRecord r{};
+    r.Chapter = 5;
+    r.ScrollY = 40;
+    r.ChapterPath = path;
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
 
-TEST_F(BookmarksDeathTest, FailuresMakeTheRunTimeStop) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(Bookmarks, APlaceThatCannotBeRestoredIsReportedAndChapterZeroStays) {
     WriteBookIn(Dir);
-    struct { const char* Name; std::string Bytes; int Code; } cases[] = {
-        {"short record", std::string(50, '\0'), 100},
-        {"length byte above 79", [] {
+    std::string longLength = RecordBytes("");
+    longLength[6] = static_cast<char>(200);
+    struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Why;
+    } cases[] = {
+        {"empty file", "", "it is damaged."},
+        {"40 bytes", RecordBytes(Dir.string() + "/").substr(0, 40), "it is damaged."},
+        {"95 bytes", RecordBytes(Dir.string() + "/").substr(0, 95), "it is damaged."},
+        {"length byte 80", [] {
              std::string r(96, '\0');
              r[6] = 80;
              return r;
-         }(), 100},
-        {"directory missing", [&] {
-             TBookmarkRecord r{};
-             r.ChapterPath = (Dir / "gone" / "GLIMWORT.001").string();
-             return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-         }(), 3},
-        {"DOS path with no such directory", [] {
-             TBookmarkRecord r{};
-             r.ChapterPath = "C:\\NO\\SUCH\\GLIMWORT.001";
-             return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-         }(), 3},
+         }(), "it is damaged."},
+        {"length byte 200", longLength, "it is damaged."},
+        {"directory gone", RecordBytes((Dir / "gone" / "GLIMWORT.005").string()),
+         "its directory " + (Dir / "gone").string() + " no longer exists."},
+        {"DOS path with no such directory", RecordBytes("C:\\NO\\SUCH\\GLIMWORT.005"),
+         "its directory \\NO\\SUCH no longer exists."},
+        {"directory is a file", RecordBytes((Dir / "GLIMWORT.001" / "GLIMWORT.005").string()),
+         "its directory " + (Dir / "GLIMWORT.001").string() + " no longer exists."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseWindows();
+        CurrentChapter = 0;
+        Driver.Shots.clear();
         Write("GLIMWORT.BMK", c.Bytes);
-        EXPECT_EXIT(OpenBook(), ::testing::ExitedWithCode(c.Code), "Runtime error " + std::to_string(c.Code))
-            << c.Name;
+        Key(kbEnter);
+        OpenBook();
+        std::string want = "The place kept in " + BookmarkFileName + " could not be restored: " + c.Why;
+        std::erase(want, ' ');
+        EXPECT_EQ(BoxText("The place kept in"), want);
+        EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
+        EXPECT_EQ(CurrentChapter, 0);
+        EXPECT_EQ(fs::current_path(), Dir);
+        EXPECT_EQ(RestoreScrollPending, 0);
+        EXPECT_EQ(File(), c.Bytes);
+        EXPECT_EQ(Driver.Pending(), 0u);
     }
-    // A bookmark file that can be neither opened nor created.
+}
+
+TEST_F(Bookmarks, ABookmarkThatIsNotAFileIsNeitherRestoredNorReplaced) {
+    WriteBookIn(Dir);
+    struct {
+        const char* Name;
+        void (*Make)(const fs::path&);
+        const char* Why;
+    } cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "Not a regular file"},
+        {"directory", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseWindows();
+        fs::remove_all(BookmarkFileName);
+        c.Make(BookmarkFileName);
+        Key(kbEnter);
+        OpenBook();
+        std::string want = "The place kept in " + BookmarkFileName + " could not be restored: it cannot be opened (" +
+                           c.Why + ").";
+        std::erase(want, ' ');
+        EXPECT_EQ(BoxText("The place kept in"), want);
+        EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
+
+        Key(kbEnter);
+        SaveBookmark();
+        want = "The bookmark could not be saved in " + BookmarkFileName + ": " + c.Why + ".";
+        std::erase(want, ' ');
+        EXPECT_EQ(BoxText("The bookmark could not"), want);
+        Key(kbEnter);
+        DeleteBookmark();
+        want = "The bookmark file " + BookmarkFileName + " could not be deleted: " + c.Why + ".";
+        std::erase(want, ' ');
+        EXPECT_EQ(BoxText("The bookmark file"), want);
+        EXPECT_EQ(fs::status(BookmarkFileName).type(), c.Name[0] == 'f' ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_EQ(Driver.Pending(), 0u);
+    }
+}
+
+// The directory's entries other than the book's chapters.
+std::vector<std::string> OtherFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("GLIMWORT.00", 0) != 0) names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST_F(Bookmarks, AFailedSaveKeepsTheEarlierBookmarkWhole) {
+    WriteBookIn(Dir);
+    OpenBook();
+    ReadChapter5At41(Dir);
+    // Records after the first are kept as they are.
+    const std::string earlier = RecordBytes((Dir / "GLIMWORT.003").string()) + std::string(96, 'x');
+    Write("GLIMWORT.BMK", earlier);
+    struct {
+        dos::TIoOp Op;
+        int Err;
+    } cases[] = {
+        {dos::ioWrite, ENOSPC}, {dos::ioCommit, EIO}, {dos::ioRename, EXDEV}, {dos::ioOpen, EACCES},
+        {dos::ioRead, EIO},   // reading the records after the first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Op) + " " + std::strerror(c.Err));
+        dos::InjectIoError(c.Op, c.Err);
+        Key(kbEnter);
+        SaveBookmark();
+        dos::InjectIoError(c.Op, 0, 0);
+        std::string want = std::string("The bookmark could not be saved in ") + BookmarkFileName + ": " +
+                           std::strerror(c.Err) + ".";
+        std::erase(want, ' ');
+        EXPECT_EQ(BoxText("The bookmark could not"), want);
+        EXPECT_EQ(File(), earlier);
+        EXPECT_EQ(OtherFiles(Dir), std::vector<std::string>{"GLIMWORT.BMK"});
+        EXPECT_EQ(Driver.Pending(), 0u);
+    }
+    SaveBookmark();
+    EXPECT_EQ(File().substr(96), std::string(96, 'x'));
+    EXPECT_EQ(Record().Chapter, 5);
+    EXPECT_EQ(Record().ScrollY, 40);
+    EXPECT_EQ(OtherFiles(Dir), std::vector<std::string>{"GLIMWORT.BMK"});
+}
+
+TEST_F(Bookmarks, ASaveIntoADirectoryThatIsGoneIsReported) {
+    WriteBookIn(Dir);
+    OpenBook();
     BookmarkFileName = (Dir / "gone" / "GLIMWORT.BMK").string();
-    EXPECT_EXIT(SaveBookmark(), ::testing::ExitedWithCode(3), "Runtime error 3");
+    Key(kbEnter);
+    SaveBookmark();
+    std::string want = "The bookmark could not be saved in " + BookmarkFileName + ": No such file or directory.";
+    std::erase(want, ' ');
+    EXPECT_EQ(BoxText("The bookmark could not"), want);
+    EXPECT_FALSE(fs::exists(Dir / "gone"));
+}
+
+TEST_F(Bookmarks, AFailedDeleteIsReportedAndTheBookmarkStays) {
+    WriteRecord(1, 0, Dir.string() + "/");
+    const std::string earlier = File();
+    dos::InjectIoError(dos::ioUnlink, EBUSY);
+    Key(kbEnter);
+    DeleteBookmark();
+    std::string want = "The bookmark file " + BookmarkFileName + " could not be deleted: " + std::strerror(EBUSY) + ".";
+    std::erase(want, ' ');
+    EXPECT_EQ(BoxText("The bookmark file"), want);
+    EXPECT_EQ(File(), earlier);
 }
 
 }  // namespace
