@@ -105,9 +105,10 @@ TEST_P(DamagedBookmark, StartsOnChapterZeroWithAWarningAndIsReplacedByTheNextSav
     Start({}, "The place kept in");
     const std::string why =
         *c.Why ? c.Why : "its directory " + (Dir / "renamed").string() + " no longer exists";
-    EXPECT_EQ(BoxText(Term(), "The place kept in"),
-              NoBlanks("The place kept in " + (Dir / "GLIMWORT.BMK").string() + " could not be restored: " + why + "."))
-        << Term().ScreenText();
+    const std::string warning =
+        NoBlanks("The place kept in " + (Dir / "GLIMWORT.BMK").string() + " could not be restored: " + why + ".");
+    EXPECT_TRUE(Term().WaitFor([&] { return BoxText(Term(), "The place kept in") == warning; }, 5000))
+        << BoxText(Term(), "The place kept in") << "\n" << Term().ScreenText();
     ASSERT_TRUE(Dismiss("The place kept in")) << Term().ScreenText();
     EXPECT_NE(Term().Row(1).find("GLIMWORT.000"), std::string::npos) << Term().ScreenText();
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER ONE")) << Term().ScreenText();
@@ -195,10 +196,10 @@ TEST_F(BookRun, ASaveOnAFullDiskKeepsTheEarlierBookmark) {
     disk.Fill();
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER TWO")) << Term().ScreenText();
     Term().Send(Key::F(2));
-    ASSERT_TRUE(Term().WaitForText("The bookmark could not", 5000)) << Term().ScreenText();
-    EXPECT_EQ(BoxText(Term(), "The bookmark could not"),
-              NoBlanks("The bookmark could not be saved in " + (Dir / "GLIMWORT.BMK").string() +
-                       ": No space left on device."));
+    const std::string error =
+        NoBlanks("The bookmark could not be saved in " + (Dir / "GLIMWORT.BMK").string() + ": No space left on device.");
+    EXPECT_TRUE(Term().WaitFor([&] { return BoxText(Term(), "The bookmark could not") == error; }, 5000))
+        << BoxText(Term(), "The bookmark could not") << "\n" << Term().ScreenText();
     ASSERT_TRUE(Dismiss("The bookmark could not")) << Term().ScreenText();
     EXPECT_EQ(ReadAll(Dir / "GLIMWORT.BMK"), earlier);
     std::vector<std::string> names;
