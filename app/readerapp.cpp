@@ -1,6 +1,7 @@
 #include "app/readerapp.h"
 #include "app/clockindicator.h"
 #include "app/commands.h"
+#include "app/helprequest.h"
 #include "app/memoryindicator.h"
 #include "app/options.h"
 #include "app/startup.h"
@@ -69,6 +70,14 @@ TStatusLine* TReaderApp::InitStatusLine(TRect r) {
         NewStatusKey("~F9~ Next Chap", kbF9, cmNextChapter,
         NewStatusKey("~F10~ Menu", kbF10, cmMenu,
         NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit))))), nullptr));
+}
+
+void TReaderApp::GetEvent(TEvent& event) {
+    TApplication::GetEvent(event);
+    if (event.What == evCommand && event.Command == cmHelp && !HelpActive)
+        ServeHelp(event);
+    else if (event.What == evMouseDown && event.Buttons != mbLeftButton)
+        event.What = evNothing;
 }
 
 TPalette& TReaderApp::GetPalette() const {

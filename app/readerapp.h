@@ -15,6 +15,9 @@ public:
     TClockIndicator* Clock = nullptr;
     TMemoryIndicator* MemoryIndicator = nullptr;
 
+    // Serves F1 with help and drops every mouse press but the left button's
+    // alone (after MouseReverse has swapped them).
+    void GetEvent(TEvent& event) override;
     TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void Idle() override;

@@ -11,6 +11,7 @@
 #include "platform/tv/inputline.h"
 #include "platform/tv/label.h"
 #include "platform/tv/program.h"
+#include "screens/helpcontexts.h"
 #include "screens/smalldialog.h"
 
 int16_t SelectChapterDialog() {
@@ -22,6 +23,7 @@ int16_t SelectChapterDialog() {
     bounds.Move(-std::clamp(bounds.B.X - desk.B.X, 0, bounds.A.X),
                 -std::clamp(bounds.B.Y - desk.B.Y, 0, bounds.A.Y));
     auto* dialog = new TDialog(bounds, "Select Chapter");
+    dialog->HelpCtx = hcSelectChapter;   // the help of its menu item
     auto* input = new TInputLine(TRect(26, 1, 31, 2), 3);
     dialog->Insert(new TLabel(TRect(1, 1, 25, 2), "Enter Chapter: ", input));
     dialog->Insert(input);

@@ -1,0 +1,58 @@
+#include "app/helprequest.h"
+
+#include <memory>
+#include "app/helpname.h"
+#include "book/patchblock.h"
+#include "platform/dos/dos.h"
+#include "platform/tv/eventqueue.h"
+#include "platform/tv/helpfile.h"
+#include "platform/tv/helpwindow.h"
+#include "platform/tv/msgbox.h"
+#include "platform/tv/program.h"
+
+bool HelpActive = false;
+
+namespace {
+
+bool IsHelpFile(const std::string& name) {
+    dos::TFile file;
+    return !name.empty() && file.Open(name, dos::omRead, dos::fkRegularOnly) == dos::deOk;
+}
+
+}  // namespace
+
+std::string LocateHelpFile() {
+    if (IsHelpFile(HelpFilePath)) return HelpFilePath;
+    const std::string path = dos::GetEnv("PATH");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        std::string dir = path.substr(start, end - start);
+        if (!dir.empty()) {
+            std::string name = dir + (dir.back() == '/' ? "" : "/") + HelpFilePath;
+            if (IsHelpFile(name)) return name;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+void ServeHelp(TEvent& event) {
+    HelpActive = true;
+    auto file = std::make_unique<THelpFile>(new TDosStream(LocateHelpFile(), stOpenRead));
+    if (file->Stream->Status != stOk) {
+        file.reset();
+        MessageBox("Could not open help file.", mfError | mfOKButton);
+    } else {
+        const uint16_t context = Application->GetHelpCtx();
+        if (TView* window = Application->ValidView(new THelpWindow(file.release(), context))) {
+            HideMouse();
+            Application->ExecView(window);
+            delete window;
+            if (MouseEnabled) ShowMouse();
+        }
+        Application->ClearEvent(event);
+    }
+    HelpActive = false;
+}

@@ -1,0 +1,25 @@
+// Help on F1, served inside the application's GetEvent so that it works in
+// every loop: the main one, each modal dialog's and an open menu's. The
+// help file is opened afresh for each request (so a file removed or put
+// back while the reader runs is noticed at the next F1), and the help
+// window opens at the help context of the focused view: the highlighted
+// menu item, the open dialog, or the chapter window (0).
+#pragma once
+#include <string>
+#include "platform/tv/event.h"
+
+// True while one help request is being served; a further F1 then goes on
+// unserved to the help window, which ignores it.
+extern bool HelpActive;
+
+// The help file's name as it stands when such a file exists, else the first
+// PATH directory (entries separated by ":") that holds it, joined by "/"
+// unless the directory ends in one; empty when none does. A directory, FIFO
+// or device of the name does not count.
+std::string LocateHelpFile();
+
+// Serves a cmHelp event: the help window, or "Could not open help file."
+// when there is no file to open (the event is then left as it was, for the
+// current loop to ignore). The event is cleared once the window has run or
+// been refused for low memory.
+void ServeHelp(TEvent& event);
