@@ -4,9 +4,11 @@
 //
 // Every screen the reader leaves after a move is checked cell by cell
 // (character, colours, bold, reverse) against the same screen drawn whole:
-// the pty is resized to one row less and back, which makes the reader paint
-// everything anew, and the two screens must match but for the digits of
-// the clock and the memory figure. The bytes of that check are not counted.
+// a twin reader gets the same keys, and after each its pty is resized to one
+// row less and back, which makes it paint everything anew. The two screens
+// must match but for the digits of the clock and the memory figure. The
+// measured reader itself only ever gets the keys, so the check changes
+// nothing of what it sends.
 //
 //   bench_redraw_bytes [reader-path]
 //
@@ -34,12 +36,18 @@ constexpr int kLines = 5000;
 constexpr int kCols = 80, kRows = 25;
 
 // 78 characters, numbered first so the top line can be read off the
-// screen, the rest varied so that no two pages look alike.
+// screen, the rest words of pseudo-random letters: no line repeats another
+// in any column, as in a real text, so no economy can live off the sample.
 std::string LineText(int chapter, int i) {
     char head[32];
     snprintf(head, sizeof head, "Line %05d of %d:", i, chapter);
     std::string line = head;
-    for (int k = 0; line.size() < 78; ++k) line += static_cast<char>('a' + (i * 7 + k * 3 + chapter) % 26);
+    uint32_t seed = static_cast<uint32_t>(i * 2654435761u + chapter * 40503u);
+    while (line.size() < 78) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t r = seed >> 16;
+        line += r % 7 == 0 ? ' ' : static_cast<char>('a' + r % 26);
+    }
     return line;
 }
 
@@ -95,11 +103,13 @@ bool WholeDraw(TPtyProgram& p, TScreen& screen, uint64_t& bytes) {
 // Cells of the screen as the moves left it that differ from the whole
 // draw; the first few are printed.
 struct TChecker {
+    TPtyProgram& Twin;
     long Screens = 0, WrongCells = 0;
     uint64_t WholeBytes = 0;   // the last whole draw
+    // The twin has had the same keys and is still.
     bool Check(TPtyProgram& p, const char* what) {
         TScreen left = Snapshot(p), whole;
-        if (!WholeDraw(p, whole, WholeBytes)) return false;
+        if (!WholeDraw(Twin, whole, WholeBytes)) return false;
         ++Screens;
         for (int i = 0; i < kCols * kRows; ++i) {
             int y = i / kCols;
@@ -123,6 +133,10 @@ bool Moves(TPtyProgram& p, TKey key, TMoveFigures& f, int topX, int topY, TCheck
         p.SendKey(key);
         if (!p.WaitQuiet(80, 5000)) return false;
         uint64_t n = p.BytesReceived() - before;
+        if (checker) {
+            checker->Twin.SendKey(key);
+            if (!checker->Twin.WaitQuiet(80, 5000)) return false;
+        }
         f.Bytes += n;
         f.Max = std::max(f.Max, n);
         f.Lines += std::labs(LineAt(p, topX, topY) - from);
@@ -151,6 +165,23 @@ bool ChapterMove(TPtyProgram& p, const std::string& key, int chapter, uint64_t& 
     p.Send(key);
     if (!p.WaitForText(LineText(chapter, 1).substr(0, 40), 5000) || !p.WaitQuiet(100, 5000)) return false;
     bytes = p.BytesReceived() - before;
+    return true;
+}
+
+// The reader started in dir and shown chapter 0.
+bool StartReader(TPtyProgram& p, const std::string& reader, const fs::path& dir) {
+    return p.Start(reader, {}, {}, dir.string()) && p.WaitForText("CopyRight Notice", 15000) &&
+           (p.SendKey(TKey::Enter), p.WaitForText("GLIMWORT.000", 5000)) && p.WaitQuiet(200, 5000);
+}
+
+// A chapter move in the measured reader and its twin, and the check.
+bool CheckedChapterMove(TPtyProgram& p, TChecker& checker, const std::string& key, int chapter, uint64_t& bytes,
+                        uint64_t& whole) {
+    uint64_t twinBytes = 0;
+    if (!ChapterMove(p, key, chapter, bytes) || !ChapterMove(checker.Twin, key, chapter, twinBytes) ||
+        !checker.Check(p, key == Key::F(8) ? "F8" : "F9"))
+        return false;
+    whole = checker.WholeBytes;
     return true;
 }
 
@@ -183,21 +214,18 @@ int main(int argc, char** argv) {
     WriteText(dir / "text.txt", 1, "\n");
     printf("%d moves of each kind in %d lines of 78 characters, %dx%d pty\n", kMoves, kLines, kCols, kRows);
 
-    TPtyProgram p(kCols, kRows);
-    TChecker checker;
+    TPtyProgram p(kCols, kRows), twin(kCols, kRows);
+    TChecker checker{twin};
     TRun ours;
     uint64_t f9First = 0, f9Close = 0, f8 = 0, wholeFirst = 0, wholeClose = 0, wholeF8 = 0;
-    if (!p.Start(reader, {}, {}, dir.string())) return Fail("starting the reader", p);
-    if (!p.WaitForText("CopyRight Notice", 15000)) return Fail("the notice", p);
-    p.SendKey(TKey::Enter);
-    if (!p.WaitForText("GLIMWORT.000", 5000) || !p.WaitQuiet(200, 5000)) return Fail("chapter 0", p);
-    if (!ChapterMove(p, Key::F(9), 1, f9First) || !checker.Check(p, "F9")) return Fail("F9 to chapter 1", p);
-    wholeFirst = checker.WholeBytes;
+    if (!StartReader(p, reader, dir)) return Fail("starting the reader", p);
+    if (!StartReader(twin, reader, dir)) return Fail("starting the twin reader", twin);
+    if (!CheckedChapterMove(p, checker, Key::F(9), 1, f9First, wholeFirst)) return Fail("F9 to chapter 1", p);
     if (!ours.Run(p, 1, 2, &checker)) return Fail("the moves", p);
-    if (!ChapterMove(p, Key::F(9), 2, f9Close) || !checker.Check(p, "F9")) return Fail("F9 to chapter 2", p);
-    wholeClose = checker.WholeBytes;
-    if (!ChapterMove(p, Key::F(8), 1, f8) || !checker.Check(p, "F8")) return Fail("F8 to chapter 1", p);
-    wholeF8 = checker.WholeBytes;
+    if (!CheckedChapterMove(p, checker, Key::F(9), 2, f9Close, wholeClose)) return Fail("F9 to chapter 2", p);
+    if (!CheckedChapterMove(p, checker, Key::F(8), 1, f8, wholeF8)) return Fail("F8 to chapter 1", p);
+    twin.Send(Key::Alt('x'));
+    twin.WaitExit(3000);
     p.Send(Key::Alt('x'));
     p.WaitExit(3000);
 

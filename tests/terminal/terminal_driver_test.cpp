@@ -15,12 +15,42 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include "platform/pc/video.h"
 #include "platform/tv/event.h"
 
 namespace {
 
 int ReportFd = -1;
+
+// The attributes that the SGR sequences right before the first glyph g set,
+// as their parameters joined by ';' (resets left out): "97;44" for both
+// ESC [ 97 m ESC [ 44 m and ESC [ 97 ; 44 m.
+std::string SgrBefore(const std::string& out, const std::string& g) {
+    std::size_t end = out.find(g);
+    if (end == std::string::npos) return "(not drawn)";
+    std::vector<std::string> params;
+    while (end >= 3 && out[end - 1] == 'm') {
+        const std::size_t start = out.rfind("\033[", end - 1);
+        if (start == std::string::npos) break;
+        const std::string body = out.substr(start + 2, end - 1 - start - 2);
+        if (body.find_first_not_of("0123456789;") != std::string::npos) break;
+        std::vector<std::string> these;
+        std::size_t p = 0;
+        for (;;) {
+            const std::size_t q = body.find(';', p);
+            std::string one = body.substr(p, q == std::string::npos ? std::string::npos : q - p);
+            if (!one.empty() && one != "0") these.push_back(one);
+            if (q == std::string::npos) break;
+            p = q + 1;
+        }
+        params.insert(params.begin(), these.begin(), these.end());
+        end = start;
+    }
+    std::string joined;
+    for (const std::string& one : params) joined += (joined.empty() ? "" : ";") + one;
+    return joined;
+}
 
 void Report(const char* format, ...) {
     char line[128];
@@ -203,7 +233,7 @@ TEST_F(DriverInPty, StartsDecodesAndGivesTheTerminalBack) {
     EXPECT_NE(shown.find("\033[?1002h"), std::string::npos);
     EXPECT_NE(shown.find("\033[?1006h"), std::string::npos);
     EXPECT_NE(shown.find("\xe2\x98\xba"), std::string::npos) << "01h drawn as the smiley";
-    EXPECT_NE(shown.find("\033[97m\033[44m\xe2\x98\xba"), std::string::npos) << "1Fh: bright white on blue";
+    EXPECT_EQ(SgrBefore(shown, "\xe2\x98\xba"), "97;44") << "1Fh: bright white on blue";
 
     Send("\033[15;5~");
     EXPECT_EQ(Expect("key"), "key 6200");
@@ -363,17 +393,17 @@ TEST_F(DriverInPty, FewerColours) {
     struct {
         const char* Term;
         const char* Start;
-        const char* Reverse;   // the bytes before 'R' (70h)
+        const char* Reverse;   // the attributes set before 'R' (70h)
     } terms[] = {
-        {"xterm", "start 80 25 8 3", "\033[30m\033[47mR"},
-        {"vt100", "start 80 25 0 7", "\033[0;7m"},
+        {"xterm", "start 80 25 8 3", "30;47"},
+        {"vt100", "start 80 25 0 7", "7"},
     };
     for (const auto& t : terms) {
         Launch(t.Term);
         EXPECT_EQ(Expect("start"), t.Start) << t.Term;
         Expect("flushed");
         const std::string shown = TakeOutput();
-        EXPECT_NE(shown.find(t.Reverse), std::string::npos) << t.Term << ": " << shown;
+        EXPECT_EQ(SgrBefore(shown, "R"), t.Reverse) << t.Term << ": " << shown;
         Send("\033x");
         Expect("stopped");
         EXPECT_EQ(ExitCode(), 0);

@@ -25,6 +25,7 @@
 #include "platform/tv/terminal/cp437.h"
 #include "platform/tv/terminal/crash_restore.h"
 #include "platform/tv/terminal/input_decoder.h"
+#include "platform/tv/terminal/screen_writer.h"
 #include "platform/tv/terminal/signal_pipe.h"
 
 namespace {
@@ -116,16 +117,12 @@ struct TTerminalDriver::TState {
     int HangupSignal = 0;   // what ended the terminal: a signal, or 0 for EOF or EIO
     bool HangupReported = false;
 
-    // Video memory as last sent; empty forces a full repaint.
-    std::vector<TScreenCell> Sent;
-    int SentWidth = 0;
+    TScreenWriter Writer;   // what the terminal shows, and the bytes that change it
 
     int CursorX = 0, CursorY = 0;
     bool CursorVisible = false, CursorBlock = false;
-    int CursorShown = -1;   // curs_set's state as last set
 
     void Resize();
-    void PutCell(int x, int y, TScreenCell cell);
     void ReadInput();
     void HangupInput(TRawInput& input) const;
 };
@@ -164,7 +161,6 @@ void TTerminalDriver::Start() {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);
-    idlok(stdscr, TRUE);     // lets refresh scroll lines instead of redrawing them
     scrollok(stdscr, FALSE);
 
     S->ColorCount = 0;
@@ -186,14 +182,19 @@ void TTerminalDriver::Start() {
     S->Signals.Open();
     S->HungUp = S->HangupReported = false;
     S->HangupSignal = 0;
-    S->Sent.clear();
-    S->CursorShown = -1;
+    // ncurses sends what starts the screen (the alternate screen, a clear);
+    // from here on the writer alone draws.
+    refresh();
+    S->Writer.Setup(S->ColorCount, S->Utf8);
     WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
     std::string restore = kMouseOff;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         const char* bytes = tigetstr(cap);
         if (bytes && bytes != reinterpret_cast<char*>(-1)) restore += bytes;
     }
+    // The writer may leave a scroll region set between updates.
+    const char* csr = tigetstr("csr");
+    if (csr && csr != reinterpret_cast<char*>(-1)) restore.insert(0, tiparm(csr, 0, rows - 1));
     ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, restore);
 
     static bool atExitSet = false;
@@ -212,57 +213,21 @@ void TTerminalDriver::Stop() {
     }
     S->Signals.Close();
     DisarmCrashRestore();
-    WriteAll(S->OutFd, kMouseOff, sizeof kMouseOff - 1);
+    std::string reset = kMouseOff;
+    S->Writer.Reset(reset);
+    WriteAll(S->OutFd, reset.data(), reset.size());
     endwin();
     delscreen(S->Screen);
     S->Screen = nullptr;
     if (S->HaveSavedModes) tcsetattr(S->InFd, TCSADRAIN, &S->SavedModes);
 }
 
-void TTerminalDriver::TState::PutCell(int x, int y, TScreenCell cell) {
-    const TTermStyle style = MapAttribute(cell.Attr, ColorCount);
-    attr_t attrs = A_NORMAL;
-    if (style.Style & tsBold) attrs |= A_BOLD;
-    if (style.Style & tsUnderline) attrs |= A_UNDERLINE;
-    if (style.Style & tsReverse) attrs |= A_REVERSE;
-    int pair = 0;
-    // Pair 0 is light grey on black; the rest are made as they are first needed.
-    if (ColorCount && !(style.Fg == 7 && style.Bg == 0)) pair = std::max(alloc_pair(style.Fg, style.Bg), 0);
-    const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Char)), 0};
-    cchar_t cc;
-    setcchar(&cc, glyph, attrs, static_cast<short>(pair), nullptr);
-    mvadd_wch(y, x, &cc);
-}
-
 void TTerminalDriver::Flush() {
     if (!S->Started) return;
-    const int width = std::min(pc::ScreenWidth(), COLS);
-    const int height = std::min(pc::ScreenHeight(), LINES);
-    const TScreenCell* cells = pc::VideoMemory();
-    const std::size_t count = static_cast<std::size_t>(pc::ScreenWidth()) * pc::ScreenHeight();
-    const bool full = S->Sent.size() != count || S->SentWidth != pc::ScreenWidth();
-    if (full) {
-        S->Sent.assign(cells, cells + count);
-        S->SentWidth = pc::ScreenWidth();
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * pc::ScreenWidth() + x;
-            TScreenCell& sent = S->Sent[i];
-            if (!full && sent.Char == cells[i].Char && sent.Attr == cells[i].Attr) continue;
-            sent = cells[i];
-            S->PutCell(x, y, cells[i]);
-        }
-    }
-    const int shown = S->CursorVisible ? (S->CursorBlock ? 2 : 1) : 0;
-    if (shown != S->CursorShown) {
-        curs_set(shown);
-        S->CursorShown = shown;
-    }
-    // A hidden cursor is left where the last cell put it: no move is sent for it.
-    leaveok(stdscr, shown ? FALSE : TRUE);
-    if (shown) move(std::clamp(S->CursorY, 0, LINES - 1), std::clamp(S->CursorX, 0, COLS - 1));
-    refresh();
+    std::string out;
+    S->Writer.Update(pc::VideoMemory(), std::min(pc::ScreenWidth(), COLS), std::min(pc::ScreenHeight(), LINES),
+                     pc::ScreenWidth(), S->CursorX, S->CursorY, S->CursorVisible, S->CursorBlock, out);
+    WriteAll(S->OutFd, out.data(), out.size());   // one write for the whole update
 }
 
 void TTerminalDriver::TState::Resize() {
@@ -273,8 +238,7 @@ void TTerminalDriver::TState::Resize() {
     pc::SetScreenSize(ws.ws_col, ws.ws_row);
     Decoder.SetScreenSize(pc::ScreenWidth(), pc::ScreenHeight());
     // What the terminal shows after a resize is unknown: paint it all anew.
-    Sent.clear();
-    clearok(curscr, TRUE);
+    Writer.Invalidate();
 }
 
 void TTerminalDriver::TState::HangupInput(TRawInput& input) const {

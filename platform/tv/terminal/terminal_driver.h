@@ -1,9 +1,9 @@
 // The terminal driver: video memory on a terminal through ncursesw, and the
 // terminal's input read and decoded here.
 //
-// Output goes through ncurses (terminfo, colours, its minimal-diff refresh
-// with line scrolling); only cells that changed since the last flush are
-// handed to it. Input is read from the terminal with poll() beside a signal
+// Output: ncurses sets the terminal up (terminfo, modes, the alternate
+// screen) and TScreenWriter sends the changes of video memory, one write
+// per flush. Input is read from the terminal with poll() beside a signal
 // pipe and decoded by TInputDecoder; ncurses' own key handling is off.
 //
 // Choices:
