@@ -1,5 +1,6 @@
 #include "book/booksearch.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -28,55 +29,17 @@
 
 namespace {
 
-// SplitFile asks a plain function whether to go on; it reaches the search
-// under way through this.
-const std::function<bool()>* KeepGoing = nullptr;
-bool AskKeepGoing() { return (*KeepGoing)(); }
-
-// A compressed chapter is exploded straight into the splitter: the work
-// file belongs to the window shown and is left alone.
-struct TExplodeToLines {
-    dos::TFile& File;
-    TLineSplitter& Splitter;
-    bool Stopped = false;
-};
-
-unsigned int ReadChapter(char* buffer, unsigned int* size, void* param) {
-    auto* x = static_cast<TExplodeToLines*>(param);
-    std::size_t got = 0;
-    if (x->Stopped || x->File.Read(buffer, *size, got) != 0) return 0;
-    return static_cast<unsigned int>(got);
-}
-
-void WriteLines(char* buffer, unsigned int* size, void* param) {
-    auto* x = static_cast<TExplodeToLines*>(param);
-    if (!x->Stopped) x->Stopped = !x->Splitter.Feed(buffer, *size) || !AskKeepGoing();
-}
-
-// The chapter's lines through the splitter, as the window would read them.
-void SplitChapter(dos::TFile& file, TLineSplitter& splitter) {
-    if (!CompressedChapters) {
-        SplitFile(file, splitter, AskKeepGoing);
-        return;
-    }
-    auto work = std::make_unique<dcl::TWorkArea>();   // zeroed
-    TExplodeToLines x{file, splitter};
-    explode(ReadChapter, WriteLines, work->Bytes, &x);
-    if (!x.Stopped) splitter.Finish();   // what came before any damage counts
-}
-
 struct THitSink : TLineSink {
-    THitSink(TBookSearch& search, std::string_view text, bool matchCase, const TSearchProgress& progress)
-        : Search(search), Text(text), MatchCase(matchCase), Progress(progress) {}
+    THitSink(TBookSearch& search, const TTextMatcher& matcher, const TSearchProgress& progress)
+        : Search(search), Matcher(matcher), Progress(progress) {}
     TBookSearch& Search;
-    std::string_view Text;
-    bool MatchCase;
+    const TTextMatcher& Matcher;
     const TSearchProgress& Progress;
-    int LineNo = 0;
+    std::size_t LineNo = 0;
 
     bool Line(std::string_view line) override {
-        const int no = LineNo++;
-        const std::size_t col = FindForward(line, Text, MatchCase);
+        const auto no = static_cast<int>(LineNo++);
+        const std::size_t col = Matcher.Find(line);
         if (col == std::string_view::npos) return true;
         if (Search.Hits.size() < static_cast<std::size_t>(MaxListedHits))
             Search.Hits.push_back({Search.Chapter, no, col, std::string(line)});
@@ -87,26 +50,104 @@ struct THitSink : TLineSink {
     }
 };
 
+// One chapter's text, block by block. A block in which the text cannot
+// stand (nor across its start, with the end of the block before) is only
+// counted through, not split into lines: most of a book is passed over at
+// the speed of memchr.
+class TChapterScan {
+public:
+    TChapterScan(TBookSearch& search, const TTextMatcher& matcher, std::string_view text,
+                 const TSearchProgress& progress)
+        : Search(search), Matcher(matcher), Overlap(text.size() - 1), Progress(progress),
+          Sink(search, matcher, progress), Splitter(Sink) {}
+
+    // False once the text has ended or the search is to stop.
+    bool Feed(const char* data, std::size_t count) {
+        std::size_t lines = 0;
+        const bool skip = !MayHold(data, count) && Splitter.Skip(data, count, lines);
+        Sink.LineNo += lines;
+        Remember(data, count);
+        if (!skip && !Splitter.Feed(data, count)) return false;
+        Search.Stopped = !Progress(Search);
+        return !Search.Stopped;
+    }
+    void Finish() {
+        if (!Search.Stopped) Splitter.Finish();
+    }
+
+private:
+    bool MayHold(const char* data, std::size_t count) const {
+        const std::string_view block(data, count);
+        if (Matcher.Find(block) != std::string_view::npos) return true;
+        const std::string seam = Tail + std::string(block.substr(0, Overlap));
+        return Matcher.Find(seam) != std::string_view::npos;
+    }
+    void Remember(const char* data, std::size_t count) {
+        Tail.append(data + (count > Overlap ? count - Overlap : 0), std::min(count, Overlap));
+        if (Tail.size() > Overlap) Tail.erase(0, Tail.size() - Overlap);
+    }
+
+    TBookSearch& Search;
+    const TTextMatcher& Matcher;
+    const std::size_t Overlap;   // the text's length less one
+    const TSearchProgress& Progress;
+    THitSink Sink;
+    TLineSplitter Splitter;
+    std::string Tail;   // the last bytes before the block at hand
+};
+
+// A compressed chapter is exploded straight into the scan: the work file
+// belongs to the window shown and is left alone.
+struct TExplodeToScan {
+    dos::TFile& File;
+    TChapterScan& Scan;
+    bool Stopped = false;
+};
+
+unsigned int ReadChapter(char* buffer, unsigned int* size, void* param) {
+    auto* x = static_cast<TExplodeToScan*>(param);
+    std::size_t got = 0;
+    if (x->Stopped || x->File.Read(buffer, *size, got) != 0) return 0;
+    return static_cast<unsigned int>(got);
+}
+
+void WriteScan(char* buffer, unsigned int* size, void* param) {
+    auto* x = static_cast<TExplodeToScan*>(param);
+    if (!x->Stopped) x->Stopped = !x->Scan.Feed(buffer, *size);
+}
+
+// The chapter's text through the scan, as the window would read it: what
+// came before a read error or damage counts.
+void ScanChapter(dos::TFile& file, TChapterScan& scan) {
+    if (CompressedChapters) {
+        auto work = std::make_unique<dcl::TWorkArea>();   // zeroed
+        TExplodeToScan x{file, scan};
+        explode(ReadChapter, WriteScan, work->Bytes, &x);
+    } else {
+        static char block[64 * 1024];
+        for (std::size_t got = 0; file.Read(block, sizeof block, got) == 0 && got > 0;)
+            if (!scan.Feed(block, got)) return;
+    }
+    scan.Finish();
+}
+
 }  // namespace
 
 TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgress& progress) {
     TBookSearch search;
     if (text.empty()) return search;
-    const std::function<bool()> keepGoing = [&] {
-        search.Stopped = !progress(search);
-        return !search.Stopped;
-    };
-    for (; search.Chapter <= 999 && !search.Stopped; ++search.Chapter) {
+    text = text.substr(0, 255);
+    const TTextMatcher matcher(text, matchCase);
+    for (; search.Chapter <= 999; ++search.Chapter) {
         const std::string name = ChapterName(search.Chapter);
         if (!FileExists(name)) break;
-        if (!keepGoing()) break;
+        search.Stopped = !progress(search);
+        if (search.Stopped) break;
         dos::TFile file;
         if (file.Open(name, dos::omRead, dos::fkRegularOnly) != 0) continue;   // unreadable: passed over
-        THitSink sink(search, text, matchCase, progress);
-        TLineSplitter splitter(sink);
-        KeepGoing = &keepGoing;
-        SplitChapter(file, splitter);
-        KeepGoing = nullptr;
+        TChapterScan scan(search, matcher, text, progress);
+        ScanChapter(file, scan);
+        if (search.Stopped) break;
     }
     return search;
 }
