@@ -61,6 +61,7 @@ TEST_F(HelpRun, F1OpensTheTopicOfWhatHasTheFocus) {
     Term.SendKey(TKey::Esc);
     Term.SendKey(TKey::Esc);
     ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Print Chapter"); }, 3000)) << Term.ScreenText();
+    Term.WaitQuiet(150, 2000);   // the last Esc told from an Alt prefix
 
     Term.Send(Key::Alt('u'));
     Term.SendKey(TKey::End);
@@ -70,6 +71,9 @@ TEST_F(HelpRun, F1OpensTheTopicOfWhatHasTheFocus) {
     Term.SendKey(TKey::Esc);
     Term.SendKey(TKey::Esc);
     ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Copyright Notice"); }, 3000)) << Term.ScreenText();
+    // A lone Esc is told from an Alt prefix only after a pause: without one
+    // the last Esc and F7 would read as Alt-F7.
+    Term.WaitQuiet(150, 2000);
 
     Term.Send(Key::F(7));
     ASSERT_TRUE(Term.WaitForScreen("Enter Chapter", 3000)) << Term.ScreenText();
