@@ -2,12 +2,54 @@
 
 #include <malloc.h>
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
 namespace {
+
+// The program's own count of the heap it holds: every operator new adds the
+// block's cost, every delete takes it off. It does not depend on the
+// allocator's statistics, which a sanitizer's allocator does not keep.
+std::atomic<int64_t> allocated{0};
+
+// What a block costs the heap, as the C library's allocator lays it out: its
+// usable size and an 8-byte header, in 16-byte steps, at least 32 bytes.
+// With that allocator this is the block's real size; with one that gives
+// exactly the size asked for (a sanitizer's), it is the same figure.
+int64_t Cost(void* p) {
+    const int64_t size = static_cast<int64_t>(malloc_usable_size(p));
+    return std::max<int64_t>(32, (size + 8 + 15) / 16 * 16);
+}
+
+void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
+    if (size == 0) size = 1;
+    for (;;) {
+        void* p = align > alignof(std::max_align_t)
+                      ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                      : std::malloc(size);
+        if (p) {
+            allocated.fetch_add(Cost(p), std::memory_order_relaxed);
+            return p;
+        }
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) {
+            if (nothrow) return nullptr;
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
+
+void Release(void* p) noexcept {
+    if (!p) return;
+    allocated.fetch_sub(Cost(p), std::memory_order_relaxed);
+    std::free(p);
+}
 
 const int64_t defaultLimit = 64LL * 1024 * 1024;
 const int64_t figureCap = 999999999;
@@ -40,11 +82,6 @@ int64_t ReadLimit() {
     return std::min(wanted, figureCap);
 }
 
-int64_t AllocatedNow() {
-    struct mallinfo2 m = mallinfo2();
-    return static_cast<int64_t>(m.uordblks + m.hblkhd);
-}
-
 }  // namespace
 
 void InitMemory() {
@@ -58,10 +95,37 @@ int32_t HeapLimit() {
 
 void SetHeapLimit(int32_t bytes) { limit = bytes > 0 ? std::min<int64_t>(bytes, figureCap) : ReadLimit(); }
 
-int32_t MemAvail() { return static_cast<int32_t>(std::max<int64_t>(0, HeapLimit() - AllocatedNow())); }
+int32_t MemAvail() { return static_cast<int32_t>(std::max<int64_t>(0, HeapLimit() - allocated.load(std::memory_order_relaxed))); }
 
 bool LowMemory() { return MemAvail() < safetyPoolSize; }
 
 void DoneMemory() {}
 
 void SetMemTop(void*) {}
+
+// The program's replacements of the global allocation functions, so that
+// every allocation of the program is counted.
+void* operator new(std::size_t n) { return Allocate(n, 0, false); }
+void* operator new[](std::size_t n) { return Allocate(n, 0, false); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
+void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a), false); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a), false); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(n, std::size_t(a), true);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(n, std::size_t(a), true);
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }

@@ -2,8 +2,11 @@
 // READER_HEAP_LIMIT (bytes; missing, unreadable or 0 gives 64 MiB), never more
 // than /proc/meminfo's MemAvailable when first read and never more than
 // 999,999,999, so the figure fits a 9-column indicator. MemAvail is the
-// limit less the bytes allocated now; LowMemory is true when less than the
-// safety pool remains.
+// limit less the bytes the program holds now: this unit replaces the global
+// operator new and delete and counts every block as the C library's
+// allocator sizes it, so the figure is the same with any allocator (a
+// sanitizer's too). LowMemory is
+// true when less than the safety pool remains.
 #pragma once
 #include <cstdint>
 

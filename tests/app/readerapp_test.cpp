@@ -137,11 +137,12 @@ TEST_F(ReaderAppTest, MemoryFigureIsRightAlignedAndRedrawnOnlyOnChange) {
     pc::CellAt(78, 24).Char = '?';   // a redraw would put the digit back
     App->MemoryIndicator->Update();
     EXPECT_EQ(pc::CellAt(78, 24).Char, '?');
-    auto block = std::make_unique<char[]>(100000);
-    block[0] = 1;
+    // Held through a volatile pointer, so no optimiser may leave it unallocated.
+    char* volatile block = new char[100000];
     App->MemoryIndicator->Update();
     EXPECT_NE(pc::CellAt(78, 24).Char, '?');
     EXPECT_EQ(App->MemoryIndicator->ShownFree, MemAvail());
+    delete[] block;
 }
 
 TEST_F(ReaderAppTest, TileAndCascadeOnlyWhileATileableViewIsOnTheDesktop) {

@@ -91,7 +91,7 @@ TEST_F(BookRun, LowerCaseNamesAndUnreadableChapters) {
 TEST_F(BookRun, ChapterTooLargeForTheHeapIsNeverShownInPart) {
     WriteNumbered("GLIMWORT.001", 32000);
     // The lines and their list take about 600 KB: more than this heap has left after start-up.
-    Start({"READER_HEAP_LIMIT=800000"});
+    Start({"READER_HEAP_LIMIT=400000"});
     Term().Send(Key::F(9));
     // The box wraps its text.
     ASSERT_TRUE(Term().WaitForText("complete operation.", 10000)) << Term().ScreenText();

@@ -70,12 +70,15 @@ TEST_F(TAppFixture, ValidViewRefusesOnLowMemoryAndCallsOutOfMemory) {
     EXPECT_EQ(App->OutOfMemoryCalls, 1);
 }
 
+// Written through a volatile pointer, so no optimiser may leave the block unallocated.
+std::vector<char>* volatile HeldBlock = nullptr;
+
 TEST(Memory, FigureFollowsAllocationsUnderTheLimit) {
     SetHeapLimit(500000000);
     int32_t before = MemAvail();
-    std::vector<char>* block = new std::vector<char>(4 << 20, 'x');
+    HeldBlock = new std::vector<char>(4 << 20, 'x');
     int32_t during = MemAvail();
-    delete block;
+    delete HeldBlock;
     int32_t after = MemAvail();
     EXPECT_LT(during, before - (4 << 20) + 65536);
     EXPECT_GT(after, during + (4 << 20) - 65536);
