@@ -31,7 +31,7 @@ struct THit {
 // Searches lines [from, to) forward, or (to, from] backward, starting in
 // the first line at col.
 THit Scan(const TLineCollection& lines, int from, int to, std::size_t col, bool backward) {
-    const std::string_view text = FindData.Text.Str();
+    const std::string_view text = FindData.Text.View();
     const bool matchCase = FindData.Options & foMatchCase;
     const int step = backward ? -1 : 1;
     for (int line = from; line != to; line += step, col = backward ? std::string_view::npos : 0) {
