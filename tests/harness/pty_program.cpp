@@ -15,6 +15,8 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -555,3 +557,23 @@ std::string TPtyProgram::ModesLeftOn() const {
 }
 
 bool TPtyProgram::TerminalRestored() const { return ModesLeftOn().empty(); }
+
+std::string TPtyProgram::Stty() const {
+    if (master_ < 0) return "";
+    const char* slave = ptsname(master_);
+    if (!slave) return "";
+    FILE* out = popen(("stty -a -F " + std::string(slave) + " 2>/dev/null").c_str(), "r");
+    if (!out) return "";
+    std::string text;
+    char buf[1024];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+    pclose(out);
+    return SttySettings(text);
+}
+
+std::string SttySettings(std::string text) {
+    std::erase(text, '\r');
+    // The first line holds the speed and the size; the settings follow it.
+    const std::size_t firstEnd = text.find('\n');
+    return firstEnd == std::string::npos ? "" : text.substr(firstEnd + 1);
+}

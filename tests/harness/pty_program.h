@@ -111,6 +111,10 @@ std::string MouseClick(int x, int y, int button = 0);               // down then
 std::string WheelUp(int x, int y);
 std::string WheelDown(int x, int y);
 
+// The settings part of `stty -a` output (its first line, speed and size,
+// left out; carriage returns dropped).
+std::string SttySettings(std::string text);
+
 class TPtyProgram {
 public:
     TPtyProgram(int cols = 80, int rows = 25);
@@ -196,6 +200,11 @@ public:
     bool TerminalRestored() const;
     // What TerminalRestored found wrong, for failure messages ("" if none).
     std::string ModesLeftOn() const;
+
+    // What `stty -a` says of the pty's line settings now, its size line left
+    // out ("" when it cannot be run). Beside a run of `stty -a` itself in a
+    // fresh pty, it shows whether a program left the settings as it found them.
+    std::string Stty() const;
 
     // The pty's master side, for tests of the harness itself.
     int MasterFd() const { return master_; }

@@ -17,11 +17,7 @@ char Bytes[256];
 std::size_t ByteCount = 0;
 
 void OnFatal(int sig) {
-    if (ByteCount > 0) {
-        ssize_t ignored = write(Fd, Bytes, ByteCount);   // dying: nothing to do if it fails
-        (void)ignored;
-    }
-    if (HaveModes) tcsetattr(Fd, TCSANOW, &Modes);
+    RestoreTerminalNow();
     // The signal then does what it did before: usually end the program.
     for (int i = 0; i < kFatalCount; ++i)
         if (kFatal[i] == sig) sigaction(sig, &Saved[i], nullptr);
@@ -30,12 +26,23 @@ void OnFatal(int sig) {
 
 }  // namespace
 
+void RestoreTerminalNow() {
+    if (!Armed) return;
+    if (ByteCount > 0) {
+        ssize_t ignored = write(Fd, Bytes, ByteCount);   // ending: nothing to do if it fails
+        (void)ignored;
+    }
+    if (HaveModes) tcsetattr(Fd, TCSANOW, &Modes);
+}
+
 void ArmCrashRestore(int fd, const termios* modes, std::string_view bytes) {
     Fd = fd;
     HaveModes = modes != nullptr;
     if (modes) Modes = *modes;
-    ByteCount = bytes.size() < sizeof Bytes ? bytes.size() : 0;   // too long to be terminal codes
-    std::memcpy(Bytes, bytes.data(), ByteCount);
+    Bytes[0] = '\x18';
+    ByteCount = bytes.size() + 1 < sizeof Bytes ? bytes.size() : 0;   // too long to be terminal codes
+    std::memcpy(Bytes + 1, bytes.data(), ByteCount);
+    if (ByteCount > 0) ++ByteCount;
     if (Armed) return;
     struct sigaction sa = {};
     sa.sa_handler = OnFatal;

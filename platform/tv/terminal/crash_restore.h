@@ -2,6 +2,8 @@
 // or abort): the handler sends bytes prepared beforehand (mouse reporting
 // off, the normal screen and cursor back) and restores the terminal modes,
 // both safe inside a signal handler, then lets the signal take its course.
+// The bytes begin with CAN, which ends an escape sequence the program may
+// have been cut off in the middle of.
 #pragma once
 #include <string_view>
 #include <termios.h>
@@ -10,3 +12,6 @@
 void ArmCrashRestore(int fd, const termios* modes, std::string_view bytes);
 // Puts back the handlers that were there before.
 void DisarmCrashRestore();
+// Gives the terminal back now, as a crash does: for a handler that is about
+// to end the program. Safe inside a signal handler; does nothing unarmed.
+void RestoreTerminalNow();

@@ -4,17 +4,28 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/tv/terminal/crash_restore.h"
+
 namespace {
 
 constexpr int kSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 struct sigaction Saved[kSignalCount];
 volatile sig_atomic_t WriteFd = -1;
+volatile sig_atomic_t Waiting = 0;
+volatile sig_atomic_t UntakenEnd = 0;   // an ending signal sent down the pipe, not yet taken
+
+[[noreturn]] void EndNow(int sig) {
+    RestoreTerminalNow();
+    _exit(128 + sig);
+}
 
 void OnSignal(int sig) {
     const int saved = errno;
+    if (sig != SIGWINCH && !Waiting) EndNow(sig);
     const char byte = static_cast<char>(sig);
     if (WriteFd >= 0) {
+        if (sig != SIGWINCH) UntakenEnd = sig;
         ssize_t ignored = write(WriteFd, &byte, 1);   // a full pipe already says enough
         (void)ignored;
     }
@@ -30,6 +41,8 @@ bool TSignalPipe::Open() {
         return false;
     }
     WriteFd = Fds[1];
+    Waiting = 0;
+    UntakenEnd = 0;
     struct sigaction sa = {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
@@ -58,5 +71,17 @@ TSignalPipe::TSignals TSignalPipe::Take() {
             else if (!got.Hangup) got.Hangup = buf[i];
         }
     }
+    if (got.Hangup) UntakenEnd = 0;
     return got;
+}
+
+void TSignalPipe::EnterWait() {
+    if (Fds[0] >= 0) Waiting = 1;
+}
+
+void TSignalPipe::LeaveWait() {
+    Waiting = 0;
+    // A signal from now on ends the program in its handler; one that came
+    // before is still in the pipe, where the next wait may be far off.
+    if (const int sig = UntakenEnd) EndNow(sig);
 }

@@ -4,6 +4,12 @@
 // cannot send in raw mode, so they come from kill: the program is asked to
 // end and ends cleanly). The handlers only write one byte; the
 // work is done where the wait reads it. One pipe is open at a time.
+//
+// That holds while the program waits for input (between EnterWait and
+// LeaveWait). At any other time it is busy, reading a chapter, printing or
+// in a delay, and an ending signal cannot wait for the next input wait: the
+// handler gives the terminal back at once (RestoreTerminalNow) and ends the
+// program with 128 + the signal, as the clean end does.
 #pragma once
 
 class TSignalPipe {
@@ -21,6 +27,10 @@ public:
     int ReadFd() const { return Fds[0]; }
     // The signals that came since the last call.
     TSignals Take();
+    // Around the input wait. LeaveWait ends the program when an ending
+    // signal came during the wait and Take did not see it.
+    void EnterWait();
+    void LeaveWait();
 
 private:
     int Fds[2] = {-1, -1};

@@ -179,14 +179,8 @@ void TTerminalDriver::Start() {
     pc::SetColorCount(S->ColorCount);
     pc::SetVideoMode(S->ColorCount ? 3 : 7);
 
-    S->Signals.Open();
     S->HungUp = S->HangupReported = false;
     S->HangupSignal = 0;
-    // ncurses sends what starts the screen (the alternate screen, a clear);
-    // from here on the writer alone draws.
-    refresh();
-    S->Writer.Setup(S->ColorCount, S->Utf8);
-    WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
     std::string restore = kMouseOff;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         const char* bytes = tigetstr(cap);
@@ -195,7 +189,14 @@ void TTerminalDriver::Start() {
     // The writer may leave a scroll region set between updates.
     const char* csr = tigetstr("csr");
     if (csr && csr != reinterpret_cast<char*>(-1)) restore.insert(0, tiparm(csr, 0, rows - 1));
+    // Armed before the screen starts: an ending signal may give the terminal back from now on.
     ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, restore);
+    S->Signals.Open();
+    // ncurses sends what starts the screen (the alternate screen, a clear);
+    // from here on the writer alone draws.
+    refresh();
+    S->Writer.Setup(S->ColorCount, S->Utf8);
+    WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
 
     static bool atExitSet = false;
     if (!atExitSet) atExitSet = std::atexit(StopActive) == 0;
@@ -256,6 +257,14 @@ void TTerminalDriver::TState::ReadInput() {
 
 bool TTerminalDriver::WaitInput(TRawInput& input, int timeoutMs) {
     if (!S->Started) return false;
+    // Only here may an ending signal wait for the loop below to see it.
+    struct TWaiting {
+        TSignalPipe& Signals;
+        explicit TWaiting(TSignalPipe& signals) : Signals(signals) { Signals.EnterWait(); }
+        ~TWaiting() { Signals.LeaveWait(); }
+        TWaiting(const TWaiting&) = delete;
+        TWaiting& operator=(const TWaiting&) = delete;
+    } waiting(S->Signals);
     if (S->HangupReported) {
         // Already told: say it again, but only after the wait, so no loop spins.
         poll(nullptr, 0, timeoutMs < 0 ? 100 : timeoutMs);

@@ -25,6 +25,11 @@
 //    A fatal signal (a crash) still turns mouse reporting off and gives the
 //    terminal its modes, screen and cursor back. SIGINT and SIGQUIT, which
 //    only kill can send in raw mode, end the program like SIGTERM.
+//  - An ending signal (SIGHUP, SIGTERM, SIGINT, SIGQUIT) that comes while
+//    the program waits for input is reported as Hangup; one that comes while
+//    it works (a long chapter read, the title's delay, a print job) gives the
+//    terminal back in the handler, as a crash does, and ends the program at
+//    once with 128 + the signal (signal_pipe.h).
 //    Start after Stop (around a shell) keeps video memory when the terminal
 //    has the same size, and paints it all again.
 #pragma once
