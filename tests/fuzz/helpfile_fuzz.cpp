@@ -12,15 +12,21 @@
 
 namespace {
 
-std::string FuzzFile() {
-    static const std::string name = "/tmp/helpfile_fuzz." + std::to_string(getpid()) + ".HLP";
-    return name;
+// The one scratch file of this process, removed when it ends.
+struct TScratch {
+    std::string Name = "/tmp/helpfile_fuzz." + std::to_string(getpid()) + ".HLP";
+    ~TScratch() { std::remove(Name.c_str()); }
+};
+
+const std::string& FuzzFile() {
+    static const TScratch scratch;
+    return scratch.Name;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::string name = FuzzFile();
+    const std::string& name = FuzzFile();
     if (FILE* f = std::fopen(name.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);
