@@ -102,6 +102,10 @@ enum : uint16_t {
     cmScrollBarChanged = 53, cmScrollBarClicked = 54, cmSelectWindowNum = 55,
     cmListItemSelected = 56,
     cmGrabDefault = 61, cmReleaseDefault = 62,
+    // Among the colour dialog's views; InfoPtr points to the colour byte,
+    // or to the group or item chosen.
+    cmColorForegroundChanged = 71, cmColorBackgroundChanged = 72, cmColorSet = 73,
+    cmNewColorItem = 74, cmNewColorGroup = 75,
 };
 
 // Help contexts.
