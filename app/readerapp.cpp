@@ -19,6 +19,9 @@
 #include "screens/screencolors.h"
 #include "screens/utilities.h"
 
+// The colour dialog carries the Screen Colors command's help context.
+static_assert(hcColorDialog == hcScreenColors);
+
 TReaderApp::TReaderApp(int argc, const char* const* argv)
     : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
                              &TProgram::InitDeskTop}) {
