@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
@@ -348,6 +349,40 @@ TEST_F(Bookmarks, AFailedDeleteIsReportedAndTheBookmarkStays) {
     std::erase(want, ' ');
     EXPECT_EQ(BoxText("The bookmark file"), want);
     EXPECT_EQ(File(), earlier);
+}
+
+TEST_F(Bookmarks, AReadOnlyBookmarkRestoresAndASaveOverItIsRefused) {
+    const fs::path disk = Dir / "ro";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct TUnmount {
+        fs::path At;
+        ~TUnmount() { umount2(At.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    WriteBookIn(disk);
+    BookmarkFileName = (disk / "GLIMWORT.BMK").string();
+    WriteRecord(5, 40, (disk / "GLIMWORT.005").string());
+    fs::copy_file(Dir / "GLIMWORT.BMK", BookmarkFileName);
+    fs::remove(Dir / "GLIMWORT.BMK");
+    const std::string earlier = File();
+    ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+
+    ASSERT_EQ(dos::ChDir(disk.string()), 0);   // the bookmark file belongs to the start directory
+    OpenBook();
+    ASSERT_EQ(BookmarkFileName, (disk / "GLIMWORT.BMK").string());
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.005", "GLIMWORT.000"}));
+    EXPECT_EQ(TopText(), "chapter 5 line 41   ");
+
+    Key(kbEsc);     // cancels the system-error prompt "Disk is write-protected"
+    Key(kbEnter);   // closes the box
+    SaveBookmark();
+    EXPECT_TRUE(Showed("Disk is write-protected"));
+    std::string want = "The bookmark could not be saved in " + BookmarkFileName + ": " + std::strerror(EROFS) + ".";
+    std::erase(want, ' ');
+    EXPECT_EQ(BoxText("The bookmark could not"), want);
+    EXPECT_EQ(File(), earlier);
+    EXPECT_EQ(Driver.Pending(), 0u);
+    fs::current_path(Dir);
 }
 
 }  // namespace
