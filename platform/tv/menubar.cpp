@@ -50,8 +50,9 @@ void TMenuBar::HandleEvent(TEvent& event) {
     case evMouseDown:
         if (MouseInView(event.Where)) {
             Pending = event;   // the menu's own loop tracks this press
+            TMenuItem* pressed = ItemAt(MakeLocal(event.Where));
             ClearEvent(event);
-            Open(nullptr, true);
+            Open(pressed, true);
         }
         break;
     case evKeyDown:

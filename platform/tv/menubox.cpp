@@ -1,5 +1,6 @@
 #include "platform/tv/menubox.h"
 #include <algorithm>
+#include "platform/tv/group.h"
 
 namespace {
 
@@ -26,9 +27,15 @@ TRect BoxBounds(const TRect& limits, const TMenu* menu) {
 }  // namespace
 
 TMenuBox::TMenuBox(const TRect& limits, TMenu* menu, TMenuView* parentMenu)
-    : TMenuView(BoxBounds(limits, menu), menu, parentMenu) {
+    : TMenuView(BoxBounds(limits, menu), menu, parentMenu), Corner(limits.A) {
     State |= sfShadow;
     Options |= ofPreProcess;
+}
+
+void TMenuBox::CalcBounds(TRect& bounds, TPoint) {
+    const TPoint room = Owner ? Owner->Size : Size;
+    bounds = BoxBounds(TRect(Corner, room), Menu);
+    OutOfRoom = bounds.B.X > room.X || bounds.B.Y > room.Y;
 }
 
 TRect TMenuBox::GetItemRect(const TMenuItem* item) const {

@@ -11,7 +11,14 @@ public:
     // limits.A, moved up or left as far as needed to stay within limits.B.
     TMenuBox(const TRect& limits, TMenu* menu, TMenuView* parentMenu);
 
+    // When the owner's size changes the box is laid out again: its own size,
+    // its corner where it was opened, moved up or left into the owner. A box
+    // larger than the owner closes, and the menus it was opened from with it.
+    void CalcBounds(TRect& bounds, TPoint delta) override;
     void Draw() override;
     TRect GetItemRect(const TMenuItem* item) const override;
     bool Horizontal() const override { return false; }
+
+private:
+    TPoint Corner;   // where the box was opened for, in the owner
 };

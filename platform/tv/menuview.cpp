@@ -197,7 +197,8 @@ uint16_t TMenuView::Execute() {
     if (!Menu) return 0;
     if (!Current) Current = Menu->Default;
     if (Current && Current->IsLine()) MoveHighlight(true);
-    bool openSub = Dropped && Current && Current->SubMenu;
+    // A press that opened the menu chooses the entry to open first.
+    bool openSub = Dropped && Current && Current->SubMenu && Pending.What == evNothing;
     uint16_t result = 0;
     DrawView();
     for (;;) {
@@ -207,6 +208,10 @@ uint16_t TMenuView::Execute() {
             if (result) break;
             // Closed by the user rather than to pass an event on: stay, shut.
             if (Pending.What == evNothing) Dropped = false;
+        }
+        if (OutOfRoom) {
+            if (ParentMenu) PassUp(MakeCommandEvent(evCommand, cmMenu));
+            break;
         }
         TEvent e;
         if (Pending.What != evNothing) {

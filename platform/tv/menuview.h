@@ -55,6 +55,9 @@ protected:
     // Submenus open as the highlight moves (after a mouse press, an
     // Alt-letter, Down or a submenu that closed to pass on an event).
     bool Dropped = false;
+    // The screen became too small for the menu: it closes with every menu
+    // it was opened from.
+    bool OutOfRoom = false;
 
 private:
     // What one event does to a running menu: nothing, a new highlight, the

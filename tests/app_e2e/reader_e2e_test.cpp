@@ -95,6 +95,74 @@ TEST_F(ShellRun, EverySubmenuOpensByF10AltLetterAndMouse) {
     }
 }
 
+// The Utilities box (8 rows, 2 of them lines, about 30 columns) open while
+// the terminal shrinks: where it still fits it moves into view, else the
+// menu closes; back at 80x25 it is never left cut.
+TEST_F(ShellRun, OpenMenuBoxSurvivesResizesWhole) {
+    Start();
+    const MenuCase& utilities = Menus()[3];
+    struct TCase { int cols, rows; bool fits; } cases[] = {
+        {20, 8, false}, {10, 4, false}, {30, 6, false}, {50, 12, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+        Term.Send(Key::Alt('u'));
+        ExpectMenuOpen(Term, utilities);
+        Term.Resize(c.cols, c.rows);
+        // The status line (or the memory figure over it) on the new bottom row,
+        // where a window's side stood: the reader has drawn the new size.
+        ASSERT_TRUE(Term.WaitFor([&] {
+            const std::string bottom = Term.Row(c.rows - 1);
+            return bottom.find("\u2551") == std::string::npos && bottom.find_first_not_of(' ') != std::string::npos;
+        }, 3000)) << Term.ScreenText();
+        if (c.fits)
+            ASSERT_TRUE(Term.WaitForText("Copyright Notice", 3000)) << Term.ScreenText();
+        else
+            ASSERT_TRUE(Term.WaitFor([&] { return Term.FindRow("Save") < 0 && Term.FindRow("Delete") < 0; }, 3000))
+                << Term.ScreenText();
+        Term.Resize(80, 25);
+        ASSERT_TRUE(Term.WaitForText("F10 Menu", 3000)) << Term.ScreenText();
+        if (!c.fits) {
+            Term.WaitQuiet(200, 1000);
+            EXPECT_LT(Term.FindRow("Book Mark"), 0) << Term.ScreenText();
+            Term.Send(Key::Alt('u'));
+        }
+        ExpectMenuOpen(Term, utilities);
+        // Whole: the texts apart from their labels, the bottom border under the
+        // last item, clear of the status line.
+        const int save = Term.FindRow("Save Book Mark"), last = Term.FindRow("Copyright Notice");
+        EXPECT_NE(Term.Row(save).find("Save Book Mark  "), std::string::npos) << Term.ScreenText();
+        EXPECT_NE(Term.Row(last + 1).find("\u2514"), std::string::npos) << Term.ScreenText();
+        EXPECT_NE(Term.Row(24).find("F10 Menu"), std::string::npos) << Term.ScreenText();
+        // End chooses the last item, which shows the copyright notice.
+        Term.SendKey(TKey::End);
+        Term.SendKey(TKey::Enter);
+        ASSERT_TRUE(Term.WaitForText("Copyright (C)", 3000)) << Term.ScreenText();
+        Term.SendKey(TKey::Esc);
+        ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Copyright (C)"); }, 3000)) << Term.ScreenText();
+    }
+}
+
+// A press on a title opens that title's box, also after another one was used.
+TEST_F(ShellRun, PressOnATitleOpensItAtOnce) {
+    Start();
+    Term.Send(Key::Alt('p'));
+    ASSERT_TRUE(Term.WaitForText("Print Chapter", 3000)) << Term.ScreenText();
+    Term.SendKey(TKey::Esc);
+    ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Print Chapter"); }, 3000));
+    const int file = static_cast<int>(Term.Row(0).find("File"));
+    Term.Send(MouseDown(file, 0));
+    // The first box to show is File's (the Print box would stay until the
+    // held button repeats, 0.4 s and more).
+    ASSERT_TRUE(Term.WaitFor([&] { return Term.ScreenContains("Select a Chapter") || Term.ScreenContains("Print Chapter"); },
+                             3000)) << Term.ScreenText();
+    EXPECT_FALSE(Term.ScreenContains("Print Chapter")) << Term.ScreenText();
+    EXPECT_TRUE(Term.WaitForText("Select a Chapter", 3000)) << Term.ScreenText();
+    Term.Send(MouseUp(file, 0));
+    Term.SendKey(TKey::Esc);
+    ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Select a Chapter"); }, 3000));
+}
+
 // The clock reads HH:MM:SS at columns 71-78 of row 0 and moves on.
 TEST_F(ShellRun, ClockShowsLocalTimeAndTicks) {
     Start();

@@ -237,6 +237,62 @@ TEST_F(WidgetTest, NestedBoxesCloseOneLevelAtATime) {
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmDeep});
 }
 
+// The File box is 15x6 at row 1: a screen with room for it moves it into
+// view, one without closes the whole menu; back at 80x25 it stands whole.
+TEST_F(MenuTest, OpenBoxIsLaidOutAgainForEveryNewSize) {
+    struct TCase { TPoint size; bool fits; int top; } cases[] = {
+        {{20, 6}, true, 0},    // moved up over the bar
+        {{40, 25}, true, 1},   // stays where it was
+        {{12, 25}, false, 0},  // too narrow
+        {{40, 5}, false, 0},   // too short
+        {{10, 4}, false, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.X) + "x" + std::to_string(c.size.Y));
+        Key(kbAltF);
+        Driver.PushResize(c.size.X, c.size.Y);
+        Probe([&] {
+            if (c.fits) {
+                EXPECT_EQ(CharAt(1, c.top), '\xDA');
+                EXPECT_EQ(Text(1, c.top + 4, 15), "\xB3 Exit  Alt-X \xB3");
+                EXPECT_EQ(CharAt(15, c.top + 5), '\xD9');
+            } else {
+                EXPECT_EQ(MenuBar->Current, nullptr) << "the bar closed with the box";
+            }
+        });
+        Driver.PushResize(80, 25);
+        if (c.fits) {
+            Probe([&] {
+                EXPECT_TRUE(FileBoxShown());
+                EXPECT_EQ(Text(1, 3, 15), "\xB3 Save     F2 \xB3");
+                EXPECT_EQ(Text(1, 5, 15), "\xB3 Exit  Alt-X \xB3");
+                EXPECT_EQ(Text(0, 24, 10), " F9 Next  ") << "the status line is clear";
+            });
+            Key(kbEnd);
+            Key(kbEnter);
+        }
+        Pump();
+        EXPECT_FALSE(FileBoxShown());
+        EXPECT_EQ(App->Issued, c.fits ? std::vector<uint16_t>{cmExit} : std::vector<uint16_t>{});
+        App->Issued.clear();
+    }
+}
+
+// Pressing a title opens that title's box at once, whichever ran last.
+TEST_F(MenuTest, PressOnATitleOpensThatTitle) {
+    Key(kbAltW);
+    Key(kbEsc);
+    Driver.PushMouse(TRawInput::MouseDown, 3, 0, mbLeftButton);
+    Probe([&] {
+        EXPECT_TRUE(FileBoxShown());
+        EXPECT_FALSE(WindowBoxShown());
+    });
+    Driver.PushMouse(TRawInput::MouseUp, 3, 0, 0);
+    Key(kbEsc);
+    Pump();
+    EXPECT_TRUE(App->Issued.empty());
+}
+
 // Boxes that do not fit are pushed up and left, over the bar if need be.
 TEST_F(MenuTest, TinyScreensCrashNothing) {
     for (TPoint size : {TPoint{6, 3}, TPoint{1, 1}}) {
