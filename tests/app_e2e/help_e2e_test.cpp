@@ -83,6 +83,36 @@ TEST_F(HelpRun, F1OpensTheTopicOfWhatHasTheFocus) {
     Term.SendKey(TKey::Esc);
 }
 
+TEST_F(HelpRun, F1InTheUtilityDialogsOpensTheirTopics) {
+    struct TCase {
+        std::string Key, Dialog, Topic;
+    } cases[] = {
+        {Key::Alt('c'), "Colors", "Screen Colors (Alt-C)"},
+        {Key::Alt('m'), "Mouse options", "Mouse Setting (Alt-M)"},
+        {Key::F(7, kmCtrl), "Change Directory", "Change Drive/Dir (Ctrl-F7)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dialog);
+        Term.Send(c.Key);
+        ASSERT_TRUE(Term.WaitForScreen(c.Dialog, 5000)) << Term.ScreenText();
+        ExpectHelpShows(c.Topic);
+        CloseHelp();
+        ASSERT_TRUE(Term.WaitForScreen(c.Dialog, 3000)) << Term.ScreenText();
+        if (c.Dialog == "Change Directory") {
+            // Its Help button asks for the same topic (the first "Help"
+            // from the top is the button's; the status line's is last).
+            TPtyProgram::TPos button = Term.Find("Help");
+            ASSERT_TRUE(button.Y > 0 && button.Y < 24) << Term.ScreenText();
+            Term.Send(MouseClick(button.X + 1, button.Y));
+            ASSERT_TRUE(Term.WaitForScreen(c.Topic, 5000)) << Term.ScreenText();
+            CloseHelp();
+            ASSERT_TRUE(Term.WaitForScreen(c.Dialog, 3000)) << Term.ScreenText();
+        }
+        Term.SendKey(TKey::Esc);
+        ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains(c.Dialog); }, 3000)) << Term.ScreenText();
+    }
+}
+
 TEST_F(HelpRun, CrossReferencesByTabEnterAndDoubleClickAndBackByAltF1) {
     ExpectHelpShows("Reading the book");
     // The first reference is selected; Tab moves to the second (and
