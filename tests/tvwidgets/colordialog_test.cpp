@@ -185,4 +185,16 @@ TEST_F(ColorDialogTest, EmptyUntilSetData) {
     EXPECT_EQ(D->Display->Color, 0x33);
 }
 
+// On a screen smaller than the dialog it is cut off, and still works.
+TEST_F(ColorDialogTest, WorksOnAScreenSmallerThanItself) {
+    Build();
+    Driver.PushResize(30, 10);
+    Key(kbDown);
+    Key(kbAltF);
+    Key(kbRight);
+    Key(kbEnter);
+    EXPECT_EQ(Run(), cmOK);
+    EXPECT_EQ(D->Pal[5], 0x56);
+}
+
 }  // namespace
