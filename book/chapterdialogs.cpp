@@ -38,9 +38,13 @@ int16_t SelectChapterDialog() {
     return StrToInt(ChapterInput);
 }
 
+int LoadingNoticeDelayMs = 150;
+
 TView* ShowLoadingNotice() {
     TDialog* notice = NewSmallDialog(50, 10, "", "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!");
     DeskTop->Insert(notice);
-    pc::FlushScreen();   // seen while the chapter is read
+    // Seen while the chapter is read, when that takes long enough to be seen:
+    // a quick read goes straight from the old chapter to the new one.
+    pc::FlushScreenAfter(LoadingNoticeDelayMs);
     return notice;
 }

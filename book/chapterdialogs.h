@@ -14,6 +14,9 @@ class TView;
 // memory refuses as it refuses any move.
 int16_t SelectChapterDialog();
 
-// Puts the modeless "Loading next Chapter" notice on the desktop and shows
-// it at once; the caller deletes it when the new window is up.
+// Puts the modeless "Loading next Chapter" notice on the desktop; it reaches
+// the terminal once the work has taken LoadingNoticeDelayMs (the reading
+// asks, pc::FlushScreenIfDue), so a quick move shows no frame between the
+// old chapter and the new. The caller deletes it when the new window is up.
+extern int LoadingNoticeDelayMs;   // 150
 TView* ShowLoadingNotice();

@@ -10,6 +10,7 @@
 #include "book/paths.h"
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/video.h"
 #include "platform/tv/memory.h"
 #include "platform/tv/msgbox.h"
 
@@ -64,7 +65,10 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
     } else {
         TGather gather(*Lines);
         TLineSplitter splitter(gather);
-        SplitFile(file, splitter, [] { return !LowMemory(); });
+        SplitFile(file, splitter, [] {
+            pc::FlushScreenIfDue();   // the loading notice, once the read takes long
+            return !LowMemory();
+        });
         file.Close();
         if (gather.TooLong) {
             Lines->FreeAll();

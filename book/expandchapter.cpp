@@ -4,6 +4,7 @@
 #include "book/paths.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/video.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ dcl::TWorkArea ExplodeWorkArea;
 unsigned int ReadCompressed(char* buffer, unsigned int* size, void* param) {
     auto* x = static_cast<TExpansion*>(param);
     if (x->ReadError || x->WriteError) return 0;
+    pc::FlushScreenIfDue();   // the loading notice, once the expansion takes long
     std::size_t got = 0;
     x->ReadError = x->CompressedFile.Read(buffer, *size, got);
     return static_cast<unsigned int>(got);

@@ -9,6 +9,7 @@
 #include "platform/pc/video.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace pc {
@@ -26,6 +27,8 @@ struct TVideoState {
     int CursorX = 0;
     int CursorY = 0;
     FlushHook Flush = nullptr;
+    bool FlushPending = false;
+    std::chrono::steady_clock::time_point FlushDue;
 };
 
 TVideoState& State() {
@@ -97,7 +100,19 @@ void ClearScreen(uint8_t attr) {
 void SetFlushHook(FlushHook hook) { State().Flush = hook; }
 
 void FlushScreen() {
+    DropPendingFlush();
     if (FlushHook hook = State().Flush) hook();
 }
+
+void FlushScreenAfter(int ms) {
+    State().FlushPending = true;
+    State().FlushDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+}
+
+void FlushScreenIfDue() {
+    if (State().FlushPending && std::chrono::steady_clock::now() >= State().FlushDue) FlushScreen();
+}
+
+void DropPendingFlush() { State().FlushPending = false; }
 
 }  // namespace pc

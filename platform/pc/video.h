@@ -42,5 +42,13 @@ void ClearScreen(uint8_t attr);       // cursor to the top left
 using FlushHook = void (*)();
 void SetFlushHook(FlushHook hook);
 void FlushScreen();
+// A flush put off, for a notice put up before work that may be long:
+// FlushScreenAfter asks for one once ms have passed, FlushScreenIfDue (called
+// from the work as it goes) makes it when that time has come, and any flush
+// before then drops it (DropPendingFlush). Work that ends sooner shows no
+// frame in between: the screen goes at once from before to after.
+void FlushScreenAfter(int ms);
+void FlushScreenIfDue();
+void DropPendingFlush();
 
 }  // namespace pc

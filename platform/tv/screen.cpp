@@ -13,6 +13,7 @@ bool started = false;
 }
 
 void FlushVideo() {
+    pc::DropPendingFlush();
     TDriver* d = CurrentDriver();
     if (!started || !d) return;
     UpdateScreenCursor();

@@ -101,6 +101,21 @@ TEST_F(Moves, FailedMoveKeepsTheMissingName) {
     EXPECT_EQ(PreviousChapter, 5);
 }
 
+// The loading notice reaches the terminal only when the read takes long: a
+// quick move sends nothing between the old chapter and the new one.
+TEST_F(Moves, LoadingNoticeFlushedOnlyWhenTheReadTakesLong) {
+    Run("N");
+    const int before = Driver.Flushes;
+    Run("N");
+    EXPECT_EQ(Driver.Flushes, before) << "a quick read";
+    const int saved = LoadingNoticeDelayMs;
+    LoadingNoticeDelayMs = 0;   // every read counts as long
+    Run("N");
+    LoadingNoticeDelayMs = saved;
+    EXPECT_EQ(Driver.Flushes, before + 1);
+    EXPECT_EQ(Titles().front(), "GLIMWORT.003");
+}
+
 TEST_F(Moves, SelectDialogStandsWhereItIsPlacedAndStartsFromTheLastInput) {
     Key(kbEsc);
     SelectChapter();

@@ -84,4 +84,26 @@ TEST(VideoMemory, FlushGoesThroughTheRegisteredHook) {
     pc::SetFlushHook(nullptr);
 }
 
+// A flush put off comes when it is due, once; any flush before drops it.
+TEST(VideoMemory, FlushPutOffComesOnlyWhenDue) {
+    Flushes = 0;
+    pc::SetFlushHook([] { ++Flushes; });
+    pc::FlushScreenAfter(60000);
+    pc::FlushScreenIfDue();
+    EXPECT_EQ(Flushes, 0) << "not yet due";
+    pc::FlushScreenAfter(0);
+    pc::FlushScreenIfDue();
+    pc::FlushScreenIfDue();
+    EXPECT_EQ(Flushes, 1) << "due: made once";
+    pc::FlushScreenAfter(0);
+    pc::FlushScreen();
+    pc::FlushScreenIfDue();
+    EXPECT_EQ(Flushes, 2) << "a flush before drops the one put off";
+    pc::FlushScreenAfter(0);
+    pc::DropPendingFlush();
+    pc::FlushScreenIfDue();
+    EXPECT_EQ(Flushes, 2);
+    pc::SetFlushHook(nullptr);
+}
+
 }  // namespace
