@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <pty.h>
 #include <poll.h>
 #include <string>
@@ -206,6 +207,19 @@ protected:
         Output.clear();
     }
 
+    // Waits until the child sleeps in poll (its wait for input), where an
+    // ending signal is reported rather than ending it at once.
+    bool ChildWaiting() {
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream wchan("/proc/" + std::to_string(Child) + "/wchan");
+            std::string where;
+            std::getline(wchan, where);
+            if (where.find("poll") != std::string::npos) return true;
+            usleep(2000);
+        }
+        return false;
+    }
+
     void Send(const std::string& bytes) { ASSERT_EQ(write(Master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
 
     int ExitCode() {
@@ -349,6 +363,7 @@ TEST_F(DriverInPty, EndingSignals) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         Launch();
         Expect("flushed");
+        ASSERT_TRUE(ChildWaiting()) << sig;
         kill(Child, sig);
         EXPECT_EQ(Expect("hangup"), "hangup " + std::to_string(sig));
         Expect("stopped");
