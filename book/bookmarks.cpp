@@ -1,6 +1,7 @@
 #include "book/bookmarks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "book/patchblock.h"
@@ -55,15 +56,13 @@ std::string ReadPlace(TBookmarkRecord& record) {
     dos::TFile file;
     if (file.Open(BookmarkFileName, dos::omRead, dos::fkRegularOnly) != 0)
         return "it cannot be opened (" + dos::LastErrorText() + ")";
+    char bytes[sizeof record];
     std::size_t got = 0;
-    if (file.Read(&record, sizeof record, got) != 0) return "it cannot be read (" + dos::LastErrorText() + ")";
-    if (got < sizeof record || record.ChapterPath.Len > record.ChapterPath.Capacity()) return "it is damaged";
+    if (file.Read(bytes, sizeof bytes, got) != 0) return "it cannot be read (" + dos::LastErrorText() + ")";
+    if (!DecodeBookmarkRecord(std::string_view(bytes, got), record)) return "it is damaged";
 
-    // DriveOf names no drive on this platform's paths, and a DOS drive letter
-    // has nothing to change to here: the directory alone decides.
-    std::string dir = DirOf(record.ChapterPath);
+    const std::string dir = BookmarkDirectory(record);
     if (dir.empty()) return "";
-    if (!IsAbsolute(dir)) dir = DirOf(BookmarkFileName) + "/" + dir;
     const int code = dos::ChDir(dir);
     if (code == dos::dePathNotFound || code == dos::deFileNotFound) return "its directory " + dir + " no longer exists";
     if (code != 0) return "its directory " + dir + " cannot be entered (" + dos::LastErrorText() + ")";
@@ -107,6 +106,20 @@ int WriteBookmarkFile(std::string& why) {
 }
 
 }  // namespace
+
+bool DecodeBookmarkRecord(std::string_view bytes, TBookmarkRecord& record) {
+    if (bytes.size() < sizeof record) return false;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    return record.ChapterPath.Len <= record.ChapterPath.Capacity();
+}
+
+std::string BookmarkDirectory(const TBookmarkRecord& record) {
+    // DriveOf names no drive on this platform's paths, and a DOS drive letter
+    // has nothing to change to here: the directory alone decides.
+    std::string dir = DirOf(record.ChapterPath);
+    if (!dir.empty() && !IsAbsolute(dir)) dir = DirOf(BookmarkFileName) + "/" + dir;
+    return dir;
+}
 
 void SaveBookmark() {
     // Checked before the file is touched, so a refused save leaves the earlier bookmark.

@@ -25,7 +25,18 @@
 // The bookmark file must be a regular file: a FIFO, a device or a directory
 // of that name is never read, replaced or erased.
 #pragma once
+#include <string>
+#include <string_view>
+#include "book/bookglobals.h"
 
 void SaveBookmark();
 void DeleteBookmark();
 void RestoreBookmark();   // at start-up, after the chapter-0 window is up
+
+// The record at the start of a bookmark file's bytes: false when they do not
+// hold a whole one (fewer than 96 bytes, or a ChapterPath length above 79).
+bool DecodeBookmarkRecord(std::string_view bytes, TBookmarkRecord& record);
+// The directory Restore enters for a decoded record: its ChapterPath's
+// directory, a relative one taken from the bookmark file's directory; ""
+// when the path names none.
+std::string BookmarkDirectory(const TBookmarkRecord& record);

@@ -62,6 +62,30 @@ TEST_F(Scrolling, WheelAndScrollBarMoveTheText) {
     EXPECT_TRUE(Term().WaitFor([&] { return Top() > 15; }, 3000)) << Term().ScreenText();
 }
 
+// The wheel as a terminal reports it over the text (column 41, row 11) and
+// over the scroll bar (column 80), in both of xterm's encodings: up shows
+// earlier lines, down later ones, three a step.
+TEST_F(Scrolling, WheelReportsInBothEncodingsScrollTheRightWay) {
+    struct TCase { const char* name; const char* up; const char* down; } cases[] = {
+        {"SGR over the text", "\x1b[<64;41;11M", "\x1b[<65;41;11M"},
+        {"X10 over the text", "\x1b[M`I+", "\x1b[MaI+"},   // 32 + 64 or 65, then 32 + column and row
+        {"SGR over the bar", "\x1b[<64;80;11M", "\x1b[<65;80;11M"},
+        {"X10 over the bar", "\x1b[M`p+", "\x1b[Map+"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Term().Send(c.up);   // already at the top: nothing to show above
+        Term().Send(c.down);
+        EXPECT_TRUE(WaitTop(4)) << Term().ScreenText();
+        Term().Send(c.down);
+        EXPECT_TRUE(WaitTop(7)) << Term().ScreenText();
+        Term().Send(c.up);
+        EXPECT_TRUE(WaitTop(4)) << Term().ScreenText();
+        Term().Send(c.up);
+        EXPECT_TRUE(WaitTop(1)) << Term().ScreenText();
+    }
+}
+
 TEST_F(Scrolling, ZoomAndResizeMoveTheWindow) {
     // Ctrl-F5, then Shift-arrows shrink the window; Enter ends the resize.
     Term().Send(Key::F(5, kmCtrl));
