@@ -28,33 +28,16 @@
 #include "platform/dos/dos.h"
 #include "platform/tv/application.h"
 #include "platform/tv/headless.h"
+#include "bench/longchapter.h"
 #include "tests/harness/pty_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLines = 32000;
-constexpr int kRuns = 7;
-
-std::string LineText(int i) {
-    std::string s = "Line " + std::to_string(i) + " of the long chapter ";
-    s.resize(60, '.');
-    return s;
-}
-
 void WriteChapter(const fs::path& file) {
     std::ofstream out(file, std::ios::binary);
     for (int i = 1; i <= kLines; ++i) out << LineText(i) << "\r\n";
-}
-
-double Ms(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 long StatusKb(pid_t pid, const char* field) {
