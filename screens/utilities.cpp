@@ -1,10 +1,14 @@
 #include "screens/utilities.h"
 
 #include <memory>
+#include "platform/dos/shell.h"
+#include "platform/tv/application.h"
 #include "platform/tv/chdirdialog.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/eventqueue.h"
+#include "platform/tv/msgbox.h"
 #include "platform/tv/program.h"
+#include "platform/tv/screen.h"
 #include "screens/helpcontexts.h"
 #include "screens/mouseoptionsdialog.h"
 
@@ -34,7 +38,16 @@ void EditMouseOptions() {
     }
 }
 
-void RunDosShell() {}
+void RunDosShell() {
+    auto* app = dynamic_cast<TApplication*>(Application);
+    if (!app) return;
+    app->Suspend();
+    PrintStr("Type EXIT to return to The Quirestack Reader...");
+    const int status = dos::RunShell();
+    app->Resume();
+    // A shell that ran and ended with an error code is no failure of ours.
+    if (status < 0) MessageBox("The command shell " + dos::ShellName() + " could not be run.", mfError | mfOKButton);
+}
 
 void ChangeDriveDir() {
     auto built = std::make_unique<TChDirDialog>(cdHelpButton, hlChangeDir);

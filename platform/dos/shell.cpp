@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -15,7 +16,22 @@ extern char** environ;
 namespace dos {
 namespace {
 
-std::string Interpreter() {
+// A shell with job control takes the terminal's foreground for its own
+// process group and may leave it there (killed, say): take it back, or the
+// next read of the terminal would stop this process.
+void TakeTerminalBack() {
+    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == getpgrp()) return;
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &saved);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    sigaction(SIGTTOU, &saved, nullptr);
+}
+
+}  // namespace
+
+std::string ShellName() {
     for (const char* variable : {"COMSPEC", "SHELL"}) {
         std::string value = GetEnv(variable);
         if (!value.empty()) return value;
@@ -23,16 +39,14 @@ std::string Interpreter() {
     return "/bin/sh";
 }
 
-}  // namespace
-
 int RunShell() {
-    const std::string shell = Interpreter();
+    const std::string shell = ShellName();
     // As system() does: the keyboard's signals are the child's while it runs.
-    struct sigaction ignore {}, savedInt {}, savedQuit {};
+    constexpr int keyboardSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
+    struct sigaction ignore {}, saved[3] {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &savedInt);
-    sigaction(SIGQUIT, &ignore, &savedQuit);
+    for (int i = 0; i < 3; ++i) sigaction(keyboardSignals[i], &ignore, &saved[i]);
 
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -40,6 +54,7 @@ int RunShell() {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGTSTP);
     sigaddset(&defaults, SIGPIPE);
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
@@ -60,8 +75,8 @@ int RunShell() {
             result = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
         }
     }
-    sigaction(SIGINT, &savedInt, nullptr);
-    sigaction(SIGQUIT, &savedQuit, nullptr);
+    TakeTerminalBack();
+    for (int i = 0; i < 3; ++i) sigaction(keyboardSignals[i], &saved[i], nullptr);
     return result;
 }
 

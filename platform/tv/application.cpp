@@ -25,13 +25,13 @@ void TApplication::HandleEvent(TEvent& event) {
 void TApplication::Suspend() {
     DoneSysError();
     DoneEvents();
-    DoneVideo();
+    SuspendVideo();
     DoneMemory();
 }
 
 void TApplication::Resume() {
     InitMemory();
-    InitVideo();
+    ResumeVideo();
     InitEvents();
     InitSysError();
     ScreenResized();

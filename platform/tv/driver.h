@@ -33,6 +33,13 @@ public:
     virtual void Start() = 0;
     // Gives the terminal back as it was.
     virtual void Stop() = 0;
+    // Around a shell: the terminal back in its normal modes, mouse reporting
+    // off and the screen cleared, while the driver keeps watching for the
+    // terminal's signals (a hangup meanwhile is reported after Resume).
+    // Resume takes the terminal again, reads its size afresh and paints
+    // all of video memory at the next flush.
+    virtual void Suspend() { Stop(); }
+    virtual void Resume() { Start(); }
     // Sends the cells of video memory that changed since the last flush, and the cursor.
     virtual void Flush() = 0;
     // Waits at most timeoutMs for input; false when none came.

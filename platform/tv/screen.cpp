@@ -45,6 +45,19 @@ void DoneVideo() {
     if (TDriver* d = CurrentDriver()) d->Stop();
 }
 
+void SuspendVideo() {
+    if (!started) return;
+    started = false;
+    if (TDriver* d = CurrentDriver()) d->Suspend();
+}
+
+void ResumeVideo() {
+    TDriver* d = CurrentDriver();
+    if (started || !d) return;
+    d->Resume();
+    started = true;
+}
+
 bool VideoStarted() { return started; }
 
 void PrintStr(std::string_view s) {

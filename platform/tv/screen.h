@@ -8,6 +8,11 @@
 
 void InitVideo();
 void DoneVideo();
+// DoneVideo and InitVideo around a shell: the driver gives the terminal
+// back and takes it again (TDriver::Suspend, Resume) but keeps watching its
+// signals; the screen's size is read again on the way back.
+void SuspendVideo();
+void ResumeVideo();
 bool VideoStarted();
 // Sends video memory and the focused view's cursor to the terminal now.
 void FlushVideo();

@@ -1,7 +1,10 @@
-// The utility commands in a real pseudo-terminal: the change of directory.
+// The utility commands in a real pseudo-terminal: the change of directory
+// and the command shell.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "tests/app_e2e/reader_fixture.h"
 
 namespace {
@@ -57,6 +60,117 @@ TEST_F(UtilitiesRun, ATypedDirectoryThatDoesNotExistIsRefused) {
     ASSERT_TRUE(Term.WaitForScreen("Chapter one", 5000)) << "still in the book's directory\n" << Term.ScreenText();
     Term.Send(Key::Alt('x'));
     EXPECT_TRUE(Term.WaitExit(5000).Ok());
+}
+
+}  // namespace
+
+namespace {
+
+const char shellMessage[] = "Type EXIT to return to The Quirestack Reader...";
+
+// The shell of these runs: the system's sh with a prompt of its own.
+const std::vector<std::string> shellEnv = {"COMSPEC=/bin/sh", "PS1=sh$ ", "ENV"};
+
+class DosShellRun : public ReaderRun {
+protected:
+    void StartWithShell(const std::vector<std::string>& env = shellEnv) { StartIn(Term, {}, true, env); }
+    void DropToShell() {
+        Term.Send(Key::Alt('o'));
+        ASSERT_TRUE(Term.WaitForScreen("sh$", 5000)) << Term.ScreenText();
+    }
+    // Back in the reader: the whole screen drawn again.
+    void ExpectReaderBack(int rows = 25) {
+        ASSERT_TRUE(Term.WaitFor([&] { return Term.Row(0).find("Utilities") != std::string::npos &&
+                                              Term.Row(rows - 1).find("Alt-X Exit") != std::string::npos &&
+                                              Term.ScreenContains("Title page of the test book"); }, 5000))
+            << Term.ScreenText();
+        EXPECT_FALSE(Term.ScreenContains(shellMessage)) << Term.ScreenText();
+    }
+};
+
+TEST_F(DosShellRun, TheMessageStandsAloneACommandRunsAndExitComesBackToAWorkingReader) {
+    StartWithShell();
+    EXPECT_TRUE(Term.ModeOn(1002));
+    DropToShell();
+    const std::string top = Term.Row(0);
+    EXPECT_EQ(top.rfind(shellMessage, 0), 0u) << top;
+    EXPECT_EQ(top.substr(std::string(shellMessage).size(), 4), "sh$ ") << "the shell writes right after it";
+    for (int y = 1; y < 25; ++y) EXPECT_EQ(Term.Row(y).find_first_not_of(' '), std::string::npos) << y << "\n" << Term.ScreenText();
+    EXPECT_FALSE(Term.ModeOn(1002)) << "no mouse reporting in the shell";
+    EXPECT_FALSE(Term.ModeOn(1006));
+
+    Term.SendText("echo ran > shell-ran; echo done-$((6*7))\r");
+    ASSERT_TRUE(Term.WaitForScreen("done-42", 5000)) << Term.ScreenText();
+    EXPECT_TRUE(std::filesystem::exists(Dir / "shell-ran"));
+    Term.SendText("\x03");   // Ctrl-C is the shell's alone: it prompts again
+    ASSERT_TRUE(Term.WaitFor([&] {
+        int prompts = 0;
+        for (int y = 0; y < 25; ++y) prompts += Term.Row(y).rfind("sh$", 0) == 0;
+        return prompts >= 2;
+    }, 5000)) << Term.ScreenText();
+    EXPECT_TRUE(Term.Running());
+    Term.SendText("exit\r");
+    ExpectReaderBack();
+    EXPECT_TRUE(Term.ModeOn(1002)) << "mouse reporting on again";
+    EXPECT_TRUE(Term.ModeOn(1006));
+
+    Term.Send(Key::F(9));
+    ASSERT_TRUE(Term.WaitForScreen("Chapter one", 5000)) << "keys work\n" << Term.ScreenText();
+    Term.Send(MouseClick(2, 0));   // the File menu, by the mouse
+    ASSERT_TRUE(Term.WaitForScreen("Select a Chapter", 5000)) << "the mouse works\n" << Term.ScreenText();
+    Term.SendKey(TKey::Esc);
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(5000).Ok());
+    EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
+}
+
+TEST_F(DosShellRun, AResizeDuringTheShellIsPickedUpOnReturn) {
+    StartWithShell();
+    DropToShell();
+    Term.Resize(100, 30);
+    Term.SendText("exit\r");
+    ExpectReaderBack(30);
+    EXPECT_NE(Term.Row(0).find_last_not_of(' '), std::string::npos);
+    EXPECT_GE(static_cast<int>(Term.Row(0).find_last_not_of(' ')), 95) << "the clock at the new right edge\n" << Term.ScreenText();
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(5000).Ok());
+}
+
+TEST_F(DosShellRun, AShellThatCannotBeStartedIsReportedAfterTheReaderIsBack) {
+    StartWithShell({"COMSPEC=/no/such/shell"});
+    Term.Send(Key::Alt('o'));
+    ASSERT_TRUE(Term.WaitForScreen("could not be run", 5000)) << Term.ScreenText();
+    EXPECT_TRUE(Term.ScreenContains("/no/such/shell")) << Term.ScreenText();
+    EXPECT_TRUE(Term.ScreenContains("Error"));
+    EXPECT_TRUE(Term.Row(0).find("Utilities") != std::string::npos) << Term.ScreenText();
+    Term.SendKey(TKey::Enter);
+    ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("could not be run"); }, 5000)) << Term.ScreenText();
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(5000).Ok());
+}
+
+TEST_F(DosShellRun, AShellEndingWithAnErrorCodeIsNoError) {
+    StartWithShell({"COMSPEC=/bin/false"});
+    Term.Send(Key::Alt('o'));
+    ExpectReaderBack();
+    Term.WaitQuiet(200, 2000);
+    EXPECT_FALSE(Term.ScreenContains("Error")) << Term.ScreenText();
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(5000).Ok());
+}
+
+TEST_F(DosShellRun, AHangupDuringTheShellEndsTheReaderOnceTheShellReturns) {
+    StartWithShell();
+    DropToShell();
+    ASSERT_EQ(kill(Term.Pid(), SIGHUP), 0);
+    Term.SendText("echo still-$((1+1))\r");
+    ASSERT_TRUE(Term.WaitForScreen("still-2", 5000)) << "the shell goes on\n" << Term.ScreenText();
+    EXPECT_TRUE(Term.Running());
+    Term.SendText("exit\r");
+    const TPtyExit e = Term.WaitExit(5000);
+    EXPECT_TRUE(e.Exited) << e.Describe();
+    EXPECT_EQ(e.Code, 128 + SIGHUP) << e.Describe();
+    EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
 }
 
 }  // namespace

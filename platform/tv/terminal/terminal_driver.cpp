@@ -84,6 +84,12 @@ const char* TerminalRefusal(int outFd) {
     return placesCursor ? nullptr : ": it cannot place the cursor";
 }
 
+// A terminfo string, "" when the terminal has none.
+std::string Capability(const char* cap) {
+    const char* bytes = tigetstr(cap);
+    return bytes && bytes != reinterpret_cast<char*>(-1) ? bytes : "";
+}
+
 TTerminalDriver* Active = nullptr;
 
 void FlushActive() {
@@ -103,6 +109,8 @@ void StopActive() {
 
 struct TTerminalDriver::TState {
     bool Started = false;
+    bool Suspended = false;   // around a shell
+    std::string CrashRestore;   // the bytes that give the terminal back after a crash
     bool Utf8 = true;
     int ColorCount = 0;
     int InFd = STDIN_FILENO;
@@ -123,6 +131,8 @@ struct TTerminalDriver::TState {
     bool CursorVisible = false, CursorBlock = false;
 
     void Resize();
+    // Mouse reporting off, the writer's modes reset, the terminal's own modes back.
+    void GiveBack();
     void ReadInput();
     void HangupInput(TRawInput& input) const;
 };
@@ -167,8 +177,8 @@ void TTerminalDriver::Start() {
     if (has_colors() && start_color() == OK && COLORS >= 8)
         S->ColorCount = COLORS >= 256 ? 256 : COLORS >= 16 ? 16 : 8;
     for (const TTermKey& key : kTermKeys) {
-        const char* bytes = tigetstr(key.Cap);
-        if (bytes && bytes != reinterpret_cast<char*>(-1)) S->Decoder.AddKeyString(bytes, key.Code);
+        const std::string bytes = Capability(key.Cap);
+        if (!bytes.empty()) S->Decoder.AddKeyString(bytes, key.Code);
     }
 
     int rows, cols;
@@ -181,16 +191,13 @@ void TTerminalDriver::Start() {
 
     S->HungUp = S->HangupReported = false;
     S->HangupSignal = 0;
-    std::string restore = kMouseOff;
-    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
-        const char* bytes = tigetstr(cap);
-        if (bytes && bytes != reinterpret_cast<char*>(-1)) restore += bytes;
-    }
+    S->CrashRestore = kMouseOff;
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) S->CrashRestore += Capability(cap);
     // The writer may leave a scroll region set between updates.
     const char* csr = tigetstr("csr");
-    if (csr && csr != reinterpret_cast<char*>(-1)) restore.insert(0, tiparm(csr, 0, rows - 1));
+    if (csr && csr != reinterpret_cast<char*>(-1)) S->CrashRestore.insert(0, tiparm(csr, 0, rows - 1));
     // Armed before the screen starts: an ending signal may give the terminal back from now on.
-    ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, restore);
+    ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, S->CrashRestore);
     S->Signals.Open();
     // ncurses sends what starts the screen (the alternate screen, a clear);
     // from here on the writer alone draws.
@@ -205,6 +212,37 @@ void TTerminalDriver::Start() {
     S->Started = true;
 }
 
+void TTerminalDriver::TState::GiveBack() {
+    DisarmCrashRestore();
+    std::string reset = kMouseOff;
+    Writer.Reset(reset);
+    WriteAll(OutFd, reset.data(), reset.size());
+    endwin();
+    if (HaveSavedModes) tcsetattr(InFd, TCSADRAIN, &SavedModes);
+}
+
+void TTerminalDriver::Suspend() {
+    if (!S->Started || S->Suspended) return;
+    S->Suspended = true;
+    // While the shell runs, an ending signal waits in the pipe for its return.
+    S->Signals.EnterWait();
+    S->GiveBack();
+    const std::string clear = Capability("clear");
+    WriteAll(S->OutFd, clear.data(), clear.size());
+}
+
+void TTerminalDriver::Resume() {
+    if (!S->Started || !S->Suspended) return;
+    S->Suspended = false;
+    reset_prog_mode();
+    refresh();     // ncurses takes the screen back (the alternate screen); the writer draws
+    S->Resize();   // the user may have resized the terminal meanwhile
+    S->Writer.Invalidate();
+    WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
+    ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, S->CrashRestore);
+    S->Signals.LeaveWait();   // a hangup during the shell ends the program now
+}
+
 void TTerminalDriver::Stop() {
     if (!S->Started) return;
     S->Started = false;
@@ -213,18 +251,14 @@ void TTerminalDriver::Stop() {
         pc::SetFlushHook(nullptr);
     }
     S->Signals.Close();
-    DisarmCrashRestore();
-    std::string reset = kMouseOff;
-    S->Writer.Reset(reset);
-    WriteAll(S->OutFd, reset.data(), reset.size());
-    endwin();
+    if (!S->Suspended) S->GiveBack();   // a suspended terminal is the user's already
+    S->Suspended = false;
     delscreen(S->Screen);
     S->Screen = nullptr;
-    if (S->HaveSavedModes) tcsetattr(S->InFd, TCSADRAIN, &S->SavedModes);
 }
 
 void TTerminalDriver::Flush() {
-    if (!S->Started) return;
+    if (!S->Started || S->Suspended) return;
     std::string out;
     S->Writer.Update(pc::VideoMemory(), std::min(pc::ScreenWidth(), COLS), std::min(pc::ScreenHeight(), LINES),
                      pc::ScreenWidth(), S->CursorX, S->CursorY, S->CursorVisible, S->CursorBlock, out);
@@ -256,7 +290,7 @@ void TTerminalDriver::TState::ReadInput() {
 }
 
 bool TTerminalDriver::WaitInput(TRawInput& input, int timeoutMs) {
-    if (!S->Started) return false;
+    if (!S->Started || S->Suspended) return false;
     // Only here may an ending signal wait for the loop below to see it.
     struct TWaiting {
         TSignalPipe& Signals;

@@ -30,8 +30,12 @@
 //    it works (a long chapter read, the title's delay, a print job) gives the
 //    terminal back in the handler, as a crash does, and ends the program at
 //    once with 128 + the signal (signal_pipe.h).
-//    Start after Stop (around a shell) keeps video memory when the terminal
-//    has the same size, and paints it all again.
+//    Start after Stop keeps video memory when the terminal has the same
+//    size, and paints it all again.
+//  - Suspend (around a shell) leaves the signal handlers in place: an ending
+//    signal while the shell runs waits in the pipe and ends the program with
+//    128 + the signal when Resume takes the terminal back; a resize
+//    meanwhile is picked up by Resume.
 #pragma once
 #include <memory>
 #include "platform/tv/driver.h"
@@ -43,6 +47,8 @@ public:
 
     void Start() override;
     void Stop() override;
+    void Suspend() override;
+    void Resume() override;
     void Flush() override;
     bool WaitInput(TRawInput& input, int timeoutMs) override;
     void SetCursor(int x, int y, bool visible, bool block) override;
