@@ -10,11 +10,9 @@
 #pragma once
 #include <cstdint>
 #include "platform/dos/pstring.h"
+#include "screens/helpcontexts.h"
 
 class TChapterViewer;
-
-// After the reader's own help contexts.
-constexpr uint16_t hcFind = 24;
 
 enum : uint16_t { foMatchCase = 0x0001, foWholeBook = 0x0002 };
 

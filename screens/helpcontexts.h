@@ -26,4 +26,5 @@ enum : uint16_t {
     hcDosShell = 21,
     hcChangeDir = 22,
     hcResize = 23,
+    hcFind = 24,   // the find dialog and the list of a whole-book search
 };
