@@ -162,6 +162,27 @@ TEST_F(HelpRequestTest, AMissingFileIsReportedAndAFileBackWorksAgain) {
     Pump();
 }
 
+TEST_F(HelpRequestTest, TheHelpWindowStaysOnAScreenThatShrinksUnderIt) {
+    Driver.PushKey(kbF1);
+    Driver.PushResize(40, 12);
+    Driver.PushProbe([] {
+        // The frame's corners on the smaller screen, the text wrapped inside.
+        int top = -1;
+        for (int y = 0; y < 12 && top < 0; ++y)
+            if (ScreenRow(y).find(" Help ") != std::string::npos) top = y;
+        ASSERT_GE(top, 0);
+        std::string row = ScreenRow(top);
+        EXPECT_NE(row.find('\xC9'), std::string::npos) << row;
+        EXPECT_NE(row.find('\xBB'), std::string::npos) << row;
+        bool text = false;
+        for (int y = top; y < 12; ++y) text |= ScreenRow(y).find("Topic of the") != std::string::npos;
+        EXPECT_TRUE(text);
+    });
+    Driver.PushKey(kbEsc);
+    Pump();
+    EXPECT_FALSE(HelpActive);
+}
+
 TEST_F(HelpRequestTest, LocateHelpFileTriesTheNameThenEachPathDirectory) {
     const char* saved = getenv("PATH");
     const std::string savedPath = saved ? saved : "";

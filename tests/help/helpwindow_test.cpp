@@ -212,3 +212,23 @@ TEST_F(HelpWindowTest, EscAndTheCloseIconEndTheModalWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpWindowTest, ASmallerScreenKeepsTheWindowInViewAndWrapsItsText) {
+    THelpWindow* w = Show(0);
+    Driver.PushResize(30, 10);
+    Pump();
+    TRect r = w->GetBounds();
+    EXPECT_GE(r.A.X, 0);
+    EXPECT_LE(r.B.X, 30);
+    EXPECT_LE(w->Size.Y, DeskTop->Size.Y);
+    EXPECT_EQ(w->Viewer->Size.X, w->Size.X - 2);
+    EXPECT_EQ(w->Viewer->Topic->Width(), w->Viewer->Size.X);
+    // A new window on the small screen fits it too.
+    auto* small = new THelpWindow(new THelpFile(new TDosStream(Path(), stOpenRead)), 0);
+    EXPECT_LE(small->Size.X, 30);
+    delete small;
+}
+
+}  // namespace
