@@ -1,5 +1,5 @@
-// The utility commands in a real pseudo-terminal: the change of directory
-// and the command shell.
+// The utility commands in a real pseudo-terminal: the change of directory,
+// the command shell and the mouse options.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <filesystem>
@@ -171,6 +171,59 @@ TEST_F(DosShellRun, AHangupDuringTheShellEndsTheReaderOnceTheShellReturns) {
     EXPECT_TRUE(e.Exited) << e.Describe();
     EXPECT_EQ(e.Code, 128 + SIGHUP) << e.Describe();
     EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
+}
+
+}  // namespace
+
+namespace {
+
+class MouseOptionsRun : public ReaderRun {
+protected:
+    void Open() {
+        Term.Send(Key::Alt('m'));
+        ASSERT_TRUE(Term.WaitForScreen("Reverse mouse buttons", 5000)) << Term.ScreenText();
+    }
+    void Close(TKey key) {
+        Term.SendKey(key);
+        ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Mouse options"); }, 5000)) << Term.ScreenText();
+    }
+    bool RightClickOpensFile() {
+        Term.Send(MouseClick(2, 0, 2));
+        const bool opened = Term.WaitForScreen("Select a Chapter", 1500);
+        if (opened) Term.SendKey(TKey::Esc);
+        Term.WaitQuiet(100, 2000);
+        return opened;
+    }
+};
+
+TEST_F(MouseOptionsRun, LayoutCancelAndOK) {
+    Start();
+    Open();
+    const auto title = Term.Find("Mouse options");
+    ASSERT_GE(title.Y, 0);
+    const int top = title.Y, left = Term.Find("Mouse double click").X - 3;   // the label starts with a blank
+    EXPECT_EQ(Term.Find("Mouse double click").Y, top + 2);
+    EXPECT_EQ(Term.Find("Fast       Medium      Slow").Y, top + 3);
+    EXPECT_EQ(Term.Find("Fast       Medium      Slow").X, left + 3);
+    EXPECT_EQ(Term.Find("[ ] Reverse mouse buttons").Y, top + 6) << Term.ScreenText();
+    EXPECT_EQ(Term.Find("OK").Y, top + 9);
+    EXPECT_EQ(Term.Find("Cancel").Y, top + 9);
+    EXPECT_EQ(Term.Cell(left + 3, top + 4).Char, U'◄');
+    EXPECT_EQ(Term.Cell(left + 29, top + 4).Char, U'►');
+
+    Term.Send(Key::Alt('r'));
+    ASSERT_TRUE(Term.WaitForScreen("[X] Reverse mouse buttons", 5000)) << Term.ScreenText();
+    Close(TKey::Esc);
+    EXPECT_FALSE(RightClickOpensFile()) << "Cancel left the buttons as they were";
+
+    Open();
+    EXPECT_TRUE(Term.ScreenContains("[ ] Reverse mouse buttons")) << Term.ScreenText();
+    Term.Send(Key::Alt('r'));
+    ASSERT_TRUE(Term.WaitForScreen("[X] Reverse mouse buttons", 5000)) << Term.ScreenText();
+    Close(TKey::Enter);
+    EXPECT_TRUE(RightClickOpensFile()) << "after OK the right button acts as the left\n" << Term.ScreenText();
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(5000).Ok());
 }
 
 }  // namespace
