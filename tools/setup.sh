@@ -3,9 +3,10 @@
 # builds the reader into build/ with GCC.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# clang and its runtimes (libFuzzer, the sanitizers) for the test builds.
+# clang and its runtimes (libFuzzer, the sanitizers) for the test builds;
+# pandoc for bookmake's documents.
 packages="cmake g++ pkg-config libncursesw5-dev libstorm-dev libvterm-dev libgtest-dev libgmock-dev
-          clang libclang-rt-14-dev"
+          clang libclang-rt-14-dev pandoc"
 if [ "$(dpkg-query -W -f='${Status}\n' $packages 2>/dev/null | grep -c 'install ok installed')" -ne "$(echo $packages | wc -w)" ]; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq

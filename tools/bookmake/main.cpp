@@ -1,15 +1,20 @@
-// bookmake: makes a book from a plain text.
+// bookmake: makes a book from a plain text or a document.
 //
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]
 //            [--reader PROGRAM] -o DIR TEXT
 //
-// TEXT is UTF-8 or code page 437, with LF or CR LF line ends. DIR, which
+// TEXT is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
+// HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX file (known by its
+// extension or its first bytes), which pandoc turns into plain text first
+// (tools/bookmake/convert.h). A document's chapters follow its top-level
+// headings, after a title page of its title, authors and date, unless
+// --split or --lines is given. DIR, which
 // must not exist yet, receives the chapter files NAME.000, NAME.001, ...
 // (GLIMWORT unless --name says otherwise): code page 437 with CR LF ends,
 // lines wrapped at 78 columns (tools/bookmake/plaintext.h has the rules).
 // --split starts a chapter at each line that matches REGEX (ECMAScript
 // syntax, matched against the text as written); otherwise --lines N starts
-// one every N lines (1000 when neither is given). --compress implodes the
+// one every N lines (1000 when neither is given, for a plain text). --compress implodes the
 // chapters (ASCII literal coding and a 4,096-byte dictionary unless told).
 // With --name or --compress the book needs a reader set up for it: a copy of
 // PROGRAM (by default the reader beside this tool) patched by bookpatch is
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 #include "tools/bookmake/bookwriter.h"
+#include "tools/bookmake/convert.h"
 #include "tools/bookmake/plaintext.h"
 #include "tools/common/toolfiles.h"
 
@@ -134,6 +140,36 @@ bool PatchReader(const TOptions& o, const std::string& newDir, std::string& erro
     return true;
 }
 
+// Chapter 0 of a document: its title, authors and date centred, then
+// what came before its first heading; the marks come off the headings.
+void AddTitlePage(TChapters& chapters, const TConverted& document, const std::string& fileStem,
+                  TConversionReport& report) {
+    const std::string mark = std::string(ChapterMark) + " ";
+    for (auto& chapter : chapters)   // the headings, and the contents of chapter 0
+        for (std::string& line : chapter)
+            if (const std::size_t at = line.find(mark); at != std::string::npos) line.erase(at, mark.size());
+    std::vector<std::string> page = {"", ""};
+    auto centred = [&](const std::string& utf8) {
+        bool wasUtf8 = true;
+        for (const std::string& piece : WrapLine(ToCp437Line(DecodeText(utf8, wasUtf8), report)))
+            page.push_back(std::string((78 - std::min<std::size_t>(piece.size(), 78)) / 2, ' ') + piece);
+    };
+    centred(document.Title.empty() ? fileStem : document.Title);
+    page.push_back("");
+    for (const std::string& author : document.Authors) centred(author);
+    if (!document.Date.empty()) {
+        page.push_back("");
+        centred(document.Date);
+    }
+    bool blank = true;
+    for (const std::string& l : chapters[0]) blank = blank && l.find_first_not_of(' ') == std::string::npos;
+    if (!blank) {
+        page.push_back("");
+        page.insert(page.end(), chapters[0].begin(), chapters[0].end());
+    }
+    chapters[0] = std::move(page);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,8 +194,27 @@ int main(int argc, char** argv) {
         std::cerr << "bookmake: " << error << '\n';
         return 1;
     }
+    const std::string format = InputFormat(o.Text, text);
+    if (format.empty()) {
+        std::cerr << "bookmake: cannot tell what kind of file " << o.Text
+                  << " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex\n";
+        return 1;
+    }
+    // A document's chapters follow its headings, after a title page of its
+    // own, unless --split or --lines says otherwise.
+    const bool byHeadings = format != "plain" && o.Split.empty() && o.Lines == 0;
+    TConverted document;
+    if (format != "plain") {
+        if (!ConvertDocument(o.Text, format, byHeadings, document, error)) {
+            std::cerr << "bookmake: " << error << '\n';
+            return 1;
+        }
+        text = document.Text;
+        if (byHeadings) rule = TSplitRule{std::regex(std::string("^") + ChapterMark), 0};
+    }
     TConversionReport report;
-    const TChapters chapters = MakeChapters(text, rule, report);
+    TChapters chapters = MakeChapters(text, rule, report);
+    if (byHeadings) AddTitlePage(chapters, document, fs::path(o.Text).stem().string(), report);
     if (chapters.size() > 1000) {
         std::cerr << "bookmake: " << chapters.size() << " chapters; a book has at most 1000\n";
         return 1;
