@@ -1,6 +1,6 @@
 // Ending signals end the reader at once with 128 + the signal and the
 // terminal given back, also while it is busy: in the middle of a long
-// chapter read, during the title's wait, in a modal dialog.
+// chapter read, while it prints, during the title's wait, in a modal dialog.
 #include <signal.h>
 #include <unistd.h>
 #include <chrono>
@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum TMoment { mRead, mTitle, mNotice };
+enum TMoment { mRead, mPrint, mTitle, mNotice };
 
 struct TSignalCase {
     const char* Name;
@@ -32,16 +32,18 @@ TEST_P(EndingSignal, EndsTheReaderAtOnceWithTheTerminalGivenBack) {
     const std::string settings = SttySettings(before.Output());
     ASSERT_NE(settings, "");
 
-    if (c.When == mRead) {
+    if (c.When == mRead || c.When == mPrint) {
         // A chapter of 2 GB that takes no disk: a hole, read as zero bytes.
         ASSERT_EQ(truncate((Dir / "GLIMWORT.001").c_str(), 2ll << 30), 0);
-        Start();
-        Term().Send(Key::F(9));
-        ASSERT_TRUE(Term().WaitForText("Loading next Chapter", 5000)) << Term().ScreenText();
+        Start({"READER_LPT1=" + (Dir / "printer.out").string()});
+        // Print Book prints chapter 0, then starts on the long one.
+        Term().Send(c.When == mRead ? Key::F(9) : Key::F(4));
+        const char* notice = c.When == mRead ? "Loading next Chapter" : "Currently Printing Chapter # 1";
+        ASSERT_TRUE(Term().WaitForText(notice, 5000)) << Term().ScreenText();
         usleep(500000);
-        // Still reading: the notice stands and the window has not come.
+        // Still at work: the notice stands.
         Term().Pump(0);
-        ASSERT_TRUE(Term().ScreenContains("Loading next Chapter")) << Term().ScreenText();
+        ASSERT_TRUE(Term().ScreenContains(notice)) << Term().ScreenText();
         ASSERT_TRUE(Term().Running());
     } else {
         ASSERT_TRUE(Term().Start(READER_PATH, {}, {}, Dir.string())) << Term().Error();
@@ -64,12 +66,13 @@ TEST_P(EndingSignal, EndsTheReaderAtOnceWithTheTerminalGivenBack) {
     EXPECT_FALSE(Term().ModeOn(1002) || Term().ModeOn(1006)) << "mouse reporting";
     EXPECT_TRUE(Term().CursorVisible());
     EXPECT_EQ(Term().Stty(), settings);
-    if (c.When == mRead) fs::remove(Dir / "GLIMWORT.001");
+    fs::remove(Dir / "GLIMWORT.001");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal,
                          ::testing::Values(TSignalCase{"TermDuringAChapterRead", mRead, SIGTERM},
                                            TSignalCase{"HupDuringAChapterRead", mRead, SIGHUP},
+                                           TSignalCase{"TermDuringAPrintJob", mPrint, SIGTERM},
                                            TSignalCase{"TermDuringTheTitleWait", mTitle, SIGTERM},
                                            TSignalCase{"IntDuringTheTitleWait", mTitle, SIGINT},
                                            TSignalCase{"TermInTheNotice", mNotice, SIGTERM}),
