@@ -66,7 +66,7 @@ void Report(const char* format, ...) {
 // The child: start the driver, show a cell, then say what each input is.
 // 'a' changes one cell, 'f' fills the whole screen, 'c' shows a block
 // cursor and 'v' hides it, 'b' beeps, 's' stops and starts the driver,
-// Ctrl-C crashes, Alt-X ends.
+// 'w' works for 5 s without waiting for input, Ctrl-C crashes, Alt-X ends.
 [[noreturn]] void RunDriver() {
     TTerminalDriver driver;
     driver.Start();
@@ -106,6 +106,10 @@ void Report(const char* format, ...) {
             if (in.KeyCode == 0x2F76) driver.SetCursor(3, 4, false, false);
             if (in.KeyCode == 0x3062) driver.Beep();
             if (in.KeyCode == 0x2E03) abort();   // Ctrl-C: crash here
+            if (in.KeyCode == 0x1177) {           // 'w': long work, away from the input wait
+                Report("working");
+                sleep(5);
+            }
             if (in.KeyCode == 0x2166)
                 for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i)
                     pc::VideoMemory()[i] = {0xB1, 0x17};
@@ -357,6 +361,23 @@ TEST_F(DriverInPty, ResizeAndHangup) {
     EXPECT_EQ(Expect("again"), "again 1");
     Expect("stopped");
     EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(DriverInPty, AnEndingSignalDuringWorkEndsAtOnceWithTheTerminalGivenBack) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        Launch();
+        Expect("flushed");
+        ASSERT_EQ(write(Master, "w", 1), 1);
+        Expect("working");
+        kill(Child, sig);
+        EXPECT_EQ(ExitCode(), 128 + sig);
+        const std::string out = TakeOutput();
+        const std::size_t restore = out.rfind('\x18');   // ends a sequence cut off in the middle
+        ASSERT_NE(restore, std::string::npos);
+        for (const char* bytes : {"\033[?1002l", "\033[?25h", "\033[?1049l"})
+            EXPECT_NE(out.find(bytes, restore), std::string::npos) << sig << " " << bytes + 1;
+        Relaunchable();
+    }
 }
 
 TEST_F(DriverInPty, EndingSignals) {
