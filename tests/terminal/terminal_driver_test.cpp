@@ -352,6 +352,8 @@ TEST_F(DriverInPty, ResizeAndHangup) {
     EXPECT_EQ(Expect("down"), "down 0 0 1");
 
     // The terminal goes away: reported, again on the next wait, and the child ends.
+    // The hangup that comes with it is reported only to a child in its wait.
+    ASSERT_TRUE(ChildWaiting());
     close(Master);
     Master = -1;
     // Closing the master both ends input and hangs the session up: either
