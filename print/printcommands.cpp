@@ -81,7 +81,14 @@ void EndPrintJob() {
     RestoreScrollPending = 1;
     if (CurrentChapter > 0) {
         MakeChapterFileName();
+        // The window behind draws when this one goes, and would take the
+        // restore and record its own place: the place shown is kept for
+        // the window made anew.
+        const int16_t shownX = BookmarkRecord.ScrollX, shownY = BookmarkRecord.ScrollY;
         CloseChapterWindow();
+        BookmarkRecord.ScrollX = shownX;
+        BookmarkRecord.ScrollY = shownY;
+        RestoreScrollPending = 1;
         OpenChapterWindow(ChapterFileName);
     }
     dos::Check(PrinterOut.Write("\f\r\n"));

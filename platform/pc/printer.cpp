@@ -1,13 +1,18 @@
 // Printer status from the device, the target kind or a status file.
 #include "platform/pc/printer.h"
 
+#include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace pc {
@@ -43,11 +48,42 @@ int ParseStatus(std::string text) {
     return value <= 0xFF ? static_cast<int>(value) : -1;
 }
 
+// The first line of the file, or "" when it has none. The open never
+// blocks: a device gives what it has at once, and a FIFO is given a second
+// for a writer to answer; a writer that leaves without writing (one that
+// had answered the read before) is waited past.
+std::string FirstLine(const char* path) {
+    // Real time even under the fake clock: the wait is the writer's.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto msLeft = [&] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(left.count(), 0));
+    };
+    for (;;) {
+        const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return "";
+        struct stat st {};
+        const bool fifo = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+        if (fifo) {
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, msLeft());
+        }
+        char buf[32];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) < 0 && errno == EINTR) {
+        }
+        close(fd);
+        if (n > 0) {
+            const std::string text(buf, static_cast<std::size_t>(n));
+            return text.substr(0, text.find('\n'));
+        }
+        if (!fifo || msLeft() == 0) return "";
+        usleep(1000);
+    }
+}
+
 uint8_t StatusFromFile(const char* path) {
-    std::ifstream in(path);
-    std::string text;
-    if (!in || !std::getline(in, text)) return StatusOffLine;
-    const int value = ParseStatus(text);
+    const int value = ParseStatus(FirstLine(path));
     return value < 0 ? StatusOffLine : static_cast<uint8_t>(value);
 }
 

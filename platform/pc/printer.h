@@ -3,7 +3,9 @@
 // 0 time-out.
 //   - READER_LPT1_STATUS=FILE (port 0): the byte is read afresh from FILE on
 //     every call, written as 30h, 0x30 or 48; a file that cannot be read or
-//     holds no such byte gives 00h (off line).
+//     holds no such byte gives 00h (off line). The read never blocks for
+//     good: a FIFO there has a second to answer each read (a test can so
+//     be the printer, answering read by read), a device gives what it has.
 //   - A parallel or USB printer device: its LPGETSTATUS register with bits
 //     3 and 6 inverted (they are active low). A device that is no printer
 //     port (say /dev/null) takes bytes as a file does and gives 90h; one

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -42,6 +43,15 @@ TEST_F(StatusFile, AnythingElseIsOffLine) {
         EXPECT_EQ(pc::PrinterStatusByte(0), 0x00) << text;
     }
     unlink(Path.c_str());
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
+}
+
+// A FIFO nobody writes, or a device, does not hold the status read: it is
+// off line (a FIFO after a second's wait for its writer).
+TEST_F(StatusFile, AFifoWithoutAWriterOrADeviceIsOffLineWithoutBlocking) {
+    ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0);
+    EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
+    setenv("READER_LPT1_STATUS", "/dev/zero", 1);
     EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
 }
 

@@ -23,6 +23,7 @@ protected:
     // The reader on chapter n of a book of chapters 0 to last, scrolled to line top.
     void ReadingChapter(int n, int last, int top) {
         WriteBook(last);
+        OpenChapterWindow("GLIMWORT.000");   // the chapter-0 window stays behind the others
         WriteNumbered("GLIMWORT.00" + std::to_string(n), 100);
         CurrentChapter = static_cast<int16_t>(n);
         OpenChapterWindow("GLIMWORT.00" + std::to_string(n));
@@ -64,7 +65,7 @@ TEST_F(CommandTest, PrintBookPrintsEveryChapterAndAsksWhenTheNextIsMissing) {
     ASSERT_NE(ChapterWindow, nullptr);
     EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
     EXPECT_EQ(ChapterWindow->Viewer->Delta.Y, 30);
-    EXPECT_EQ(Titles().size(), 1u);   // the notice has gone
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.002", "GLIMWORT.000"}));   // the notice has gone
 }
 
 TEST_F(CommandTest, NoThenStillMissingWarnsAndAsksAgain) {

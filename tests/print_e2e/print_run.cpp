@@ -1,0 +1,125 @@
+#include "tests/print_e2e/print_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string Header(int page, int chapter) {
+    char line[96];
+    snprintf(line, sizeof line, "Page Number: %6d%40sChapter Number: %3d", page, "", chapter);
+    return std::string("\r\n\r\n") + line + "\r\n\r\n";
+}
+
+}  // namespace
+
+void PrintRun::SetUp() {
+    BookRun::SetUp();
+    for (const auto& entry : fs::directory_iterator(Dir)) fs::remove(entry.path());
+    Status("90h");
+}
+
+void PrintRun::WriteBook(int last, int lines, const fs::path& dir) const {
+    for (int n = 0; n <= last; ++n) {
+        char name[32];
+        snprintf(name, sizeof name, "GLIMWORT.%03d", n);
+        std::ofstream out((dir.empty() ? Dir : dir) / name, std::ios::binary);
+        out << "CHAPTER " << n << "\r\n";
+        for (int k = 2; k <= lines; ++k) out << "chapter " << n << " line " << k << "\r\n";
+    }
+}
+
+void PrintRun::StartPrinting(const std::string& target, const std::string& status) {
+    Start({"READER_LPT1=" + (target.empty() ? (Dir / "lpt1.prn").string() : target),
+           "READER_LPT1_STATUS=" + (status.empty() ? StatusPath() : status)},
+          "CHAPTER 0");
+}
+
+void PrintRun::Status(const std::string& text) const { std::ofstream(Dir / "status") << text << "\n"; }
+
+std::string PrintRun::Printed(const std::string& name) const { return ReadAll(Dir / name); }
+
+bool PrintRun::WaitJobEnd(const std::string& name, int ms) {
+    return Term().WaitFor(
+        [&] {
+            const std::string bytes = Printed(name);
+            return bytes.size() >= 3 && bytes.compare(bytes.size() - 3, 3, "\f\r\n") == 0;
+        },
+        ms);
+}
+
+std::string ExpectedJob(const std::vector<fs::path>& chapters, int firstChapter) {
+    std::string bytes;
+    int page = 1;
+    int chapter = firstChapter;
+    for (const fs::path& file : chapters) {
+        const std::string text = ReadAll(file);
+        bytes += Header(page++, chapter);
+        int count = 0;
+        for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            if (++count > 55) {
+                bytes += "\f" + Header(page++, chapter);
+                count = 1;
+            }
+            bytes += text.substr(start, end - start) + "\r\n";
+        }
+        ++chapter;
+    }
+    return bytes + "\f\r\n";
+}
+
+TStatusServer::TStatusServer(fs::path fifo, std::function<std::string(int)> answer)
+    : Fifo(std::move(fifo)), Answer(std::move(answer)) {
+    fs::remove(Fifo);
+    mkfifo(Fifo.c_str(), 0600);
+    Thread = std::thread([this] { Run(); });
+}
+
+TStatusServer::~TStatusServer() {
+    Stop = true;
+    Thread.join();
+}
+
+void TStatusServer::Run() {
+    while (!Stop) {
+        // Succeeds once a reader has the FIFO open.
+        const int fd = open(Fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            usleep(500);
+            continue;
+        }
+        const std::string answer = Answer(Served + 1) + "\n";
+        if (write(fd, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size())) {
+            // Taken, or left by a reader that had already read its answer and went.
+            for (bool readerGone = false; !Stop;) {
+                int unread = 0;
+                ioctl(fd, FIONREAD, &unread);
+                if (unread == 0) {
+                    ++Served;
+                    break;
+                }
+                if (readerGone) break;
+                pollfd p{fd, 0, 0};
+                poll(&p, 1, 1);
+                readerGone = (p.revents & POLLERR) != 0;   // what it read is counted above
+            }
+        }
+        close(fd);
+    }
+}
