@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -45,10 +46,12 @@ void PrintRun::WriteBook(int last, int lines, const fs::path& dir) const {
     }
 }
 
-void PrintRun::StartPrinting(const std::string& target, const std::string& status) {
-    Start({"READER_LPT1=" + (target.empty() ? (Dir / "lpt1.prn").string() : target),
-           "READER_LPT1_STATUS=" + (status.empty() ? StatusPath() : status)},
-          "CHAPTER 0");
+void PrintRun::StartPrinting(const std::string& target, const std::string& status,
+                             const std::vector<std::string>& env) {
+    std::vector<std::string> all = {"READER_LPT1=" + (target.empty() ? (Dir / "lpt1.prn").string() : target),
+                                    "READER_LPT1_STATUS=" + (status.empty() ? StatusPath() : status)};
+    all.insert(all.end(), env.begin(), env.end());
+    Start(all, "CHAPTER 0");
 }
 
 void PrintRun::Status(const std::string& text) const { std::ofstream(Dir / "status") << text << "\n"; }
@@ -86,6 +89,7 @@ std::string ExpectedJob(const std::vector<fs::path>& chapters, int firstChapter)
 
 TStatusServer::TStatusServer(fs::path fifo, std::function<std::string(int)> answer)
     : Fifo(std::move(fifo)), Answer(std::move(answer)) {
+    signal(SIGPIPE, SIG_IGN);   // a reader that has gone is an error of the write, not the end of the test
     fs::remove(Fifo);
     mkfifo(Fifo.c_str(), 0600);
     Thread = std::thread([this] { Run(); });

@@ -19,7 +19,8 @@ protected:
     void WriteBook(int last, int lines = 20, const std::filesystem::path& dir = {}) const;
     // Starts the reader on the book with the printer as given (the file
     // target and the status file by default).
-    void StartPrinting(const std::string& target = "", const std::string& status = "");
+    void StartPrinting(const std::string& target = "", const std::string& status = "",
+                       const std::vector<std::string>& env = {});
     void Status(const std::string& text) const;
     std::string Printed(const std::string& name = "lpt1.prn") const;
     // Waits until the printer file ends with the end of a job.
