@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "platform/dos/dos.h"
 
@@ -118,9 +119,10 @@ int SysRead(int fd, void* buf, std::size_t count, std::size_t& done) {
     return 0;
 }
 
-int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done) {
+int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done, bool mayBePipe) {
     if (int err = TakeInjected(ioWrite)) return err;
-    TPipeSignalGuard guard;
+    std::optional<TPipeSignalGuard> guard;
+    if (mayBePipe) guard.emplace();
     while (done < count) {
         const ssize_t n = write(fd, static_cast<const char*>(buf) + done, count - done);
         if (n < 0) {

@@ -21,7 +21,9 @@ bool IsDevicePath(const std::string& path);
 // Each returns 0 or the errno of the failure.
 int SysOpen(const std::string& path, int flags, int& fd);
 int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);     // until count or end of file
-int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done);  // all of it; a stuck write is ENOSPC
+// All of it; a stuck write is ENOSPC. mayBePipe false (a regular file, a
+// device that is no pipe) spares the four calls that hold SIGPIPE back.
+int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done, bool mayBePipe = true);
 int SysUnlink(const std::string& path);
 int SysCommit(int fd);
 int SysRename(const std::string& from, const std::string& to);

@@ -64,7 +64,7 @@ int TFile::Read(void* buf, std::size_t count, std::size_t& done) {
 int TFile::Write(const void* buf, std::size_t count) {
     if (Fd < 0) return deInvalidHandle;
     std::size_t done = 0;   // a retry goes on from what was written
-    return RunChecked([&] { return SysWrite(Fd, buf, count, done); }, Device, deNotReady,
+    return RunChecked([&] { return SysWrite(Fd, buf, count, done, Device); }, Device, deNotReady,
                       [](int err) { return err == EBADF ? deAccessDenied : deWriteFault; });
 }
 

@@ -134,7 +134,7 @@ int TPrinterOut::Write(const void* buf, std::size_t count) {
     return RunChecked(
         [&] {
             if (int err = Reach()) return err;
-            const int err = SysWrite(Fd, buf, count, done);
+            const int err = SysWrite(Fd, buf, count, done, Target != pc::ptFile);
             if (err == EPIPE && Child > 0) {
                 // The command has gone: a retry starts it again.
                 close(Fd);
