@@ -171,4 +171,18 @@ TEST_F(PrintRun, ATargetThatFailsMidJobGoesThroughThePrompt) {
     EXPECT_TRUE(Term().TerminalRestored()) << Term().ModesLeftOn();
 }
 
+// An ending signal while a job is held up by a command that does not read
+// (its pipe full) ends the reader at once, the terminal given back.
+TEST_F(PrintRun, SigtermInTheMiddleOfAJobEndsTheReader) {
+    WriteBook(2, 3000);   // more than a pipe holds
+    StartPrinting("|sleep 5");
+    Term().Send(Key::F(4));
+    ASSERT_TRUE(Term().WaitForText("Printing in Progress", 5000)) << Term().ScreenText();
+    ASSERT_TRUE(Term().WaitQuiet(200, 5000));   // asleep in its write
+    kill(Term().Pid(), SIGTERM);
+    const TPtyExit e = Term().WaitExit(3000);
+    EXPECT_TRUE(e.Exited && e.Code == 128 + SIGTERM) << e.Describe();
+    EXPECT_TRUE(Term().TerminalRestored()) << Term().ModesLeftOn();
+}
+
 }  // namespace
