@@ -50,24 +50,19 @@ struct THitSink : TLineSink {
     }
 };
 
-// One chapter's text, block by block. A block in which the text cannot
-// stand (nor across its start, with the end of the block before) is only
-// counted through, not split into lines: most of a book is passed over at
-// the speed of memchr.
+// One chapter's text, block by block. Only the lines where the text
+// stands in the block's bytes are split and searched; the lines between
+// are only counted through, so most of a book is passed over at the speed
+// of memchr. A block's first line may go on from the block before (and a
+// match may run across the seam): it is always split.
 class TChapterScan {
 public:
-    TChapterScan(TBookSearch& search, const TTextMatcher& matcher, std::string_view text,
-                 const TSearchProgress& progress)
-        : Search(search), Matcher(matcher), Overlap(text.size() - 1), Progress(progress),
-          Sink(search, matcher, progress), Splitter(Sink) {}
+    TChapterScan(TBookSearch& search, const TTextMatcher& matcher, const TSearchProgress& progress)
+        : Search(search), Matcher(matcher), Progress(progress), Sink(search, matcher, progress), Splitter(Sink) {}
 
     // False once the text has ended or the search is to stop.
     bool Feed(const char* data, std::size_t count) {
-        std::size_t lines = 0;
-        const bool skip = !MayHold(data, count) && Splitter.Skip(data, count, lines);
-        Sink.LineNo += lines;
-        Remember(data, count);
-        if (!skip && !Splitter.Feed(data, count)) return false;
+        if (!FeedLines(data, count)) return false;
         Search.Stopped = !Progress(Search);
         return !Search.Stopped;
     }
@@ -76,24 +71,41 @@ public:
     }
 
 private:
-    bool MayHold(const char* data, std::size_t count) const {
+    bool FeedLines(const char* data, std::size_t count) {
         const std::string_view block(data, count);
-        if (Matcher.Find(block) != std::string_view::npos) return true;
-        const std::string seam = Tail + std::string(block.substr(0, Overlap));
-        return Matcher.Find(seam) != std::string_view::npos;
+        std::size_t pos = LineEnd(block, 0);
+        if (!Splitter.Feed(data, pos)) return false;
+        while (pos < count) {
+            const std::size_t at = Matcher.Find(block, pos);
+            const std::size_t from = at == std::string_view::npos ? count : LineStart(block, pos, at);
+            std::size_t lines = 0;
+            if (from > pos && !Splitter.Skip(data + pos, from - pos, lines))
+                return Splitter.Feed(data + pos, count - pos);   // a Ctrl-Z: the rules decide
+            Sink.LineNo += lines;
+            if (at == std::string_view::npos) break;
+            const std::size_t end = LineEnd(block, at);
+            if (!Splitter.Feed(data + from, end - from)) return false;
+            pos = end;
+        }
+        return true;
     }
-    void Remember(const char* data, std::size_t count) {
-        Tail.append(data + (count > Overlap ? count - Overlap : 0), std::min(count, Overlap));
-        if (Tail.size() > Overlap) Tail.erase(0, Tail.size() - Overlap);
+    // Just past the line end at or after at (its CR; an LF after it is
+    // the splitter's to pass over), or the block's end.
+    static std::size_t LineEnd(std::string_view block, std::size_t at) {
+        const std::size_t cr = block.find('\r', at);
+        return cr == std::string_view::npos ? block.size() : cr + 1;
+    }
+    // Where the line that holds at begins, not before pos.
+    static std::size_t LineStart(std::string_view block, std::size_t pos, std::size_t at) {
+        const std::size_t cr = block.substr(pos, at - pos).rfind('\r');
+        return cr == std::string_view::npos ? pos : pos + cr + 1;
     }
 
     TBookSearch& Search;
     const TTextMatcher& Matcher;
-    const std::size_t Overlap;   // the text's length less one
     const TSearchProgress& Progress;
     THitSink Sink;
     TLineSplitter Splitter;
-    std::string Tail;   // the last bytes before the block at hand
 };
 
 // A compressed chapter is exploded straight into the scan: the work file
@@ -145,7 +157,7 @@ TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgr
         if (search.Stopped) break;
         dos::TFile file;
         if (file.Open(name, dos::omRead, dos::fkRegularOnly) != 0) continue;   // unreadable: passed over
-        TChapterScan scan(search, matcher, text, progress);
+        TChapterScan scan(search, matcher, progress);
         ScanChapter(file, scan);
         if (search.Stopped) break;
     }

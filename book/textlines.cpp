@@ -1,7 +1,6 @@
 #include "book/textlines.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -27,7 +26,10 @@ std::size_t CountByte(const char* data, std::size_t count, char c) {
         uint64_t w;
         std::memcpy(&w, data + i, 8);
         const uint64_t x = w ^ pattern;
-        n += static_cast<std::size_t>(std::popcount(~(((x & low7) + low7) | x | low7)));
+        // One bit a zero byte, at the byte's low end; the product sums them in the top byte
+        // (no popcount instruction is to be counted on).
+        const uint64_t zeros = (~(((x & low7) + low7) | x | low7)) >> 7;
+        n += static_cast<std::size_t>((zeros * ones) >> 56);
     }
     for (; i < count; ++i) n += data[i] == c;
     return n;

@@ -7,6 +7,7 @@
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/booksearch.h"
+#include "book/textlines.h"
 #include "book/patchblock.h"
 #include "platform/dcl/dcl.h"
 #include "book/find.h"
@@ -230,6 +231,61 @@ TEST_F(BookFindTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
     std::ifstream work(Dir / "READER.WRK", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(work)), std::istreambuf_iterator<char>()),
               "the window's chapter");
+}
+
+// The hits of a book whatever its blocks look like: text made of words,
+// the text among them, every kind of line end, lines past 255 characters
+// and a Ctrl-Z, searched plain and compressed, against each line of the
+// text rules searched on its own.
+TEST_F(BookFindTest, SameHitsAsLineByLineWhateverTheBlocks) {
+    const char* const words[] = {"heron", "HERON", "reed", "marsh", "he", "ron", "  ", "\t", "her"};
+    const char* const ends[] = {"\r\n", "\r", "\n", "\r\n\r\n", ""};
+    unsigned seed = 7;
+    auto next = [&](unsigned n) { return ((seed = seed * 1103515245 + 12345) >> 8) % n; };
+    std::vector<std::string> texts;
+    for (int c = 0; c < 4; ++c) {
+        std::string text;
+        while (text.size() < 200000) {
+            text += words[next(9)];
+            text += next(7) == 0 ? ends[next(5)] : " ";
+            if (next(5000) == 0) text += std::string(300, 'x') + "heron";   // past what a line keeps
+        }
+        if (c == 2) text.insert(150000, "\x1A");
+        texts.push_back(text);
+    }
+    std::vector<std::string> expected;
+    for (int c = 0; c < 4; ++c) {
+        struct TAll : TLineSink {
+            std::vector<std::string> Lines;
+            bool Line(std::string_view l) override { return Lines.emplace_back(l), true; }
+        } all;
+        TLineSplitter splitter(all);
+        splitter.Feed(texts[c].data(), texts[c].size());
+        splitter.Finish();
+        for (std::size_t i = 0; i < all.Lines.size(); ++i)
+            if (const std::size_t at = FindForward(all.Lines[i], "heron", false); at != std::string_view::npos)
+                expected.push_back(std::to_string(c) + ":" + std::to_string(i) + ":" + std::to_string(at));
+    }
+    ASSERT_GT(expected.size(), 1000u);
+    std::filesystem::remove(Dir / "GLIMWORT.004");
+    for (bool compressed : {false, true}) {
+        for (int c = 0; c < 4; ++c) {
+            std::string bytes = texts[c];
+            if (compressed) {
+                ASSERT_EQ(dcl::Implode(texts[c], dcl::dcAscii, 4096, bytes), dcl::dcOk);
+            }
+            Write("GLIMWORT.00" + std::to_string(c), bytes);
+        }
+        CompressedChapters = compressed;
+        std::vector<std::string> found;
+        for (const TBookHit& h : SearchBook("heron", false, Always).Hits)   // the first 1,000
+            found.push_back(std::to_string(h.Chapter) + ":" + std::to_string(h.Line) + ":" + std::to_string(h.Col));
+        EXPECT_EQ(found, std::vector<std::string>(expected.begin(), expected.begin() + found.size())) << compressed;
+        EXPECT_EQ(found.size(), 1000u);
+        const TBookSearch s = SearchBook("heron", false, Always);
+        EXPECT_EQ(s.Hits.size() + s.More, expected.size()) << compressed;
+        CompressedChapters = 0;
+    }
 }
 
 TEST_F(BookFindTest, ListsAThousandHitsAndCountsTheRest) {
