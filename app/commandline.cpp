@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include "app/options.h"
 #include "platform/dos/dos.h"
 
 #ifndef READER_VERSION
@@ -9,13 +10,6 @@
 #endif
 
 namespace {
-
-bool IsOptionWord(std::string_view arg) {
-    std::string s(arg);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s == "MONO" || s == "BW" || s == "NOMOUSE";
-}
 
 // MONO, BW and NOMOUSE, bare or with a DOS switch character before them.
 bool IsReaderOption(std::string_view arg) {

@@ -5,13 +5,18 @@
 #include "platform/tv/program.h"
 
 namespace {
-std::string Upper(const char* arg) {
+std::string Upper(std::string_view arg) {
     std::string s(arg);
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 }  // namespace
+
+bool IsOptionWord(std::string_view arg) {
+    const std::string s = Upper(arg);
+    return s == "MONO" || s == "BW" || s == "NOMOUSE";
+}
 
 void ApplyCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {

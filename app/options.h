@@ -2,7 +2,10 @@
 // whole arguments, in order, so a later option wins; anything else is
 // ignored without a message.
 #pragma once
+#include <string_view>
 
+// True when arg is one of the option words, in any case.
+bool IsOptionWord(std::string_view arg);
 // Applies the options to AppPalette and the patch block's flags; NOMOUSE
 // also hides the mouse pointer once.
 void ApplyCommandLine(int argc, const char* const* argv);

@@ -148,7 +148,6 @@ void ScanChapter(dos::TFile& file, TChapterScan& scan) {
 TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgress& progress) {
     TBookSearch search;
     if (text.empty()) return search;
-    text = text.substr(0, 255);
     const TTextMatcher matcher(text, matchCase);
     for (; search.Chapter <= 999; ++search.Chapter) {
         const std::string name = ChapterName(search.Chapter);

@@ -33,10 +33,11 @@ struct THit {
 THit Scan(const TLineCollection& lines, int from, int to, std::size_t col, bool backward) {
     const std::string_view text = FindData.Text.View();
     const bool matchCase = FindData.Options & foMatchCase;
+    const TTextMatcher matcher(text, matchCase);   // made once, not once a line
     const int step = backward ? -1 : 1;
     for (int line = from; line != to; line += step, col = backward ? std::string_view::npos : 0) {
         const std::string_view s = lines.LineAt(line);
-        const std::size_t at = backward ? FindBackward(s, text, matchCase, col) : FindForward(s, text, matchCase, col);
+        const std::size_t at = backward ? FindBackward(s, text, matchCase, col) : matcher.Find(s, col);
         if (at != std::string_view::npos) return {line, at};
     }
     return {};
