@@ -134,7 +134,7 @@ void ScanChapter(dos::TFile& file, TChapterScan& scan) {
     if (CompressedChapters) {
         auto work = std::make_unique<dcl::TWorkArea>();   // zeroed
         TExplodeToScan x{file, scan};
-        explode(ReadChapter, WriteScan, work->Bytes, &x);
+        dcl::ExplodeStream(ReadChapter, WriteScan, work->Bytes, &x);   // no library: nothing found
     } else {
         static char block[64 * 1024];
         for (std::size_t got = 0; file.Read(block, sizeof block, got) == 0 && got > 0;)

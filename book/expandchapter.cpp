@@ -51,13 +51,13 @@ TExpandResult ExpandChapter(std::string& fileName) {
     if (x.WorkFile.Open(tempName, dos::omCreate, dos::fkRegularOnly) != 0) return erCannotOpen;
 
     std::memset(ExplodeWorkArea.Bytes, 0, sizeof ExplodeWorkArea.Bytes);
-    const unsigned code = explode(ReadCompressed, WriteExpanded, ExplodeWorkArea.Bytes, &x);
+    const unsigned code = dcl::ExplodeStream(ReadCompressed, WriteExpanded, ExplodeWorkArea.Bytes, &x);
     x.CompressedFile.Close();
     if (x.WorkFile.Close() != 0 && x.WriteError == 0) x.WriteError = dos::deWriteFault;
 
-    if (x.WriteError) {
+    if (x.WriteError || code == dcl::dcNoLibrary) {
         dos::Erase(tempName);
-        return erCannotWrite;
+        return x.WriteError ? erCannotWrite : erCannotOpen;
     }
     if (dos::Rename(tempName, workName) != 0) {
         dos::Erase(tempName);

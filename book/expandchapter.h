@@ -20,7 +20,8 @@ inline constexpr std::string_view WorkFileName = ".\\READER.WRK";
 enum TExpandResult {
     erExpanded,       // the work file holds the whole chapter
     erDamaged,        // the work file holds what came before damage in the chapter (maybe nothing)
-    erCannotOpen,     // the chapter could not be opened or the work file not be made
+    erCannotOpen,     // the chapter could not be opened or expanded (no compression library),
+                      // or the work file not be made
     erCannotWrite,    // a write of the work file failed (a full disk): it holds nothing new
 };
 

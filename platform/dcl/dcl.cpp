@@ -1,11 +1,47 @@
 #include "platform/dcl/dcl.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "platform/dcl/fault.h"
+
 namespace dcl {
+
+const char* const LibraryName = DCL_LIBRARY_SONAME;
+
 namespace {
+
+using TExplode = unsigned int (*)(TDclReadRoutine, TDclWriteRoutine, char*, void*);
+using TImplode = unsigned int (*)(TDclReadRoutine, TDclWriteRoutine, char*, void*, unsigned int*, unsigned int*);
+
+struct TEntries {
+    TExplode Explode = nullptr;
+    TImplode Implode = nullptr;
+};
+
+bool LoadFailureInjected = false;
+
+// The entries, the library loaded at the first call; null when it cannot
+// be. A failed load is tried again at the next call.
+const TEntries* Entries() {
+    static TEntries entries;
+    if (LoadFailureInjected) return nullptr;
+    if (!entries.Explode) {
+        void* library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        auto x = reinterpret_cast<TExplode>(dlsym(library, "explode"));
+        auto i = reinterpret_cast<TImplode>(dlsym(library, "implode"));
+        if (!x || !i) {
+            dlclose(library);
+            return nullptr;
+        }
+        entries = {x, i};
+    }
+    return &entries;
+}
 
 struct TBuffers {
     std::string_view In;
@@ -27,11 +63,24 @@ void WriteBuffer(char* buf, unsigned int* size, void* param) {
 
 }  // namespace
 
+void InjectLoadFailure(bool fail) { LoadFailureInjected = fail; }
+
+unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param) {
+    const TEntries* e = Entries();
+    return e ? e->Explode(readRoutine, writeRoutine, workArea, param) : dcNoLibrary;
+}
+
+unsigned ImplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param,
+                       unsigned* coding, unsigned* dictionaryBytes) {
+    const TEntries* e = Entries();
+    return e ? e->Implode(readRoutine, writeRoutine, workArea, param, coding, dictionaryBytes) : dcNoLibrary;
+}
+
 unsigned Implode(std::string_view in, unsigned coding, unsigned dictionaryBytes, std::string& out) {
     out.clear();
     TBuffers b{in, 0, &out};
     auto work = std::make_unique<TWorkArea>();   // zeroed
-    const unsigned code = implode(ReadBuffer, WriteBuffer, work->Bytes, &b, &coding, &dictionaryBytes);
+    const unsigned code = ImplodeStream(ReadBuffer, WriteBuffer, work->Bytes, &b, &coding, &dictionaryBytes);
     if (code == dcOk && out.size() < 5) out.resize(5, '\0');
     return code;
 }
@@ -40,7 +89,7 @@ unsigned Explode(std::string_view in, std::string& out) {
     out.clear();
     TBuffers b{in, 0, &out};
     auto work = std::make_unique<TWorkArea>();
-    return explode(ReadBuffer, WriteBuffer, work->Bytes, &b);
+    return ExplodeStream(ReadBuffer, WriteBuffer, work->Bytes, &b);
 }
 
 }  // namespace dcl

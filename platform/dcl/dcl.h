@@ -10,6 +10,11 @@
 // or 6 for 1,024, 2,048 or 4,096 bytes); then the coded stream, which ends
 // with its own end code. Explode writes what it expanded before any damage
 // and says so in its result.
+//
+// The library is loaded the first time an entry is called (dlopen of the
+// soname found at build time), not at start: a plain book never maps it, nor
+// the C++ runtime, cryptography and big-number libraries it depends on. When
+// it cannot be loaded the entries give dcNoLibrary and do nothing else.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -18,11 +23,6 @@
 extern "C" {
 typedef unsigned int (*TDclReadRoutine)(char* buf, unsigned int* size, void* param);
 typedef void (*TDclWriteRoutine)(char* buf, unsigned int* size, void* param);
-
-// The work area must be zeroed before each call.
-unsigned int explode(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param);
-unsigned int implode(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param,
-                     unsigned int* coding, unsigned int* dictionaryBytes);
 }
 
 namespace dcl {
@@ -34,6 +34,7 @@ enum : unsigned {
     dcInvalidCoding = 2,       // the literal coding is not 0 or 1
     dcTooShort = 3,            // explode could not read five bytes
     dcDamaged = 4,             // explode met damage or the end of its input before the end code
+    dcNoLibrary = 100,         // the library could not be loaded: nothing was read or written
 };
 // Literal codings.
 enum : unsigned { dcBinary = 0, dcAscii = 1 };
@@ -45,6 +46,14 @@ constexpr std::size_t WorkAreaSize = 64 * 1024;
 struct alignas(16) TWorkArea {
     char Bytes[WorkAreaSize];
 };
+
+// The library's two entries. The work area must be zeroed before each call.
+unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param);
+unsigned ImplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param,
+                       unsigned* coding, unsigned* dictionaryBytes);
+
+// The library's name as the loader is asked for it.
+extern const char* const LibraryName;
 
 // Whole buffers at once, for the tools and tests: out receives the result.
 // Explode refuses an input of fewer than five bytes, which is what implode

@@ -13,6 +13,7 @@
 #include "book/expandchapter.h"
 #include "book/patchblock.h"
 #include "platform/dcl/dcl.h"
+#include "platform/dcl/fault.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
 #include "platform/tv/desktop.h"
@@ -194,6 +195,8 @@ TEST_F(CompressedTest, UnreadableChaptersAndWorkFilesRefuseTheWindow) {
          "The work file " + WorkFullName() + " could not be written."},
         {"chapter refused by the system", "GLIMWORT.001", [] { dos::InjectIoError(dos::ioOpen, EACCES); },
          "Cannot open file " + WorkFullName() + "."},
+        {"no compression library", "GLIMWORT.001", [] { dcl::InjectLoadFailure(true); },
+         "Cannot open file " + WorkFullName() + "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -211,10 +214,11 @@ TEST_F(CompressedTest, UnreadableChaptersAndWorkFilesRefuseTheWindow) {
         EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
         EXPECT_EQ(ScreenAt(1, TextTop, 11), "plain front");
         EXPECT_FALSE(fs::exists(Dir / "READER.WRK.$$$"));
-        if (std::string(c.What) == "disk full") {
+        if (std::string(c.What) == "disk full" || std::string(c.What) == "no compression library") {
             EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
         }
         for (dos::TIoOp op : {dos::ioOpen, dos::ioWrite}) dos::InjectIoError(op, 0, 0);
+        dcl::InjectLoadFailure(false);
     }
 }
 

@@ -59,6 +59,13 @@ struct TBook {
         all << in.rdbuf();
         return all.str();
     }
+    // Whether the program has the compression library mapped.
+    bool MapsCompressionLibrary() const {
+        std::ifstream in("/proc/" + std::to_string(Pty->Pid()) + "/maps");
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str().find("/libstorm.so") != std::string::npos;
+    }
     bool Quit() {
         Pty->Send(Key::Alt('x'));
         return Pty->WaitExit(5000).Ok();
@@ -98,6 +105,22 @@ TEST(CompressedBook, ReadsLikeThePlainBookAndKeepsTheLastChapterInTheWorkFile) {
     EXPECT_TRUE(packed.Quit());
     // The work file stays after the run.
     EXPECT_EQ(packed.Read("READER.WRK"), plain.Read("GLIMWORT.005"));
+}
+
+TEST(CompressedBook, TheCompressionLibraryIsLoadedOnlyToExpandAChapter) {
+    TBook plain(SAMPLE_BOOK_DIR), packed(SAMPLE_COMPRESSED_DIR);
+    ASSERT_TRUE(packed.Pty->Start(READER_COMPRESSED_PATH, {}, {}, packed.Dir.string()));
+    ASSERT_TRUE(packed.Pty->WaitForText("CopyRight Notice", 15000)) << packed.Pty->ScreenText();
+    EXPECT_FALSE(packed.MapsCompressionLibrary());
+    packed.Pty->SendKey(TKey::Enter);   // chapter 0 is expanded and shown
+    ASSERT_TRUE(packed.Pty->WaitForText("THE GLIMWORT LEDGER", 5000)) << packed.Pty->ScreenText();
+    EXPECT_TRUE(packed.MapsCompressionLibrary());
+    // A plain book never needs it.
+    ASSERT_TRUE(plain.Start(READER_PATH)) << plain.Pty->ScreenText();
+    ASSERT_TRUE(plain.Keys(Key::F(9), "CHAPTER ONE")) << plain.Pty->ScreenText();
+    EXPECT_FALSE(plain.MapsCompressionLibrary());
+    EXPECT_TRUE(plain.Quit());
+    EXPECT_TRUE(packed.Quit());
 }
 
 TEST(CompressedBook, AWorkFileThatCannotBeMadeRefusesTheWindow) {

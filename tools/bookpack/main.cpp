@@ -56,14 +56,18 @@ bool Pack(const TOptions& o, const std::string& file) {
         std::cerr << "bookpack: " << error << '\n';
         return false;
     }
+    const unsigned code = o.Expand ? dcl::Explode(in, out) : dcl::Implode(in, o.Coding, o.Dict, out);
+    if (code == dcl::dcNoLibrary) {
+        std::cerr << "bookpack: the compression library " << dcl::LibraryName << " could not be loaded\n";
+        return false;
+    }
     if (o.Expand) {
-        const unsigned code = dcl::Explode(in, out);
         if (code != dcl::dcOk) {
             std::cerr << "bookpack: " << file << " is not a whole imploded file: " << Damage(code) << '\n';
             return false;
         }
     } else {
-        if (dcl::Implode(in, o.Coding, o.Dict, out) != dcl::dcOk) {
+        if (code != dcl::dcOk) {
             std::cerr << "bookpack: " << file << ": the library refused to implode it\n";
             return false;
         }
