@@ -71,6 +71,7 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     Vpa = Cap("vpa");
     Cuf = Cap("cuf");
     Cuf1 = Cap("cuf1");
+    Cud1 = Cap("cud1");
     Cr = Cap("cr");
     Csr = Cap("csr");
     Ind = Cap("ind");
@@ -205,6 +206,14 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
         else if (!Cr.empty() && !Cuf.empty()) consider(Cr + Parm(Cuf, x));
     }
     if (CurKnown && CurX == x) consider(Parm(Vpa, y));
+    // One row down and across. cud1 is often a line feed, which scrolls at
+    // the region's bottom row and may come back to column 0 (onlcr): only
+    // away from that row, and followed by a move that does not depend on
+    // the column it leaves.
+    if (CurKnown && y == CurY + 1 && RegionBottom >= 0 && CurY != RegionBottom && !Cud1.empty()) {
+        if (!Hpa.empty()) consider(Cud1 + Parm(Hpa, x));
+        if (!Cr.empty() && (x == 0 || !Cuf.empty())) consider(Cud1 + Cr + (x == 0 ? std::string() : Parm(Cuf, x)));
+    }
     *Out += best;
     WrapRow = -1;
     CurX = x;

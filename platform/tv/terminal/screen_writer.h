@@ -7,9 +7,9 @@
 //    ind/indn or ri/rin) when its rows only moved, so a one-line move of a
 //    text costs about one new line; the rows that come in are written whole;
 //  - then writes each changed cell, reaching it by the shortest of cup,
-//    hpa, vpa, cuf, cr, the wrap at a row's end or rewriting the unchanged
-//    cells between; runs of blanks go out as ech/el where the terminal
-//    erases in the current background (bce);
+//    hpa, vpa, cuf, cr, cud1, the wrap at a row's end or rewriting the
+//    unchanged cells between; runs of blanks go out as ech/el where the
+//    terminal erases in the current background (bce);
 //  - sends an attribute only where it changes, and resets (sgr0) only where
 //    an attribute must be taken away;
 //  - ends with the cursor where the program wants it, shown or hidden.
@@ -65,7 +65,7 @@ private:
     const TShown& Shown(int x, int y) const { return Screen[static_cast<std::size_t>(y) * Width + x]; }
 
     // Capabilities (empty: the terminal lacks it).
-    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab, El,
+    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cud1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab, El,
         Ech, Clear, Civis, Cnorm, Cvvis;
     bool AutoWrap = false, WrapGlitch = false, BackColorErase = false, MoveInStandout = false;
     int Colors = 0;
