@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <new>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -56,18 +55,22 @@ const int64_t figureCap = 999999999;
 
 int64_t limit = 0;
 
-// MemAvailable in bytes, or -1 when it cannot be read.
+// MemAvailable in bytes, or -1 when it cannot be read. Read with stdio:
+// the C++ streams would bring the whole locale machinery into memory.
 int64_t AvailableAtStart() {
-    std::ifstream in("/proc/meminfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("MemAvailable:", 0) != 0) continue;
-        std::istringstream fields(line.substr(13));
-        int64_t kb = -1;
-        fields >> kb;
-        return kb < 0 ? -1 : kb * 1024;
+    std::FILE* in = std::fopen("/proc/meminfo", "re");
+    if (!in) return -1;
+    int64_t bytes = -1;
+    char line[128];
+    while (std::fgets(line, sizeof line, in)) {
+        if (std::strncmp(line, "MemAvailable:", 13) != 0) continue;
+        char* end = nullptr;
+        const long long kb = std::strtoll(line + 13, &end, 10);
+        if (end != line + 13 && kb >= 0) bytes = kb * 1024;
+        break;
     }
-    return -1;
+    std::fclose(in);
+    return bytes;
 }
 
 int64_t ReadLimit() {
