@@ -1,8 +1,9 @@
 #include "book/textlines.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
+
+#include "book/bytescan.h"
 
 namespace {
 
@@ -13,26 +14,6 @@ const char* RunEnd(const char* p, const char* end) {
     const char* stop = cr ? cr : end;
     auto* eof = static_cast<const char*>(std::memchr(p, '\x1A', static_cast<std::size_t>(stop - p)));
     return eof ? eof : stop;
-}
-
-// How often byte c stands in data, eight bytes at a time: a byte of the
-// word xor c's pattern is zero exactly where its high bit stays clear in
-// ((x & 7F..) + 7F..) | x.
-std::size_t CountByte(const char* data, std::size_t count, char c) {
-    constexpr uint64_t ones = 0x0101010101010101ull, low7 = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t pattern = static_cast<uint8_t>(c) * ones;
-    std::size_t n = 0, i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, data + i, 8);
-        const uint64_t x = w ^ pattern;
-        // One bit a zero byte, at the byte's low end; the product sums them in the top byte
-        // (no popcount instruction is to be counted on).
-        const uint64_t zeros = (~(((x & low7) + low7) | x | low7)) >> 7;
-        n += static_cast<std::size_t>((zeros * ones) >> 56);
-    }
-    for (; i < count; ++i) n += data[i] == c;
-    return n;
 }
 
 }  // namespace
@@ -85,7 +66,7 @@ bool TLineSplitter::Skip(const char* data, std::size_t count, std::size_t& lines
     const char* end = data + count;
     const char* open = data;   // where the line left open begins
     if (AfterCR && *open == '\n') ++open;
-    lines = CountByte(data, count, '\r');
+    lines = bytescan::CountByte(data, count, '\r');
     AfterCR = false;
     if (lines > 0) {
         open = static_cast<const char*>(memrchr(data, '\r', count)) + 1;

@@ -1,7 +1,8 @@
 #include "book/textsearch.h"
 #include <algorithm>
 #include <array>
-#include <cstring>
+
+#include "book/bytescan.h"
 
 namespace {
 
@@ -44,33 +45,45 @@ int Commonness(uint8_t c) {
 
 TTextMatcher::TTextMatcher(std::string_view text, bool matchCase)
     : Text(text.substr(0, 255)), MatchCase(matchCase) {
+    if (Text.empty()) return;
+    auto commonness = [&](std::size_t i) { return Commonness(Key(Text[i], false)); };
+    auto probe = [&](std::size_t i) {
+        const uint8_t c = Key(Text[i], MatchCase);
+        TProbe p{i, c, c};
+        if (!MatchCase)
+            for (int o = 0; o < 256; ++o)
+                if (o != c && kFold[o] == c) p.B = static_cast<uint8_t>(o);
+        return p;
+    };
+    std::size_t rare = 0;
+    for (std::size_t i = 1; i < Text.size(); ++i)
+        if (commonness(i) < commonness(rare)) rare = i;
+    std::size_t second = rare == 0 ? Text.size() - 1 : 0;
     for (std::size_t i = 0; i < Text.size(); ++i)
-        if (Commonness(Key(Text[i], false)) < Commonness(Key(Text[Rare], false))) Rare = i;
-    const uint8_t rare = Key(Text.empty() ? '\0' : Text[Rare], MatchCase);
-    RareA = rare;
-    RareB = rare;
-    if (!MatchCase)
-        for (int c = 0; c < 256; ++c)
-            if (c != rare && kFold[c] == rare) RareB = static_cast<uint8_t>(c);
+        if (i != rare && commonness(i) < commonness(second)) second = i;
+    First = probe(rare);
+    Second = probe(second);
 }
 
 std::size_t TTextMatcher::Find(std::string_view line, std::size_t from) const {
+    using namespace bytescan;
     const std::size_t m = Text.size();
-    if (m == 0 || m > line.size()) return std::string_view::npos;
+    if (m == 0 || from > line.size() || line.size() - from < m) return std::string_view::npos;
     const char* const data = line.data();
-    // Places of the rare character that leave room for the whole text.
-    const char* const last = data + (line.size() - m) + Rare;
-    for (const char* p = data + from + Rare; p <= last;) {
-        const auto n = static_cast<std::size_t>(last - p + 1);
-        const char* hit = static_cast<const char*>(std::memchr(p, RareA, n));
-        if (RareB != RareA) {
-            const auto* other = static_cast<const char*>(std::memchr(p, RareB, hit ? static_cast<std::size_t>(hit - p) : n));
-            if (other) hit = other;
-        }
-        if (!hit) break;
-        const auto at = static_cast<std::size_t>(hit - data) - Rare;
-        if (SameAt(line, at, Text, MatchCase)) return at;
-        p = hit + 1;
+    const std::size_t last = line.size() - m;   // the last place the text fits
+    std::size_t at = from;
+    // Sixteen places a step, while all sixteen leave room for the text.
+    const TBytes a1 = Splat(First.A), b1 = Splat(First.B), a2 = Splat(Second.A), b2 = Splat(Second.B);
+    for (; at <= last && last - at >= Width - 1; at += Width) {
+        const TBytes x = Load(data + at + First.At), y = Load(data + at + Second.At);
+        const TBytes both = ((x == a1) | (x == b1)) & ((y == a2) | (y == b2));
+        if (!Any(both)) continue;
+        for (std::size_t i = 0; i < Width; ++i)
+            if (both[i] && SameAt(line, at + i, Text, MatchCase)) return at + i;
+    }
+    for (; at <= last; ++at) {
+        const auto c = static_cast<uint8_t>(data[at + First.At]);
+        if ((c == First.A || c == First.B) && SameAt(line, at, Text, MatchCase)) return at;
     }
     return std::string_view::npos;
 }

@@ -3,9 +3,10 @@
 // or without regard to case. Case is folded for code page 437 letters too:
 // the accented capitals (Ç Ü É Ä Å Æ Ö Ñ) match their small letters.
 //
-// TTextMatcher is made once for a search and then run over many lines: it
-// looks for the text's least common character with memchr (in both cases)
-// and compares the text only where that stands.
+// TTextMatcher is made once for a search and then run over many lines or
+// whole blocks: it looks sixteen places at a time for two of the text's
+// least common characters (each in both cases) at their distance apart,
+// and compares the whole text only where both stand.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +26,13 @@ public:
 private:
     std::string Text;
     bool MatchCase;
-    std::size_t Rare = 0;      // the text's least common character, looked for first
-    uint8_t RareA = 0, RareB = 0;   // that character and its other case
+    // The text's two least common characters (one, for a text of one), by
+    // their places in the text, each with its other case.
+    struct TProbe {
+        std::size_t At = 0;
+        uint8_t A = 0, B = 0;
+    };
+    TProbe First, Second;
 };
 
 // One-off searches: where text first stands in line at or after from

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -59,6 +60,56 @@ TEST(TextSearch, MatchesAsTyped) {
     EXPECT_EQ(FindBackward("ab", "", false), npos);
     EXPECT_EQ(FoldCase('Q'), 'q');
     EXPECT_EQ(FoldCase('['), '[');
+}
+
+// The matcher looks at sixteen places a step: the text at every place of
+// lines short and long, among near misses (the text with one character
+// wrong, in mixed case), must be found where comparing every place finds it.
+TEST(TextSearch, SameAsComparingEveryPlace) {
+    auto plain = [](std::string_view line, std::string_view text, bool matchCase, std::size_t from) {
+        auto key = [&](char c) { return matchCase ? static_cast<uint8_t>(c) : FoldCase(static_cast<uint8_t>(c)); };
+        for (std::size_t at = from; !text.empty() && at + text.size() <= line.size(); ++at) {
+            std::size_t i = 0;
+            while (i < text.size() && key(line[at + i]) == key(text[i])) ++i;
+            if (i == text.size()) return at;
+        }
+        return npos;
+    };
+    auto mixed = [](std::string s, std::size_t seed) {   // ASCII letters in another case, now and then
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if ((i + seed) % 3 == 0 && std::isalpha(static_cast<unsigned char>(s[i]))) s[i] ^= 0x20;
+        return s;
+    };
+    const std::string texts[] = {"glimmerwort", "k", "KeePer", "caf\x82", "\x80\x9A", "zz", std::string(40, 'o') + "x"};
+    std::size_t checked = 0;
+    std::string wrong;
+    for (const std::string& text : texts) {
+        const std::size_t m = text.size();
+        std::string miss = text;
+        miss[m / 2] = '#';
+        for (bool matchCase : {false, true}) {
+            const TTextMatcher matcher(text, matchCase);
+            for (std::size_t len = 0; len <= 80; ++len) {
+                std::string filler;
+                while (filler.size() < len) filler += mixed(miss, filler.size()) + " ";
+                filler.resize(len);
+                for (std::size_t place = 0; place <= len; ++place) {
+                    std::string line = filler;
+                    if (place + m <= len) line.replace(place, m, mixed(text, place));
+                    for (std::size_t from : {std::size_t{0}, place, place + 1}) {
+                        ++checked;
+                        const std::size_t got = matcher.Find(line, from), expected = plain(line, text, matchCase, from);
+                        if (got != expected && wrong.size() < 2000)
+                            wrong += text + (matchCase ? " (case)" : "") + " in \"" + line + "\" from " +
+                                     std::to_string(from) + ": " + std::to_string(got) + " for " +
+                                     std::to_string(expected) + "\n";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, "");
+    EXPECT_GT(checked, 50000u);
 }
 
 class ChapterFindTest : public BookTest {
