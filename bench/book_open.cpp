@@ -2,16 +2,18 @@
 // 2 MB).
 //   (a) From the F9 key to the chapter's text on an 80x25 pty, beside
 //       `less -N +G` on the same file started in the same pty size (which
-//       also reads the whole file and counts its lines). Goal: at most 0.4
+//       also reads the whole file and counts its lines). Goal: at most 0.2
 //       of less's time.
 //   (b) The same open in-process on the headless screen, beside one plain
-//       read of the file.
-//   (c) The reader's peak memory with that chapter open. Goal: at most 8 MB.
+//       read of the file. Goal: at most 2 times the read.
+//   (c) The reader's peak memory (VmHWM) with that chapter open, and before
+//       any chapter is open, beside less's peak with the whole file.
+//       Goals: at most 6 MB and 3.5 MB.
 //
 //   bench_book_open [reader-path]
 //
-// Medians of several runs. Exit code 1 when a goal is missed, 2 when the
-// measurement could not be made.
+// Medians of several runs, the highest peaks. Exit code 1 when a goal is
+// missed, 2 when a measurement could not be made.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -69,8 +71,9 @@ bool TimeReader(const std::string& reader, const fs::path& dir, double& ms, long
     return true;
 }
 
-// (a) One less run, from its start until the last line stands numbered.
-bool TimeLess(const fs::path& file, double& ms) {
+// (a) One less run, from its start until the last line stands numbered;
+// peakKb gets its VmHWM then.
+bool TimeLess(const fs::path& file, double& ms, long& peakKb) {
     TPtyProgram p(80, 25);
     std::string last = LineText(kLines).substr(0, 30);
     auto t0 = std::chrono::steady_clock::now();
@@ -79,6 +82,7 @@ bool TimeLess(const fs::path& file, double& ms) {
                    5000))
         return false;
     ms = Ms(std::chrono::steady_clock::now() - t0);
+    peakKb = StatusKb(p.Pid(), "VmHWM:");
     p.Send("q");
     p.WaitExit(2000);
     return true;
@@ -123,36 +127,50 @@ int main(int argc, char** argv) {
     printf("chapter: %d lines, %ju bytes\n", kLines, static_cast<uintmax_t>(fs::file_size(dir / "GLIMWORT.001")));
 
     std::vector<double> readerMs, lessMs;
-    long peakKb = -1, baseKb = -1;
+    long peakKb = -1, baseKb = -1, lessKb = -1;
     for (int run = 0; run < kRuns; ++run) {
         double r = 0, l = 0;
-        long peak = -1;
-        if (!TimeReader(reader, dir, r, peak, baseKb)) {
+        long peak = -1, base = -1, lessPeak = -1;
+        if (!TimeReader(reader, dir, r, peak, base)) {
             fprintf(stderr, "the reader run failed (%s)\n", reader.c_str());
             fs::remove_all(dir);
             return 2;
         }
         readerMs.push_back(r);
         peakKb = std::max(peakKb, peak);
-        if (TimeLess(dir / "GLIMWORT.001", l)) lessMs.push_back(l);
+        baseKb = std::max(baseKb, base);
+        if (TimeLess(dir / "GLIMWORT.001", l, lessPeak)) {
+            lessMs.push_back(l);
+            lessKb = std::max(lessKb, lessPeak);
+        }
     }
     double openMs = 0, readMs = 0;
     TimeInProcess(dir, openMs, readMs);
     fs::remove_all(dir);
 
-    bool ok = true;
-    double r = Median(readerMs);
+    bool met = true;
+    auto verdict = [&](bool ok) {
+        met = met && ok;
+        return ok ? "met" : "MISSED";
+    };
+    const double r = Median(readerMs);
     printf("(a) F9 to text on screen: %.1f ms", r);
     if (!lessMs.empty()) {
-        double l = Median(lessMs);
-        printf("; less -N +G: %.1f ms; ratio %.2f (goal <= 0.40)\n", l, r / l);
-        ok = ok && r / l <= 0.4;
+        const double l = Median(lessMs);
+        printf("; less -N +G: %.1f ms; ratio %.3f (goal <= 0.2: %s)\n", l, r / l, verdict(r / l <= 0.2));
     } else {
-        printf("; less not available\n");
+        printf("; less not available: not judged\n");
     }
-    printf("(b) in-process open and draw: %.2f ms; plain read of the file: %.2f ms\n", openMs, readMs);
-    printf("(c) reader peak memory with the chapter open: %.1f MB, %.1f MB before it (goal <= 8 MB)\n",
-           peakKb / 1024.0, baseKb / 1024.0);
-    ok = ok && peakKb >= 0 && peakKb <= 8 * 1024;
-    return ok ? 0 : 1;
+    printf("(b) in-process open and draw: %.2f ms; plain read of the file: %.2f ms; ratio %.2f (goal <= 2: %s)\n",
+           openMs, readMs, openMs / readMs, verdict(openMs <= 2 * readMs));
+    printf("(c) reader peak memory with the chapter open: %.1f MB (goal <= 6 MB: %s); before it: %.1f MB "
+           "(goal <= 3.5 MB: %s)",
+           peakKb / 1024.0, verdict(peakKb >= 0 && peakKb <= 6 * 1024), baseKb / 1024.0,
+           verdict(baseKb >= 0 && baseKb <= 3584));
+    if (lessKb >= 0)
+        printf("; less with the whole file: %.1f MB\n", lessKb / 1024.0);
+    else
+        printf("\n");
+    if (lessMs.empty()) return 2;
+    return met ? 0 : 1;
 }
