@@ -4,42 +4,18 @@
 #include <climits>
 #include <cwchar>
 
-#include <curses.h>
 #include <term.h>
 
 #include "platform/tv/terminal/cp437.h"
+#include "platform/tv/terminal/terminfo.h"
 
 namespace {
 
-// Without the padding delays ("$<5>"), which no terminal of today needs.
-std::string Unpadded(const char* s) {
-    std::string out;
-    for (; *s; ++s) {
-        if (s[0] == '$' && s[1] == '<') {
-            const char* end = s + 2;
-            while ((*end >= '0' && *end <= '9') || *end == '.' || *end == '*' || *end == '/') ++end;
-            if (*end == '>') {
-                s = end;
-                continue;
-            }
-        }
-        out += *s;
-    }
-    return out;
-}
-
-std::string Cap(const char* name) {
-    const char* s = tigetstr(name);
-    return s && s != reinterpret_cast<char*>(-1) ? Unpadded(s) : std::string();
-}
+std::string Cap(const char* name) { return TerminfoString(name); }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-std::string Parm(const std::string& cap, int a, int b = 0) {
-    if (cap.empty()) return {};
-    const char* s = tiparm(cap.c_str(), a, b);
-    return s ? Unpadded(s) : std::string();
-}
+std::string Parm(const std::string& cap, int a, int b = 0) { return TerminfoParm(cap, a, b); }
 
 std::string Utf8(char32_t c) {
     std::string s;

@@ -16,7 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include <curses.h>
 #include <term.h>
 
 #include "platform/pc/video.h"
@@ -27,6 +26,7 @@
 #include "platform/tv/terminal/input_decoder.h"
 #include "platform/tv/terminal/screen_writer.h"
 #include "platform/tv/terminal/signal_pipe.h"
+#include "platform/tv/terminal/terminfo.h"
 
 namespace {
 
@@ -70,24 +70,43 @@ bool Utf8Locale() {
     return setlocale(LC_CTYPE, "C.UTF-8") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Why the terminal that TERM names cannot show the screen, or null when it
-// can: one the terminal database does not know, or one that cannot place
-// the cursor (a dumb terminal) and would only scroll out what is drawn.
-// Nothing is written to the terminal to find out.
+// Reads the terminal's terminfo entry, which stays the current one until
+// EndTerminfo. Null when the terminal that TERM names can show the screen,
+// else why not: one the terminal database does not know, or one that cannot
+// place the cursor (a dumb terminal) and would only scroll out what is
+// drawn. Nothing is written to the terminal to find out.
 const char* TerminalRefusal(int outFd) {
     int err = 0;
-    if (setupterm(nullptr, outFd, &err) != OK) return "";
-    const char* cup = tigetstr("cup");
-    const bool placesCursor = cup && cup != reinterpret_cast<char*>(-1);
-    del_curterm(cur_term);
-    cur_term = nullptr;
-    return placesCursor ? nullptr : ": it cannot place the cursor";
+    if (setupterm(nullptr, outFd, &err) != 0) return "";   // 0: OK
+    return TerminfoString("cup").empty() ? ": it cannot place the cursor" : nullptr;
 }
 
-// A terminfo string, "" when the terminal has none.
-std::string Capability(const char* cap) {
-    const char* bytes = tigetstr(cap);
-    return bytes && bytes != reinterpret_cast<char*>(-1) ? bytes : "";
+void EndTerminfo() {
+    if (cur_term) del_curterm(cur_term);
+    cur_term = nullptr;
+}
+
+// The colours the terminal can set: 0, 8, 16 or 256.
+int TerminalColors() {
+    const int colors = tigetnum("colors");
+    const bool settable = (!TerminfoString("setaf").empty() && !TerminfoString("setab").empty()) ||
+                          (!TerminfoString("setf").empty() && !TerminfoString("setb").empty());
+    if (!settable || tigetnum("pairs") <= 0 || colors < 8) return 0;
+    return colors >= 256 ? 256 : colors >= 16 ? 16 : 8;
+}
+
+// The modes the program runs in, made from the user's: every byte as typed
+// (no line editing, no signal keys, no flow control, CR not turned into LF),
+// no echo, and output passed as written (no LF to CR LF, no tab expansion).
+termios ProgramModes(const termios& user) {
+    termios t = user;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL);
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | TABDLY);
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    t.c_lflag |= NOFLSH;   // an interrupt does not throw away typed keys
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
 }
 
 TTerminalDriver* Active = nullptr;
@@ -116,7 +135,7 @@ struct TTerminalDriver::TState {
     int InFd = STDIN_FILENO;
     int OutFd = STDOUT_FILENO;
     FILE* InFile = stdin;   // the controlling terminal when standard input is not one
-    SCREEN* Screen = nullptr;
+    int Cols = 80, Rows = 25;   // the terminal's size
     termios SavedModes{};
     bool HaveSavedModes = false;
     TSignalPipe Signals;
@@ -131,6 +150,11 @@ struct TTerminalDriver::TState {
     bool CursorVisible = false, CursorBlock = false;
 
     void Resize();
+    // The program's modes, and what takes the screen: the alternate screen,
+    // line drawing enabled where it must be, the whole screen as scroll
+    // region, plain attributes, no insert mode, line wrap on, the cursor
+    // keys in their normal mode, a clear.
+    void TakeScreen();
     // Mouse reporting off, the writer's modes reset, the terminal's own modes back.
     void GiveBack();
     void ReadInput();
@@ -155,36 +179,26 @@ void TTerminalDriver::Start() {
     S->Decoder = TInputDecoder(S->Utf8);
     S->HaveSavedModes = tcgetattr(S->InFd, &S->SavedModes) == 0;
     std::fflush(stdout);
-    const char* refusal = TerminalRefusal(S->OutFd);
-    if (!refusal) {
-        S->Screen = newterm(nullptr, stdout, S->InFile);
-        if (!S->Screen) refusal = "";
-    }
-    if (refusal) {
+    if (const char* refusal = TerminalRefusal(S->OutFd)) {
+        EndTerminfo();
         const char* term = std::getenv("TERM");
         std::fprintf(stderr, "Cannot use the terminal (TERM=%s)%s\n", term ? term : "", refusal);
         std::exit(1);
     }
-    set_term(S->Screen);
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
 
-    S->ColorCount = 0;
-    if (has_colors() && start_color() == OK && COLORS >= 8)
-        S->ColorCount = COLORS >= 256 ? 256 : COLORS >= 16 ? 16 : 8;
+    S->ColorCount = TerminalColors();
     for (const TTermKey& key : kTermKeys) {
-        const std::string bytes = Capability(key.Cap);
+        const std::string bytes = TerminfoString(key.Cap);
         if (!bytes.empty()) S->Decoder.AddKeyString(bytes, key.Code);
     }
 
-    int rows, cols;
-    getmaxyx(stdscr, rows, cols);
+    // The size as the terminal reports it, or as LINES and COLUMNS or the
+    // terminal's entry give it (read so by setupterm).
+    const int rows = tigetnum("lines"), cols = tigetnum("cols");
+    S->Rows = rows > 0 ? rows : 25;
+    S->Cols = cols > 0 ? cols : 80;
     // Video memory keeps its cells when the size is the same (back from a shell).
-    if (cols != pc::ScreenWidth() || rows != pc::ScreenHeight()) pc::SetScreenSize(cols, rows);
+    if (S->Cols != pc::ScreenWidth() || S->Rows != pc::ScreenHeight()) pc::SetScreenSize(S->Cols, S->Rows);
     S->Decoder.SetScreenSize(pc::ScreenWidth(), pc::ScreenHeight());
     pc::SetColorCount(S->ColorCount);
     pc::SetVideoMode(S->ColorCount ? 3 : 7);
@@ -192,16 +206,13 @@ void TTerminalDriver::Start() {
     S->HungUp = S->HangupReported = false;
     S->HangupSignal = 0;
     S->CrashRestore = kMouseOff;
-    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) S->CrashRestore += Capability(cap);
+    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) S->CrashRestore += TerminfoString(cap);
     // The writer may leave a scroll region set between updates.
-    const char* csr = tigetstr("csr");
-    if (csr && csr != reinterpret_cast<char*>(-1)) S->CrashRestore.insert(0, tiparm(csr, 0, rows - 1));
+    S->CrashRestore.insert(0, TerminfoParm(TerminfoString("csr"), 0, S->Rows - 1));
     // Armed before the screen starts: an ending signal may give the terminal back from now on.
     ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, S->CrashRestore);
     S->Signals.Open();
-    // ncurses sends what starts the screen (the alternate screen, a clear);
-    // from here on the writer alone draws.
-    refresh();
+    S->TakeScreen();
     S->Writer.Setup(S->ColorCount, S->Utf8);
     WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
 
@@ -212,12 +223,26 @@ void TTerminalDriver::Start() {
     S->Started = true;
 }
 
+void TTerminalDriver::TState::TakeScreen() {
+    if (HaveSavedModes) {
+        const termios modes = ProgramModes(SavedModes);
+        tcsetattr(InFd, TCSADRAIN, &modes);
+    }
+    std::string start = TerminfoString("smcup") + TerminfoString("enacs");
+    start += TerminfoParm(TerminfoString("csr"), 0, Rows - 1);
+    for (const char* cap : {"sgr0", "rmir", "smam", "rmkx", "clear"}) start += TerminfoString(cap);
+    WriteAll(OutFd, start.data(), start.size());
+}
+
+// The cursor is left on a blanked bottom row of the normal screen, for the
+// shell's prompt.
 void TTerminalDriver::TState::GiveBack() {
     DisarmCrashRestore();
     std::string reset = kMouseOff;
     Writer.Reset(reset);
+    reset += TerminfoParm(TerminfoString("cup"), Rows - 1, 0);
+    for (const char* cap : {"el", "rmcup", "cr", "rmkx"}) reset += TerminfoString(cap);
     WriteAll(OutFd, reset.data(), reset.size());
-    endwin();
     if (HaveSavedModes) tcsetattr(InFd, TCSADRAIN, &SavedModes);
 }
 
@@ -227,15 +252,14 @@ void TTerminalDriver::Suspend() {
     // While the shell runs, an ending signal waits in the pipe for its return.
     S->Signals.EnterWait();
     S->GiveBack();
-    const std::string clear = Capability("clear");
+    const std::string clear = TerminfoString("clear");
     WriteAll(S->OutFd, clear.data(), clear.size());
 }
 
 void TTerminalDriver::Resume() {
     if (!S->Started || !S->Suspended) return;
     S->Suspended = false;
-    reset_prog_mode();
-    refresh();     // ncurses takes the screen back (the alternate screen); the writer draws
+    S->TakeScreen();
     S->Resize();   // the user may have resized the terminal meanwhile
     S->Writer.Invalidate();
     WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
@@ -253,14 +277,13 @@ void TTerminalDriver::Stop() {
     S->Signals.Close();
     if (!S->Suspended) S->GiveBack();   // a suspended terminal is the user's already
     S->Suspended = false;
-    delscreen(S->Screen);
-    S->Screen = nullptr;
+    EndTerminfo();
 }
 
 void TTerminalDriver::Flush() {
     if (!S->Started || S->Suspended) return;
     std::string out;
-    S->Writer.Update(pc::VideoMemory(), std::min(pc::ScreenWidth(), COLS), std::min(pc::ScreenHeight(), LINES),
+    S->Writer.Update(pc::VideoMemory(), std::min(pc::ScreenWidth(), S->Cols), std::min(pc::ScreenHeight(), S->Rows),
                      pc::ScreenWidth(), S->CursorX, S->CursorY, S->CursorVisible, S->CursorBlock, out);
     WriteAll(S->OutFd, out.data(), out.size());   // one write for the whole update
 }
@@ -269,7 +292,8 @@ void TTerminalDriver::TState::Resize() {
     winsize ws{};
     if (ioctl(OutFd, TIOCGWINSZ, &ws) != 0 && ioctl(InFd, TIOCGWINSZ, &ws) != 0) return;
     if (ws.ws_row == 0 || ws.ws_col == 0) return;
-    resizeterm(ws.ws_row, ws.ws_col);
+    Rows = ws.ws_row;
+    Cols = ws.ws_col;
     pc::SetScreenSize(ws.ws_col, ws.ws_row);
     Decoder.SetScreenSize(pc::ScreenWidth(), pc::ScreenHeight());
     // What the terminal shows after a resize is unknown: paint it all anew.
@@ -351,7 +375,10 @@ void TTerminalDriver::SetCursor(int x, int y, bool visible, bool block) {
 }
 
 void TTerminalDriver::Beep() {
-    if (S->Started) beep();
+    if (!S->Started) return;
+    std::string alert = TerminfoString("bel");
+    if (alert.empty()) alert = TerminfoString("flash");
+    WriteAll(S->OutFd, alert.data(), alert.size());
 }
 
 int TTerminalDriver::Colors() { return S->ColorCount; }

@@ -1,17 +1,23 @@
-// The terminal driver: video memory on a terminal through ncursesw, and the
-// terminal's input read and decoded here.
+// The terminal driver: video memory on a terminal, and the terminal's input
+// read and decoded here.
 //
-// Output: ncurses sets the terminal up (terminfo, modes, the alternate
-// screen) and TScreenWriter sends the changes of video memory, one write
-// per flush. Input is read from the terminal with poll() beside a signal
-// pipe and decoded by TInputDecoder; ncurses' own key handling is off.
+// Output: the driver sets the terminal's modes itself (termios) and takes
+// and gives back the screen with the terminfo strings of its entry (the
+// alternate screen, the cursor keys' normal mode); TScreenWriter sends the
+// changes of video memory, one write per flush. Input is read from the
+// terminal with poll() beside a signal pipe and decoded by TInputDecoder.
+//
+// Platform choice: of ncurses only the terminfo library (libtinfo) is used.
+// Its screen library would keep three copies of the screen and its own
+// output machinery that nothing here draws through, and map them at start.
 //
 // Choices:
 //  - The character type (LC_CTYPE) is the user's locale's; when its code
 //    set is not UTF-8, C.UTF-8 is tried, so the PC glyphs show even with no
 //    LANG set. The other categories stay "C" (numbers, sorting).
-//  - A terminal type ncurses cannot use ends the program at Start with a
-//    message on standard error and exit code 1: nothing can be shown.
+//  - A terminal type terminfo does not know, or one that cannot place the
+//    cursor, ends the program at Start with a message on standard error and
+//    exit code 1: nothing can be shown.
 //  - Standard output must be a terminal, or Start ends the program the same
 //    way before writing a byte to it. When standard input is not a
 //    terminal, keys are read from the controlling terminal (/dev/tty); with
