@@ -1,6 +1,5 @@
 #include "book/chapterviewer.h"
 
-#include <algorithm>
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/find.h"
@@ -8,34 +7,10 @@
 #include "book/linecollection.h"
 #include "book/numbers.h"
 #include "book/paths.h"
-#include "book/textlines.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/video.h"
 #include "platform/tv/memory.h"
 #include "platform/tv/msgbox.h"
-
-namespace {
-
-// Appends the lines to the list. The list is grown by doubling rather than by
-// its step of 5, so a long chapter does not copy it thousands of times.
-struct TGather : TLineSink {
-    explicit TGather(TLineCollection& lines) : Lines(lines) {}
-    TLineCollection& Lines;
-    int Longest = 0;
-    bool TooLong = false;
-    bool Line(std::string_view text) override {
-        if (Lines.Count >= MaxChapterLines) {
-            TooLong = true;
-            return false;
-        }
-        if (Lines.Count == Lines.Limit) Lines.SetLimit(std::max(Lines.Limit * 2, 5));
-        if (static_cast<int>(text.size()) > Longest) Longest = static_cast<int>(text.size());
-        Lines.Insert(Lines.NewLine(text));
-        return true;
-    }
-};
-
-}  // namespace
 
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
                                TScrollBar* aVScrollBar, TString<79>& fileName)
@@ -63,22 +38,20 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
         MessageBox("Cannot open file " + SourceName + ".", mfError | mfOKButton);
         Opened = false;
     } else {
-        TGather gather(*Lines);
-        TLineSplitter splitter(gather);
-        SplitFile(file, splitter, [] {
+        TTextRead read = Lines->ReadText(file, [] {
             pc::FlushScreenIfDue();   // the loading notice, once the read takes long
             return !LowMemory();
         });
         file.Close();
-        if (gather.TooLong) {
+        if (read.TooLong) {
             Lines->FreeAll();
-            gather.Longest = 0;
+            read.Longest = 0;
             MessageBox(SourceName + " is too long: a chapter has at most " + IntToStr(MaxChapterLines) +
                            " lines.",
                        mfError | mfOKButton);
             Opened = false;
         }
-        Limit.X = gather.Longest;
+        Limit.X = read.Longest;
         // What could be expanded is shown, with word that it is not all.
         if (Opened && expanded == erDamaged)
             MessageBox("The compressed data of " + chapter + " is damaged: " +

@@ -1,6 +1,71 @@
 #include "book/linecollection.h"
 
+#include <algorithm>
 #include <cstring>
+#include "book/textlines.h"
+#include "platform/dos/dos.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr std::size_t MaxLine = TLineSplitter::MaxLine;
+
+// The bytes that end a run of a line's characters, carriage returns and
+// Ctrl-Z, of one read in file order, found 64 bytes at a time: one pass
+// over the read finds them all, where a search from each line's start
+// would pay its setting-up once a line.
+class TStops {
+public:
+    TStops(const uint8_t* begin, const uint8_t* end) : Window(begin), End(end) { Load(); }
+    // The first stop not yet taken, or End.
+    const uint8_t* Next() {
+        while (Bits == 0) {
+            Window += 64;
+            if (Window >= End) return End;
+            Load();
+        }
+        return Window + __builtin_ctzll(Bits);
+    }
+    void Take() { Bits &= Bits - 1; }
+
+private:
+    void Load() {
+        const std::size_t n = std::min<std::size_t>(64, static_cast<std::size_t>(End - Window));
+        const uint8_t* p = Window;
+        uint8_t last[64];
+        if (n < 64) {   // the read's last bytes: no byte after End is looked at
+            std::memset(last, 0, sizeof last);
+            std::memcpy(last, Window, n);
+            p = last;
+        }
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r'), eof = _mm_set1_epi8('\x1A');
+        auto hits = [&](int i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            return static_cast<uint64_t>(static_cast<uint16_t>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)))));
+        };
+        Bits = hits(0) | hits(1) << 16 | hits(2) << 32 | hits(3) << 48;
+#else
+        Bits = 0;
+        for (int i = 0; i < 64; ++i) Bits |= static_cast<uint64_t>(p[i] == '\r' || p[i] == '\x1A') << i;
+#endif
+    }
+
+    const uint8_t* Window;   // 64 bytes of the read, from here
+    const uint8_t* const End;
+    uint64_t Bits = 0;       // a bit for each stop in the window not yet taken
+};
+
+}  // namespace
+
+TLineCollection::TLineCollection(int aLimit, int aDelta, std::size_t blockSize)
+    : TCollection(aLimit, aDelta, MaxChapterLines),
+      BlockSize(std::max(blockSize, MinBlockSize)),
+      MinRead(std::min<std::size_t>(4096, BlockSize / 16)),
+      Used(BlockSize) {}
 
 void TLineCollection::FreeItem(void* item) {
     if (!item || --Strings > 0) return;
@@ -9,13 +74,16 @@ void TLineCollection::FreeItem(void* item) {
     Used = BlockSize;
 }
 
+uint8_t* TLineCollection::NewBlock() {
+    Blocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(BlockSize));
+    Used = 0;
+    return Blocks.back().get();
+}
+
 void* TLineCollection::NewLine(std::string_view text) {
     if (text.empty()) return nullptr;
-    const std::size_t n = text.size() < 255 ? text.size() : 255;
-    if (BlockSize - Used < n + 1) {
-        Blocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(BlockSize));
-        Used = 0;
-    }
+    const std::size_t n = std::min(text.size(), MaxLine);
+    if (BlockSize - Used < n + 1) NewBlock();
     uint8_t* p = Blocks.back().get() + Used;
     Used += n + 1;
     ++Strings;
@@ -28,4 +96,114 @@ std::string_view TLineCollection::LineAt(int i) const {
     if (i < 0 || i >= Count) return {};
     auto* p = static_cast<const uint8_t*>(At(i));
     return p ? std::string_view(reinterpret_cast<const char*>(p + 1), p[0]) : std::string_view();
+}
+
+void TLineCollection::Grow(uint64_t at, int64_t fileSize) {
+    // Once a fair part of a file of known size is read, the list grows to
+    // the lines foreseen from it (and a little more) instead of by doubling,
+    // so it is mostly grown once and hardly larger than needed.
+    int grown = std::max(Limit * 2, 5);
+    if (fileSize > 0 && at >= 16 * 1024) {
+        const double foreseen = static_cast<double>(Count) * static_cast<double>(fileSize) / static_cast<double>(at);
+        grown = static_cast<int>(std::min<double>(foreseen * 1.02 + 16, MaxChapterLines));
+        grown = std::max(grown, Count + 16);
+    }
+    SetLimit(grown);
+}
+
+inline bool TLineCollection::AddLine(uint8_t* chars, std::size_t n, uint64_t at, int64_t fileSize, TTextRead& read) {
+    if (Count >= MaxChapterLines) {
+        read.TooLong = true;
+        return false;
+    }
+    if (Count == Limit) Grow(at, fileSize);
+    void* item = nullptr;
+    if (n > 0) {
+        chars[-1] = static_cast<uint8_t>(n);
+        item = chars - 1;
+        ++Strings;
+        read.Longest = std::max(read.Longest, static_cast<int>(n));
+    }
+    TCollection::Insert(item);
+    return true;
+}
+
+TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
+    TTextRead read;
+    int64_t fileSize = 0;
+    if (file.Size(fileSize) != 0) fileSize = 0;
+    uint64_t before = 0;       // bytes of the file read before the current read
+    uint8_t* line = nullptr;   // the kept characters of the line not yet ended...
+    std::size_t kept = 0;      // ...and how many (0: no line open)
+    bool afterCR = false;      // the last byte was a line's carriage return
+    if (Used < BlockSize) ++Used;   // a spare byte: the byte before a read is free
+    for (;;) {
+        if (keepGoing && !keepGoing()) return read;
+        if (BlockSize - Used < MinRead) {
+            // The open line moves to the new block, after its spare byte.
+            uint8_t* base = NewBlock();
+            if (kept > 0) std::memcpy(base + 1, line, kept);
+            line = base + 1;
+            Used = 1 + kept;
+        }
+        uint8_t* const base = Blocks.back().get();
+        uint8_t* const start = base + Used;
+        std::size_t got = 0;
+        if (int code = file.Read(start, BlockSize - Used, got)) {
+            read.Error = code;
+            return read;
+        }
+        if (got == 0) break;
+        uint8_t* end = start + got;
+        uint8_t* p = start;
+        TStops stops(start, end);
+        bool ended = false;   // a Ctrl-Z ended the text
+        // Characters dropped from a line cut to 255 are squeezed out: every
+        // later character of this read moves back by shift bytes.
+        std::size_t shift = 0;
+        for (;;) {
+            if (afterCR) {
+                if (p == end) break;
+                afterCR = false;
+                if (*p == '\n') ++p;
+            }
+            uint8_t* const stop = const_cast<uint8_t*>(stops.Next());
+            const std::size_t run = static_cast<std::size_t>(stop - p);
+            if (kept == 0) {
+                line = p - shift;
+                // Most lines: whole in this read, short, and nothing moved.
+                if (shift == 0 && run <= MaxLine && stop < end && *stop == '\r') {
+                    if (!AddLine(p, run, before + static_cast<uint64_t>(stop + 1 - start), fileSize, read)) break;
+                    stops.Take();
+                    p = stop + 1;
+                    afterCR = true;
+                    continue;
+                }
+            }
+            const std::size_t take = std::min(run, MaxLine - kept);
+            if (shift > 0 && take > 0) std::memmove(p - shift, p, take);
+            kept += take;
+            shift += run - take;
+            if (stop == end) break;
+            if (*stop == '\x1A') {
+                end = stop;
+                ended = true;
+                break;
+            }
+            if (!AddLine(line, kept, before + static_cast<uint64_t>(stop + 1 - start), fileSize, read)) break;
+            kept = 0;
+            stops.Take();
+            p = stop + 1;
+            afterCR = true;
+        }
+        if (read.TooLong) {
+            Used = BlockSize;
+            return read;
+        }
+        Used = static_cast<std::size_t>((kept > 0 ? line + kept : end - shift) - base);
+        before += got;
+        if (ended) break;
+    }
+    if (kept > 0) AddLine(line, kept, before, fileSize, read);
+    return read;
 }

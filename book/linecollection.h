@@ -6,18 +6,42 @@
 // to the heap once every string handed out has been freed (FreeAll, or the
 // list's end). It holds up to MaxChapterLines lines, the most the bookmark
 // record's 16-bit scroll offsets can address.
+//
+// ReadText fills the list from a file without copying the text: each block
+// is read straight from the file, and a line's characters stay where the
+// read put them, with its length byte written over the byte before them
+// (the line end of the line before, or a spare byte at a block's start).
+// Only a line that runs past a block's end is moved, to the next block, and
+// the characters past a line's 255th are squeezed out. The block size is a
+// constructor argument so that tests can put block ends anywhere in short
+// texts; the reader uses 64 KiB, and asks before every read whether memory
+// runs low.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 #include "platform/tv/collection.h"
 
+namespace dos { class TFile; }
+
 constexpr int MaxChapterLines = 32767;
+
+// What ReadText found besides the lines.
+struct TTextRead {
+    int Error = 0;          // a read error's DOS code (the text ends there), 0 otherwise
+    int Longest = 0;        // characters of the longest line
+    bool TooLong = false;   // the text has more than MaxChapterLines lines
+};
 
 class TLineCollection : public TCollection {
 public:
-    TLineCollection(int aLimit, int aDelta) : TCollection(aLimit, aDelta, MaxChapterLines) {}
+    static constexpr std::size_t DefaultBlockSize = 64 * 1024;
+    static constexpr std::size_t MinBlockSize = 512;
+
+    // blockSize is at least MinBlockSize.
+    TLineCollection(int aLimit, int aDelta, std::size_t blockSize = DefaultBlockSize);
     ~TLineCollection() override { FreeAll(); }
     void FreeItem(void* item) override;
 
@@ -27,9 +51,26 @@ public:
     // The text of line i (empty for a null item or an index out of range).
     std::string_view LineAt(int i) const;
 
+    // Appends the lines of an open file's text by the rules of
+    // book/textlines.h: the same lines SplitFile gives a TLineSplitter, and
+    // the same ends. keepGoing (when given) is asked before every read and
+    // false stops at the line reached; so does a read error, or a line
+    // past MaxChapterLines (TooLong). Each read fills the rest of a block.
+    TTextRead ReadText(dos::TFile& file, bool (*keepGoing)() = nullptr);
+
 private:
-    static constexpr std::size_t BlockSize = 64 * 1024;
+    uint8_t* NewBlock();
+    // Appends the line whose kept characters are chars[0, n) (chars[-1] is
+    // free for the length byte); false when the list is full. at is how far
+    // into a file of fileSize bytes the line ends.
+    bool AddLine(uint8_t* chars, std::size_t n, uint64_t at, int64_t fileSize, TTextRead& read);
+    void Grow(uint64_t at, int64_t fileSize);
+
+    const std::size_t BlockSize;
+    // A block's rest too small to read into: a line cut to 255 characters
+    // that goes on would otherwise be read a few bytes at a time.
+    const std::size_t MinRead;
     std::vector<std::unique_ptr<uint8_t[]>> Blocks;
-    std::size_t Used = BlockSize;   // bytes taken of the last block
+    std::size_t Used;               // bytes taken of the last block
     int Strings = 0;                // handed out and not yet freed
 };
