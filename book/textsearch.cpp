@@ -33,8 +33,8 @@ bool SameAt(std::string_view line, std::size_t at, std::string_view text, bool m
 
 uint8_t FoldCase(uint8_t c) { return kFold[c]; }
 
-// How common a character is in English text, folded: the rarer one of
-// the text is the one looked for first (memchr runs far ahead of a loop).
+// How common a character is in English text, folded: the text's two rarest
+// are the ones looked for, so that few places need the whole comparison.
 int Commonness(uint8_t c) {
     static constexpr std::string_view byFrequency = "etaoinshrdlcumwfgypbvkjxqz";   // most common first
     if (c == ' ') return 300;

@@ -1,11 +1,12 @@
 // The chapter text splitter on any bytes, fed in blocks of varying sizes
 // (the first byte chooses them): its lines must be exactly those of the
-// text rules, taken one byte at a time by the plain reading below.
+// text rules, taken one byte at a time by the plain reading.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "book/textlines.h"
+#include "tests/fuzz/plainlines.h"
 
 namespace {
 
@@ -16,33 +17,6 @@ struct TCollect : TLineSink {
         return true;
     }
 };
-
-// The rules as written: CR ends a line and an LF right after it belongs to
-// the line end; Ctrl-Z or the end ends the text; a line keeps 255 characters.
-std::vector<std::string> Reference(const uint8_t* p, std::size_t n) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool inLine = false, afterCR = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = static_cast<char>(p[i]);
-        if (afterCR) {
-            afterCR = false;
-            if (c == '\n') continue;
-        }
-        if (c == '\x1A') break;
-        if (c == '\r') {
-            lines.push_back(line);
-            line.clear();
-            inLine = false;
-            afterCR = true;
-            continue;
-        }
-        inLine = true;
-        if (line.size() < 255) line += c;
-    }
-    if (inLine) lines.push_back(line);
-    return lines;
-}
 
 }  // namespace
 
@@ -58,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!splitter.Feed(reinterpret_cast<const char*>(text + at), count)) break;
     }
     splitter.Finish();
-    if (got.Lines != Reference(text, n)) __builtin_trap();
+    if (got.Lines != PlainLines(text, n)) __builtin_trap();
     return 0;
 }

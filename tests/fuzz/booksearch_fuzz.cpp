@@ -1,0 +1,89 @@
+// The whole-book search on any bytes: one chapter, plain or compressed,
+// optionally behind padding that puts the 64 KiB block seam inside the
+// bytes; its hits (line, column, text) and their count must be those of
+// the plain text-rule reading with every place of every line compared.
+//   byte 0: bit 0 match case, bit 1 compressed, bit 2 padded, bits 3-7 the
+//           length of the text less one; byte 1: where in the bytes the
+//           text is taken from; byte 2: where the seam falls in them.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "book/booksearch.h"
+#include "book/patchblock.h"
+#include "book/textsearch.h"
+#include "platform/dcl/dcl.h"
+#include "tests/fuzz/plainlines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first place of text in line, every place compared.
+std::size_t PlainFind(const std::string& line, const std::string& text, bool matchCase) {
+    auto key = [&](char c) { return matchCase ? static_cast<uint8_t>(c) : FoldCase(static_cast<uint8_t>(c)); };
+    for (std::size_t at = 0; at + text.size() <= line.size(); ++at) {
+        std::size_t i = 0;
+        while (i < text.size() && key(line[at + i]) == key(text[i])) ++i;
+        if (i == text.size()) return at;
+    }
+    return std::string::npos;
+}
+
+// A directory of its own for the chapter, the current one from the first
+// input on, gone at exit (its name outlives every destructor).
+char BookDir[] = "/tmp/booksearch-fuzz-XXXXXX";
+
+void EnterBookDir() {
+    static const bool entered = [] {
+        if (!mkdtemp(BookDir) || chdir(BookDir) != 0) std::abort();
+        std::atexit([] { fs::remove_all(BookDir); });
+        return true;
+    }();
+    (void)entered;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    const bool matchCase = data[0] & 1, compressed = data[0] & 2, padded = data[0] & 4;
+    const std::string body(reinterpret_cast<const char*>(data + 3), size - 3);
+    const std::string text = body.substr(data[1] % body.size(), 1 + (data[0] >> 3));
+    std::string chapter;
+    if (padded) {
+        const std::size_t pad = 64 * 1024 - data[2];
+        while (chapter.size() < pad) chapter += "ab\r\n";
+        chapter.resize(pad);
+    }
+    chapter += body;
+
+    std::vector<TBookHit> expected;
+    const std::vector<std::string> lines =
+        PlainLines(reinterpret_cast<const uint8_t*>(chapter.data()), chapter.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (const std::size_t at = PlainFind(lines[i], text, matchCase); at != std::string::npos)
+            expected.push_back({0, static_cast<int>(i), at, lines[i]});
+
+    std::string bytes = chapter;
+    if (compressed && dcl::Implode(chapter, dcl::dcAscii, 1024, bytes) != dcl::dcOk) std::abort();
+    EnterBookDir();
+    std::ofstream("GLIMWORT.000", std::ios::binary | std::ios::trunc) << bytes;
+    CompressedChapters = compressed;
+    const TBookSearch s = SearchBook(text, matchCase, [](const TBookSearch&) { return true; });
+    CompressedChapters = 0;
+
+    if (s.Hits.size() + static_cast<std::size_t>(s.More) != expected.size()) __builtin_trap();
+    for (std::size_t i = 0; i < s.Hits.size(); ++i) {
+        const TBookHit &got = s.Hits[i], &want = expected[i];
+        if (got.Chapter != 0 || got.Line != want.Line || got.Col != want.Col || got.Text != want.Text)
+            __builtin_trap();
+    }
+    return 0;
+}
