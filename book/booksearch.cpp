@@ -137,8 +137,10 @@ void ScanChapter(dos::TFile& file, TChapterScan& scan) {
         dcl::ExplodeStream(ReadChapter, WriteScan, work->Bytes, &x);   // no library: nothing found
     } else {
         static char block[64 * 1024];
-        for (std::size_t got = 0; file.Read(block, sizeof block, got) == 0 && got > 0;)
+        for (std::size_t got = 0; file.Read(block, sizeof block, got) == 0 && got > 0;) {
             if (!scan.Feed(block, got)) return;
+            if (got < sizeof block) break;   // Read fills the block but at the end of the file
+        }
     }
     scan.Finish();
 }
@@ -151,11 +153,13 @@ TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgr
     const TTextMatcher matcher(text, matchCase);
     for (; search.Chapter <= 999; ++search.Chapter) {
         const std::string name = ChapterName(search.Chapter);
-        if (!FileExists(name)) break;
+        // Opened first: whether it exists is asked only of one that cannot be opened.
+        dos::TFile file;
+        const bool opened = file.Open(name, dos::omRead, dos::fkRegularOnly) == 0;
+        if (!opened && !FileExists(name)) break;
         search.Stopped = !progress(search);
         if (search.Stopped) break;
-        dos::TFile file;
-        if (file.Open(name, dos::omRead, dos::fkRegularOnly) != 0) continue;   // unreadable: passed over
+        if (!opened) continue;   // unreadable: passed over
         TChapterScan scan(search, matcher, progress);
         ScanChapter(file, scan);
         if (search.Stopped) break;
