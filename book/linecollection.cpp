@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
 #if defined(__SSE2__)
@@ -98,34 +99,20 @@ std::string_view TLineCollection::LineAt(int i) const {
     return p ? std::string_view(reinterpret_cast<const char*>(p + 1), p[0]) : std::string_view();
 }
 
-void TLineCollection::Grow(uint64_t at, int64_t fileSize) {
-    // Once a fair part of a file of known size is read, the list grows to
-    // the lines foreseen from it (and a little more) instead of by doubling,
-    // so it is mostly grown once and hardly larger than needed.
-    int grown = std::max(Limit * 2, 5);
-    if (fileSize > 0 && at >= 16 * 1024) {
-        const double foreseen = static_cast<double>(Count) * static_cast<double>(fileSize) / static_cast<double>(at);
-        grown = static_cast<int>(std::min<double>(foreseen * 1.02 + 16, MaxChapterLines));
-        grown = std::max(grown, Count + 16);
+void TLineCollection::Append(void* const* items, int n, uint64_t at, int64_t fileSize) {
+    const int lines = Count + n;
+    if (lines > Limit) {
+        // Once a fair part of a file of known size is read, the list grows
+        // to the lines foreseen from it (and a little more) instead of by
+        // doubling, so it is mostly grown once and hardly larger than needed.
+        int grown = std::max(Limit * 2, 5);
+        if (fileSize > 0 && at >= 16 * 1024) {
+            const double foreseen = static_cast<double>(lines) * static_cast<double>(fileSize) / static_cast<double>(at);
+            grown = static_cast<int>(std::min<double>(foreseen * 1.02 + 16, MaxChapterLines));
+        }
+        SetLimit(std::max(grown, lines + lines / 16));
     }
-    SetLimit(grown);
-}
-
-inline bool TLineCollection::AddLine(uint8_t* chars, std::size_t n, uint64_t at, int64_t fileSize, TTextRead& read) {
-    if (Count >= MaxChapterLines) {
-        read.TooLong = true;
-        return false;
-    }
-    if (Count == Limit) Grow(at, fileSize);
-    void* item = nullptr;
-    if (n > 0) {
-        chars[-1] = static_cast<uint8_t>(n);
-        item = chars - 1;
-        ++Strings;
-        read.Longest = std::max(read.Longest, static_cast<int>(n));
-    }
-    TCollection::Insert(item);
-    return true;
+    InsertMany(items, n);
 }
 
 TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
@@ -136,6 +123,41 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
     uint8_t* line = nullptr;   // the kept characters of the line not yet ended...
     std::size_t kept = 0;      // ...and how many (0: no line open)
     bool afterCR = false;      // the last byte was a line's carriage return
+    // The items wait here and go into the list a batch at a time; the
+    // counts are kept apart from the list's own until then (in registers:
+    // a length byte written through a byte pointer could be any of them).
+    void* batch[512];
+    int waiting = 0;
+    int lines = Count;   // in the list and waiting
+    int strings = 0;     // of the waiting, those not null
+    int longest = 0;
+    auto flush = [&](uint64_t at) {
+        Append(batch, waiting, at, fileSize);
+        waiting = 0;
+        Strings += strings;
+        strings = 0;
+        read.Longest = std::max(read.Longest, longest);
+    };
+    // The line whose kept characters are chars[0, n), chars[-1] free for
+    // the length byte, ending at byte at of the file; false when the list
+    // is full.
+    auto add = [&](uint8_t* chars, std::size_t n, uint64_t at) {
+        if (lines >= MaxChapterLines) {
+            read.TooLong = true;
+            return false;
+        }
+        ++lines;
+        void* item = nullptr;
+        if (n > 0) {
+            chars[-1] = static_cast<uint8_t>(n);
+            item = chars - 1;
+            ++strings;
+            longest = std::max(longest, static_cast<int>(n));
+        }
+        batch[waiting++] = item;
+        if (waiting == static_cast<int>(std::size(batch))) flush(at);
+        return true;
+    };
     if (Used < BlockSize) ++Used;   // a spare byte: the byte before a read is free
     for (;;) {
         if (keepGoing && !keepGoing()) return read;
@@ -173,7 +195,7 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
                 line = p - shift;
                 // Most lines: whole in this read, short, and nothing moved.
                 if (shift == 0 && run <= MaxLine && stop < end && *stop == '\r') {
-                    if (!AddLine(p, run, before + static_cast<uint64_t>(stop + 1 - start), fileSize, read)) break;
+                    if (!add(p, run, before + static_cast<uint64_t>(stop + 1 - start))) break;
                     stops.Take();
                     p = stop + 1;
                     afterCR = true;
@@ -190,20 +212,21 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
                 ended = true;
                 break;
             }
-            if (!AddLine(line, kept, before + static_cast<uint64_t>(stop + 1 - start), fileSize, read)) break;
+            if (!add(line, kept, before + static_cast<uint64_t>(stop + 1 - start))) break;
             kept = 0;
             stops.Take();
             p = stop + 1;
             afterCR = true;
         }
+        before += got;
+        flush(before);
         if (read.TooLong) {
             Used = BlockSize;
             return read;
         }
         Used = static_cast<std::size_t>((kept > 0 ? line + kept : end - shift) - base);
-        before += got;
         if (ended) break;
     }
-    if (kept > 0) AddLine(line, kept, before, fileSize, read);
+    if (kept > 0 && add(line, kept, before)) flush(before);
     return read;
 }

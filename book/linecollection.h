@@ -60,11 +60,10 @@ public:
 
 private:
     uint8_t* NewBlock();
-    // Appends the line whose kept characters are chars[0, n) (chars[-1] is
-    // free for the length byte); false when the list is full. at is how far
-    // into a file of fileSize bytes the line ends.
-    bool AddLine(uint8_t* chars, std::size_t n, uint64_t at, int64_t fileSize, TTextRead& read);
-    void Grow(uint64_t at, int64_t fileSize);
+    // Inserts n items, the limit raised when they do not fit: to as many
+    // lines as foreseen when at bytes of a file of fileSize (0: unknown)
+    // have given them.
+    void Append(void* const* items, int n, uint64_t at, int64_t fileSize);
 
     const std::size_t BlockSize;
     // A block's rest too small to read into: a line cut to 255 characters

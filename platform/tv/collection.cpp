@@ -33,6 +33,14 @@ void TCollection::AtInsert(int index, void* item) {
 
 void TCollection::Insert(void* item) { AtInsert(Count, item); }
 
+void TCollection::InsertMany(void* const* items, int n) {
+    if (n <= 0) return;
+    if (Count + n > Limit) SetLimit(std::max(Count + n, Limit + Delta));
+    if (Count + n > Limit) dos::RunError(dos::deCollectionOverflow);
+    std::copy(items, items + n, Items.begin() + Count);
+    Count += n;
+}
+
 void TCollection::AtDelete(int index) {
     CheckIndex(index, Count);
     std::copy(Items.begin() + index + 1, Items.begin() + Count, Items.begin() + index);

@@ -26,6 +26,8 @@ public:
     void AtPut(int index, void* item);
     void AtInsert(int index, void* item);
     virtual void Insert(void* item);   // at the end
+    // Appends n items at the end in one step, the limit grown once to fit.
+    void InsertMany(void* const* items, int n);
     void AtDelete(int index);          // removes without freeing
     void AtFree(int index);
     void DeleteAll();

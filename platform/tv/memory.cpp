@@ -88,7 +88,16 @@ int64_t ReadLimit() {
 }  // namespace
 
 void InitMemory() {
-    if (limit == 0) limit = ReadLimit();
+    if (limit != 0) return;
+    limit = ReadLimit();
+    // Freed memory stays with the program for its next use, as DOS's heap
+    // does, instead of going back to the system at each free: a chapter's
+    // storage is taken again by the next chapter, and a page the system
+    // gives afresh costs more than reading the text into it. Blocks up to
+    // a chapter's line list come from the heap for the same reason. This
+    // changes no figure: the heap figure counts the blocks the program holds.
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 int32_t HeapLimit() {

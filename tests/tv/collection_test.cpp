@@ -55,6 +55,20 @@ TEST(Collection, LimitNeverBelowCountNorAboveMaximum) {
     EXPECT_EQ(big.Limit, 20000);
 }
 
+// InsertMany appends after the items there, growing the limit once.
+TEST(Collection, InsertManyAppendsInOrder) {
+    TCollection c(2, 3);
+    int items[10];
+    c.Insert(&items[0]);
+    void* more[9];
+    for (int i = 0; i < 9; ++i) more[i] = &items[i + 1];
+    c.InsertMany(more, 9);
+    c.InsertMany(more, 0);
+    ASSERT_EQ(c.Count, 10);
+    EXPECT_EQ(c.Limit, 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(c.At(i), &items[i]) << i;
+}
+
 TEST(CollectionDeathTest, OverflowIsRuntimeError213) {
     auto fill = [] {
         TCollection c(16, 1000);
@@ -74,6 +88,12 @@ TEST(CollectionDeathTest, OverflowIsRuntimeError213) {
         c.At(0);
     };
     EXPECT_EXIT(badIndex(), ::testing::ExitedWithCode(213), "Runtime error 213");
+    auto manyPastTheMaximum = [] {
+        TCollection c(0, 1);
+        static void* items[MaxCollectionSize + 1];
+        c.InsertMany(items, MaxCollectionSize + 1);
+    };
+    EXPECT_EXIT(manyPastTheMaximum(), ::testing::ExitedWithCode(213), "Runtime error 213");
 }
 
 TEST(NewStr, EmptyTextIsNull) {
