@@ -11,10 +11,12 @@
 // with its own end code. Explode writes what it expanded before any damage
 // and says so in its result.
 //
-// The library is loaded the first time an entry is called (dlopen of the
-// soname found at build time), not at start: a plain book never maps it, nor
-// the C++ runtime, cryptography and big-number libraries it depends on. When
-// it cannot be loaded the entries give dcNoLibrary and do nothing else.
+// Platform choice: the library is not linked but loaded the first time an
+// entry is called (dlopen of the soname found at build time, RTLD_NOW |
+// RTLD_LOCAL), so a plain book never maps it, nor the shared C++ runtime,
+// cryptography and big-number libraries it depends on. When it cannot be
+// loaded the entries give dcNoLibrary and do nothing else; the reader then
+// treats the chapter as one it cannot open.
 #pragma once
 #include <cstddef>
 #include <string>
