@@ -79,7 +79,9 @@ private:
             const std::size_t at = Matcher.Find(block, pos);
             const std::size_t from = at == std::string_view::npos ? count : LineStart(block, pos, at);
             std::size_t lines = 0;
-            if (from > pos && !Splitter.Skip(data + pos, from - pos, lines))
+            // Once the list is full, hits are only counted: their line numbers are not needed.
+            const bool numbered = Search.Hits.size() < static_cast<std::size_t>(MaxListedHits);
+            if (from > pos && !Splitter.Skip(data + pos, from - pos, lines, numbered))
                 return Splitter.Feed(data + pos, count - pos);   // a Ctrl-Z: the rules decide
             Sink.LineNo += lines;
             if (at == std::string_view::npos) break;

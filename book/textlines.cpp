@@ -59,17 +59,17 @@ bool TLineSplitter::Feed(const char* data, std::size_t count) {
     return !Stopped;
 }
 
-bool TLineSplitter::Skip(const char* data, std::size_t count, std::size_t& lines) {
+bool TLineSplitter::Skip(const char* data, std::size_t count, std::size_t& lines, bool countLines) {
     lines = 0;
     if (Stopped || count == 0) return !Stopped;
     if (std::memchr(data, '\x1A', count)) return false;
     const char* end = data + count;
     const char* open = data;   // where the line left open begins
     if (AfterCR && *open == '\n') ++open;
-    lines = bytescan::CountByte(data, count, '\r');
+    lines = countLines ? bytescan::CountByte(data, count, '\r') : 0;
     AfterCR = false;
-    if (lines > 0) {
-        open = static_cast<const char*>(memrchr(data, '\r', count)) + 1;
+    if (const auto* lastCR = static_cast<const char*>(memrchr(data, '\r', count))) {
+        open = lastCR + 1;
         AfterCR = open == end;
         if (open < end && *open == '\n') ++open;
         Length = 0;

@@ -28,10 +28,11 @@ public:
     // the sink asked to stop (later bytes are then ignored).
     bool Feed(const char* data, std::size_t count);
     // Passes over bytes that hold nothing the sink wants: the lines they
-    // end are counted into lines instead of handed on, and a line they
-    // leave open goes on as Feed would have kept it. False, with nothing
-    // taken, when they hold a Ctrl-Z (Feed them then).
-    bool Skip(const char* data, std::size_t count, std::size_t& lines);
+    // end are counted into lines instead of handed on (unless countLines
+    // is false, when no one needs their numbers), and a line they leave
+    // open goes on as Feed would have kept it. False, with nothing taken,
+    // when they hold a Ctrl-Z (Feed them then).
+    bool Skip(const char* data, std::size_t count, std::size_t& lines, bool countLines = true);
     // The end of the bytes: hands on a last line that has no line end.
     void Finish();
     bool Ended() const { return Stopped; }

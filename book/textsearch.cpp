@@ -74,17 +74,27 @@ std::size_t TTextMatcher::Find(std::string_view line, std::size_t from) const {
     std::size_t at = from;
     // Sixteen places a step, while all sixteen leave room for the text.
     const TBytes a1 = Splat(First.A), b1 = Splat(First.B), a2 = Splat(Second.A), b2 = Splat(Second.B);
-    for (; at <= last && last - at >= Width - 1; at += Width) {
-        const TBytes x = Load(data + at + First.At), y = Load(data + at + Second.At);
+    const char* const p1 = data + First.At;
+    const char* const p2 = data + Second.At;
+    for (; at + (Width - 1) <= last; at += Width) {
+        const TBytes x = Load(p1 + at), y = Load(p2 + at);
         const TBytes both = ((x == a1) | (x == b1)) & ((y == a2) | (y == b2));
-        if (!Any(both)) continue;
-        for (std::size_t i = 0; i < Width; ++i)
-            if (both[i] && SameAt(line, at + i, Text, MatchCase)) return at + i;
+        if (Any(both))
+            if (const std::size_t hit = FirstOf(line, at, both); hit != std::string_view::npos) return hit;
     }
     for (; at <= last; ++at) {
         const auto c = static_cast<uint8_t>(data[at + First.At]);
         if ((c == First.A || c == First.B) && SameAt(line, at, Text, MatchCase)) return at;
     }
+    return std::string_view::npos;
+}
+
+// The first of the sixteen places from at where the probes both stand
+// that holds the text; kept out of line, off the way of the scan.
+__attribute__((noinline)) std::size_t TTextMatcher::FirstOf(std::string_view line, std::size_t at,
+                                                            bytescan::TBytes places) const {
+    for (std::size_t i = 0; i < bytescan::Width; ++i)
+        if (places[i] && SameAt(line, at + i, Text, MatchCase)) return at + i;
     return std::string_view::npos;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "book/bytescan.h"
 
 // The small form of a code page 437 character; others come back as they are.
 uint8_t FoldCase(uint8_t c);
@@ -24,6 +25,8 @@ public:
     std::size_t Find(std::string_view line, std::size_t from = 0) const;
 
 private:
+    std::size_t FirstOf(std::string_view line, std::size_t at, bytescan::TBytes places) const;
+
     std::string Text;
     bool MatchCase;
     // The text's two least common characters (one, for a text of one), by

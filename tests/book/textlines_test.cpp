@@ -84,31 +84,34 @@ TEST(TextRules, SinkCanStopTheText) {
 
 // Skipping every other block counts the lines it passes over and leaves
 // the lines after it as Feed gives them: each case in blocks of several
-// sizes, the skipped blocks' lines read as "(skipped)".
+// sizes, the skipped blocks' lines read as "(skipped)". Passed over without
+// counting, the skipped lines are left out and the others stay the same.
 TEST(TextRules, SkippedBlocksCountTheirLinesAndKeepTheRest) {
-    for (const TCase& c : Cases)
-        for (std::size_t chunk : {1, 2, 3, 7, 254, 256}) {
-            // What Feed gives, with every line that ends inside a skipped block marked.
-            TCollect fed;
-            TLineSplitter reference(fed);
-            TCollect skipped;
-            TLineSplitter splitter(skipped);
-            bool ended = false;
-            for (std::size_t i = 0, n = 0; i < c.Text.size() && !ended; i += chunk, ++n) {
-                const std::size_t len = std::min(chunk, c.Text.size() - i);
-                const std::size_t before = fed.Lines.size();
-                ended = !reference.Feed(c.Text.data() + i, len);
-                std::size_t lines = 0;
-                if (n % 2 == 1 && splitter.Skip(c.Text.data() + i, len, lines)) {
-                    ASSERT_EQ(lines, fed.Lines.size() - before) << c.Name << " in blocks of " << chunk;
-                    for (std::size_t k = before; k < fed.Lines.size(); ++k) fed.Lines[k] = "(skipped)";
-                    for (std::size_t k = 0; k < lines; ++k) skipped.Lines.push_back("(skipped)");
-                } else {
-                    splitter.Feed(c.Text.data() + i, len);
+    for (bool counted : {true, false})
+        for (const TCase& c : Cases)
+            for (std::size_t chunk : {1, 2, 3, 7, 254, 256}) {
+                // What Feed gives, with every line that ends inside a skipped block marked.
+                TCollect fed;
+                TLineSplitter reference(fed);
+                TCollect skipped;
+                TLineSplitter splitter(skipped);
+                bool ended = false;
+                for (std::size_t i = 0, n = 0; i < c.Text.size() && !ended; i += chunk, ++n) {
+                    const std::size_t len = std::min(chunk, c.Text.size() - i);
+                    const std::size_t before = fed.Lines.size();
+                    ended = !reference.Feed(c.Text.data() + i, len);
+                    std::size_t lines = 0;
+                    if (n % 2 == 1 && splitter.Skip(c.Text.data() + i, len, lines, counted)) {
+                        ASSERT_EQ(lines, counted ? fed.Lines.size() - before : 0) << c.Name << " in blocks of " << chunk;
+                        for (std::size_t k = before; k < fed.Lines.size(); ++k) fed.Lines[k] = "(skipped)";
+                        for (std::size_t k = 0; k < lines; ++k) skipped.Lines.push_back("(skipped)");
+                    } else {
+                        splitter.Feed(c.Text.data() + i, len);
+                    }
                 }
+                reference.Finish();
+                splitter.Finish();
+                if (!counted) std::erase(fed.Lines, "(skipped)");
+                EXPECT_EQ(skipped.Lines, fed.Lines) << c.Name << " in blocks of " << chunk << (counted ? "" : " uncounted");
             }
-            reference.Finish();
-            splitter.Finish();
-            EXPECT_EQ(skipped.Lines, fed.Lines) << c.Name << " in blocks of " << chunk;
-        }
 }

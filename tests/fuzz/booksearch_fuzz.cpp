@@ -1,10 +1,12 @@
 // The whole-book search on any bytes: one chapter, plain or compressed,
 // optionally behind padding that puts the 64 KiB block seam inside the
-// bytes; its hits (line, column, text) and their count must be those of
+// bytes, the bytes given again and again so that hits may pass the listed
+// thousand; its hits (line, column, text) and their count must be those of
 // the plain text-rule reading with every place of every line compared.
 //   byte 0: bit 0 match case, bit 1 compressed, bit 2 padded, bits 3-7 the
 //           length of the text less one; byte 1: where in the bytes the
-//           text is taken from; byte 2: where the seam falls in them.
+//           text is taken from; byte 2: where the seam falls in them;
+//           byte 3: how many times the bytes are given again (up to 256 KB).
 #include <unistd.h>
 
 #include <cstddef>
@@ -52,9 +54,9 @@ void EnterBookDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size < 4) return 0;
+    if (size < 5) return 0;
     const bool matchCase = data[0] & 1, compressed = data[0] & 2, padded = data[0] & 4;
-    const std::string body(reinterpret_cast<const char*>(data + 3), size - 3);
+    const std::string body(reinterpret_cast<const char*>(data + 4), size - 4);
     const std::string text = body.substr(data[1] % body.size(), 1 + (data[0] >> 3));
     std::string chapter;
     if (padded) {
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         while (chapter.size() < pad) chapter += "ab\r\n";
         chapter.resize(pad);
     }
-    chapter += body;
+    for (std::size_t n = 0; n <= data[3] && chapter.size() < 256 * 1024; ++n) chapter += body;
 
     std::vector<TBookHit> expected;
     const std::vector<std::string> lines =
