@@ -13,14 +13,14 @@ namespace {
 
 constexpr std::size_t MaxLine = TLineSplitter::MaxLine;
 
-// The bytes that end a run of a line's characters, carriage returns and
-// Ctrl-Z, of one read in file order, found 64 bytes at a time: one pass
-// over the read finds them all, where a search from each line's start
-// would pay its setting-up once a line.
+// The carriage returns of one read (up to its Ctrl-Z, found first) in file
+// order, found 64 bytes at a time: one pass over the read finds them all,
+// where a search from each line's start would pay its setting-up once a
+// line.
 class TStops {
 public:
     TStops(const uint8_t* begin, const uint8_t* end) : Window(begin), End(end) { Load(); }
-    // The first stop not yet taken, or End.
+    // The first carriage return not yet taken, or End.
     const uint8_t* Next() {
         while (Bits == 0) {
             Window += 64;
@@ -42,22 +42,21 @@ private:
             p = last;
         }
 #if defined(__SSE2__)
-        const __m128i cr = _mm_set1_epi8('\r'), eof = _mm_set1_epi8('\x1A');
+        const __m128i cr = _mm_set1_epi8('\r');
         auto hits = [&](int i) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            return static_cast<uint64_t>(static_cast<uint16_t>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)))));
+            return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))));
         };
         Bits = hits(0) | hits(1) << 16 | hits(2) << 32 | hits(3) << 48;
 #else
         Bits = 0;
-        for (int i = 0; i < 64; ++i) Bits |= static_cast<uint64_t>(p[i] == '\r' || p[i] == '\x1A') << i;
+        for (int i = 0; i < 64; ++i) Bits |= static_cast<uint64_t>(p[i] == '\r') << i;
 #endif
     }
 
     const uint8_t* Window;   // 64 bytes of the read, from here
     const uint8_t* const End;
-    uint64_t Bits = 0;       // a bit for each stop in the window not yet taken
+    uint64_t Bits = 0;       // a bit for each carriage return in the window not yet taken
 };
 
 }  // namespace
@@ -176,10 +175,11 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
             return read;
         }
         if (got == 0) break;
-        uint8_t* end = start + got;
+        // A Ctrl-Z ends the text: the read's bytes after it are not looked at.
+        auto* eof = static_cast<uint8_t*>(std::memchr(start, '\x1A', got));
+        uint8_t* const end = eof ? eof : start + got;
         uint8_t* p = start;
         TStops stops(start, end);
-        bool ended = false;   // a Ctrl-Z ended the text
         // Characters dropped from a line cut to 255 are squeezed out: every
         // later character of this read moves back by shift bytes.
         std::size_t shift = 0;
@@ -194,7 +194,7 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
             if (kept == 0) {
                 line = p - shift;
                 // Most lines: whole in this read, short, and nothing moved.
-                if (shift == 0 && run <= MaxLine && stop < end && *stop == '\r') {
+                if (shift == 0 && run <= MaxLine && stop < end) {
                     if (!add(p, run, before + static_cast<uint64_t>(stop + 1 - start))) break;
                     stops.Take();
                     p = stop + 1;
@@ -207,11 +207,6 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
             kept += take;
             shift += run - take;
             if (stop == end) break;
-            if (*stop == '\x1A') {
-                end = stop;
-                ended = true;
-                break;
-            }
             if (!add(line, kept, before + static_cast<uint64_t>(stop + 1 - start))) break;
             kept = 0;
             stops.Take();
@@ -225,7 +220,7 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
             return read;
         }
         Used = static_cast<std::size_t>((kept > 0 ? line + kept : end - shift) - base);
-        if (ended) break;
+        if (eof) break;
     }
     if (kept > 0 && add(line, kept, before)) flush(before);
     return read;
