@@ -147,7 +147,47 @@ protected:
         Reports = fds[0];
     }
 
+    // The driver as a shell's job: the pty's session leader plays the shell
+    // and runs the driver in a process group of its own in the foreground,
+    // so a stop signal stops it; the shell reports "job PID" and each stop.
+    void LaunchAsJob() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        Child = forkpty(&Master, nullptr, nullptr, &ws);
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            close(fds[0]);
+            ReportFd = fds[1];
+            setenv("TERM", "xterm-256color", 1);
+            unsetenv("LANG");
+            unsetenv("LC_ALL");
+            const pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                signal(SIGTTOU, SIG_IGN);   // a background group taking the terminal
+                tcsetpgrp(STDIN_FILENO, getpid());
+                signal(SIGTTOU, SIG_DFL);
+                RunDriver();
+            }
+            Report("job %d", job);
+            int status = 0;
+            while (waitpid(job, &status, WUNTRACED) == job) {
+                if (WIFSTOPPED(status)) Report("job stopped %d", WSTOPSIG(status));
+                else _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+            }
+            _exit(4);
+        }
+        close(fds[1]);
+        Reports = fds[0];
+        const std::string job = Expect("job");
+        Job = job.size() > 4 ? std::atoi(job.c_str() + 4) : -1;
+    }
+
     void TearDown() override {
+        if (Job > 0) kill(Job, SIGKILL);
         if (Child > 0) {
             kill(Child, SIGKILL);
             waitpid(Child, nullptr, 0);
@@ -213,9 +253,9 @@ protected:
 
     // Waits until the child sleeps in poll (its wait for input), where an
     // ending signal is reported rather than ending it at once.
-    bool ChildWaiting() {
+    bool ChildWaiting(pid_t pid = -1) {
         for (int i = 0; i < 500; ++i) {
-            std::ifstream wchan("/proc/" + std::to_string(Child) + "/wchan");
+            std::ifstream wchan("/proc/" + std::to_string(pid > 0 ? pid : Child) + "/wchan");
             std::string where;
             std::getline(wchan, where);
             if (where.find("poll") != std::string::npos) return true;
@@ -237,6 +277,7 @@ protected:
     }
 
     pid_t Child = -1;
+    pid_t Job = -1;   // the driver's process under LaunchAsJob
     int Master = -1;
     int Reports = -1;
     std::string Lines, Output;
@@ -394,6 +435,39 @@ TEST_F(DriverInPty, EndingSignals) {
         EXPECT_NE(TakeOutput().find("\033[?1002l"), std::string::npos) << sig;
         Relaunchable();
     }
+}
+
+// kill -TSTP (the keyboard sends no stop in raw mode): while stopped the
+// terminal is the user's; going on takes it again and paints it all anew.
+TEST_F(DriverInPty, AStopGivesTheTerminalBackAndGoingOnTakesItAgain) {
+    LaunchAsJob();
+    ASSERT_GT(Job, 0);
+    Expect("flushed");
+    ASSERT_TRUE(ChildWaiting(Job));
+    TakeOutput();
+    kill(Job, SIGTSTP);
+    EXPECT_EQ(Expect("job stopped"), "job stopped " + std::to_string(SIGTSTP));
+    const std::string stopped = TakeOutput();
+    EXPECT_NE(stopped.find("\033[?1002l"), std::string::npos) << "mouse reporting off";
+    EXPECT_NE(stopped.find("\033[?1049l"), std::string::npos) << "the normal screen back";
+    termios modes{};
+    ASSERT_EQ(tcgetattr(Master, &modes), 0);
+    EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON)) << "the user's modes while stopped";
+
+    kill(Job, SIGCONT);
+    EXPECT_EQ(Expect("resize"), "resize 80 25");
+    const std::string back = TakeOutput();
+    const std::size_t taken = back.find("\033[?1049h");
+    ASSERT_NE(taken, std::string::npos) << "the alternate screen again";
+    EXPECT_NE(back.find("\033[?1002h", taken), std::string::npos) << "mouse reporting again";
+    EXPECT_NE(back.find("\xe2\x98\xba", taken), std::string::npos) << "the screen painted anew";
+    ASSERT_EQ(tcgetattr(Master, &modes), 0);
+    EXPECT_FALSE(modes.c_lflag & (ECHO | ICANON)) << "the program's modes again";
+    Send("a");
+    EXPECT_EQ(Expect("key"), "key 1E61");
+    Send("\033x");
+    Expect("stopped");
+    EXPECT_EQ(ExitCode(), 0);
 }
 
 TEST_F(DriverInPty, CrashGivesTheTerminalBack) {

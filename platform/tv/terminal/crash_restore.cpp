@@ -10,11 +10,32 @@ constexpr int kFatalCount = sizeof kFatal / sizeof kFatal[0];
 struct sigaction Saved[kFatalCount];
 bool Armed = false;
 
+// Modes and bytes prepared for a signal handler, which may not allocate.
+struct TTerminalState {
+    termios Modes;
+    bool HaveModes = false;
+    char Bytes[256];
+    std::size_t ByteCount = 0;
+
+    void Set(const termios* modes, std::string_view bytes) {
+        HaveModes = modes != nullptr;
+        if (modes) Modes = *modes;
+        Bytes[0] = '\x18';
+        ByteCount = bytes.size() + 1 < sizeof Bytes ? bytes.size() : 0;   // too long to be terminal codes
+        std::memcpy(Bytes + 1, bytes.data(), ByteCount);
+        if (ByteCount > 0) ++ByteCount;
+    }
+    void Send(int fd) const {
+        if (ByteCount > 0) {
+            ssize_t ignored = write(fd, Bytes, ByteCount);   // in a handler: nothing to do if it fails
+            (void)ignored;
+        }
+        if (HaveModes) tcsetattr(fd, TCSANOW, &Modes);
+    }
+};
+
 int Fd = -1;
-termios Modes;
-bool HaveModes = false;
-char Bytes[256];
-std::size_t ByteCount = 0;
+TTerminalState GiveBack, Retake;
 
 void OnFatal(int sig) {
     RestoreTerminalNow();
@@ -26,23 +47,21 @@ void OnFatal(int sig) {
 
 }  // namespace
 
-void RestoreTerminalNow() {
-    if (!Armed) return;
-    if (ByteCount > 0) {
-        ssize_t ignored = write(Fd, Bytes, ByteCount);   // ending: nothing to do if it fails
-        (void)ignored;
-    }
-    if (HaveModes) tcsetattr(Fd, TCSANOW, &Modes);
+bool RestoreTerminalNow() {
+    if (!Armed) return false;
+    GiveBack.Send(Fd);
+    return true;
+}
+
+void ArmRetake(const termios* modes, std::string_view bytes) { Retake.Set(modes, bytes); }
+
+void RetakeTerminalNow() {
+    if (Armed) Retake.Send(Fd);
 }
 
 void ArmCrashRestore(int fd, const termios* modes, std::string_view bytes) {
     Fd = fd;
-    HaveModes = modes != nullptr;
-    if (modes) Modes = *modes;
-    Bytes[0] = '\x18';
-    ByteCount = bytes.size() + 1 < sizeof Bytes ? bytes.size() : 0;   // too long to be terminal codes
-    std::memcpy(Bytes + 1, bytes.data(), ByteCount);
-    if (ByteCount > 0) ++ByteCount;
+    GiveBack.Set(modes, bytes);
     if (Armed) return;
     struct sigaction sa = {};
     sa.sa_handler = OnFatal;

@@ -13,5 +13,12 @@ void ArmCrashRestore(int fd, const termios* modes, std::string_view bytes);
 // Puts back the handlers that were there before.
 void DisarmCrashRestore();
 // Gives the terminal back now, as a crash does: for a handler that is about
-// to end the program. Safe inside a signal handler; does nothing unarmed.
-void RestoreTerminalNow();
+// to end or stop the program. Safe inside a signal handler; does nothing
+// unarmed, and then gives false.
+bool RestoreTerminalNow();
+// What takes the terminal again after a stop: the program's modes (null:
+// not a terminal) and the bytes that take the screen.
+void ArmRetake(const termios* modes, std::string_view bytes);
+// Takes the terminal again, for the stop handler once the program goes on.
+// Safe inside a signal handler.
+void RetakeTerminalNow();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+constexpr int kSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 struct sigaction Saved[kSignalCount];
 volatile sig_atomic_t WriteFd = -1;
@@ -20,8 +20,39 @@ volatile sig_atomic_t UntakenEnd = 0;   // an ending signal sent down the pipe, 
     _exit(128 + sig);
 }
 
+// A stop (kill -TSTP; the keyboard cannot send it in raw mode): the
+// terminal given back, the stop taken as it would have been without the
+// handler, and once the program goes on the terminal taken again and a
+// whole repaint asked for through the pipe, as a resize asks.
+void Stop() {
+    const bool gaveBack = RestoreTerminalNow();   // not while a shell has the terminal
+    struct sigaction dfl = {}, ours = {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);   // stops here, unless no shell could ever continue us (an orphaned group)
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    if (!gaveBack) return;
+    RetakeTerminalNow();
+    const char byte = SIGWINCH;
+    if (WriteFd >= 0) {
+        ssize_t ignored = write(WriteFd, &byte, 1);
+        (void)ignored;
+    }
+}
+
 void OnSignal(int sig) {
     const int saved = errno;
+    if (sig == SIGTSTP) {
+        Stop();
+        errno = saved;
+        return;
+    }
     if (sig != SIGWINCH && !Waiting) EndNow(sig);
     const char byte = static_cast<char>(sig);
     if (WriteFd >= 0) {

@@ -5,6 +5,10 @@
 // end and ends cleanly). The handlers only write one byte; the
 // work is done where the wait reads it. One pipe is open at a time.
 //
+// A stop (SIGTSTP, which also only kill can send) gives the terminal back
+// in the handler, stops, and takes the terminal again when the program is
+// continued; the screen is then painted anew, as after a resize.
+//
 // That holds while the program waits for input (between EnterWait and
 // LeaveWait). At any other time it is busy, reading a chapter, printing or
 // in a delay, and an ending signal cannot wait for the next input wait: the

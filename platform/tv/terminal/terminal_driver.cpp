@@ -153,7 +153,8 @@ struct TTerminalDriver::TState {
     // The program's modes, and what takes the screen: the alternate screen,
     // line drawing enabled where it must be, the whole screen as scroll
     // region, plain attributes, no insert mode, line wrap on, the cursor
-    // keys in their normal mode, a clear.
+    // keys in their normal mode, a clear, mouse reporting on. A stop takes
+    // the terminal back the same way when the program goes on.
     void TakeScreen();
     // Mouse reporting off, the writer's modes reset, the terminal's own modes back.
     void GiveBack();
@@ -214,7 +215,6 @@ void TTerminalDriver::Start() {
     S->Signals.Open();
     S->TakeScreen();
     S->Writer.Setup(S->ColorCount, S->Utf8);
-    WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
 
     static bool atExitSet = false;
     if (!atExitSet) atExitSet = std::atexit(StopActive) == 0;
@@ -224,14 +224,15 @@ void TTerminalDriver::Start() {
 }
 
 void TTerminalDriver::TState::TakeScreen() {
-    if (HaveSavedModes) {
-        const termios modes = ProgramModes(SavedModes);
-        tcsetattr(InFd, TCSADRAIN, &modes);
-    }
+    const termios modes = ProgramModes(SavedModes);
+    if (HaveSavedModes) tcsetattr(InFd, TCSADRAIN, &modes);
     std::string start = TerminfoString("smcup") + TerminfoString("enacs");
     start += TerminfoParm(TerminfoString("csr"), 0, Rows - 1);
     for (const char* cap : {"sgr0", "rmir", "smam", "rmkx", "clear"}) start += TerminfoString(cap);
+    start += kMouseOn;
     WriteAll(OutFd, start.data(), start.size());
+    // The same again when the program goes on after a stop.
+    ArmRetake(HaveSavedModes ? &modes : nullptr, start);
 }
 
 // The cursor is left on a blanked bottom row of the normal screen, for the
@@ -262,7 +263,6 @@ void TTerminalDriver::Resume() {
     S->TakeScreen();
     S->Resize();   // the user may have resized the terminal meanwhile
     S->Writer.Invalidate();
-    WriteAll(S->OutFd, kMouseOn, sizeof kMouseOn - 1);
     ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, S->CrashRestore);
     S->Signals.LeaveWait();   // a hangup during the shell ends the program now
 }
@@ -294,7 +294,8 @@ void TTerminalDriver::TState::Resize() {
     if (ws.ws_row == 0 || ws.ws_col == 0) return;
     Rows = ws.ws_row;
     Cols = ws.ws_col;
-    pc::SetScreenSize(ws.ws_col, ws.ws_row);
+    // The same size (back from a stop): video memory keeps its cells.
+    if (Cols != pc::ScreenWidth() || Rows != pc::ScreenHeight()) pc::SetScreenSize(Cols, Rows);
     Decoder.SetScreenSize(pc::ScreenWidth(), pc::ScreenHeight());
     // What the terminal shows after a resize is unknown: paint it all anew.
     Writer.Invalidate();

@@ -36,6 +36,9 @@
 //    it works (a long chapter read, the title's delay, a print job) gives the
 //    terminal back in the handler, as a crash does, and ends the program at
 //    once with 128 + the signal (signal_pipe.h).
+//  - A stop (SIGTSTP, from kill) gives the terminal back before the
+//    program stops; when it goes on, the terminal is taken again and
+//    reported as a Resize, so the whole screen is painted anew.
 //    Start after Stop keeps video memory when the terminal has the same
 //    size, and paints it all again.
 //  - Suspend (around a shell) leaves the signal handlers in place: an ending
