@@ -125,7 +125,11 @@ void Report(const char* format, ...) {
 
 class DriverInPty : public ::testing::Test {
 protected:
-    void Launch(const char* term = "xterm-256color") {
+    // asJob: the driver as a shell's job. The pty's session leader plays the
+    // shell and runs the driver in a process group of its own in the
+    // foreground, so a stop signal stops it; the shell reports "job PID"
+    // and each stop.
+    void Launch(const char* term = "xterm-256color", bool asJob = false) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         winsize ws{};
@@ -141,49 +145,33 @@ protected:
             setenv("TERM", term, 1);
             unsetenv("LANG");
             unsetenv("LC_ALL");
+            if (asJob) PlayShell();
             RunDriver();
         }
         close(fds[1]);
         Reports = fds[0];
-    }
-
-    // The driver as a shell's job: the pty's session leader plays the shell
-    // and runs the driver in a process group of its own in the foreground,
-    // so a stop signal stops it; the shell reports "job PID" and each stop.
-    void LaunchAsJob() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        Child = forkpty(&Master, nullptr, nullptr, &ws);
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            close(fds[0]);
-            ReportFd = fds[1];
-            setenv("TERM", "xterm-256color", 1);
-            unsetenv("LANG");
-            unsetenv("LC_ALL");
-            const pid_t job = fork();
-            if (job == 0) {
-                setpgid(0, 0);
-                signal(SIGTTOU, SIG_IGN);   // a background group taking the terminal
-                tcsetpgrp(STDIN_FILENO, getpid());
-                signal(SIGTTOU, SIG_DFL);
-                RunDriver();
-            }
-            Report("job %d", job);
-            int status = 0;
-            while (waitpid(job, &status, WUNTRACED) == job) {
-                if (WIFSTOPPED(status)) Report("job stopped %d", WSTOPSIG(status));
-                else _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-            }
-            _exit(4);
-        }
-        close(fds[1]);
-        Reports = fds[0];
+        if (!asJob) return;
         const std::string job = Expect("job");
         Job = job.size() > 4 ? std::atoi(job.c_str() + 4) : -1;
+    }
+
+    // In the session leader: returns in the job, ends with the job's end.
+    static void PlayShell() {
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_IGN);   // a background group taking the terminal
+            tcsetpgrp(STDIN_FILENO, getpid());
+            signal(SIGTTOU, SIG_DFL);
+            return;
+        }
+        Report("job %d", job);
+        int status = 0;
+        while (waitpid(job, &status, WUNTRACED) == job) {
+            if (WIFSTOPPED(status)) Report("job stopped %d", WSTOPSIG(status));
+            else _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+        _exit(4);
     }
 
     void TearDown() override {
@@ -277,7 +265,7 @@ protected:
     }
 
     pid_t Child = -1;
-    pid_t Job = -1;   // the driver's process under LaunchAsJob
+    pid_t Job = -1;   // the driver's process when launched as a job
     int Master = -1;
     int Reports = -1;
     std::string Lines, Output;
@@ -440,7 +428,7 @@ TEST_F(DriverInPty, EndingSignals) {
 // kill -TSTP (the keyboard sends no stop in raw mode): while stopped the
 // terminal is the user's; going on takes it again and paints it all anew.
 TEST_F(DriverInPty, AStopGivesTheTerminalBackAndGoingOnTakesItAgain) {
-    LaunchAsJob();
+    Launch("xterm-256color", true);
     ASSERT_GT(Job, 0);
     Expect("flushed");
     ASSERT_TRUE(ChildWaiting(Job));
