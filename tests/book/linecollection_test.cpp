@@ -265,7 +265,8 @@ TEST_F(ReadTextTest, LowMemoryStopsBeforeTheNextBlock) {
     for (int i = 0; i < lines.Count; ++i) ASSERT_EQ(lines.LineAt(i), expected[i]) << "line " << i;
     lines.FreeAll();
     SetHeapLimit(0);
-    EXPECT_GE(MemAvail(), HeapLimit() - (HeapLimit() - before) - 1024 - lines.Limit * static_cast<int>(sizeof(void*)));
+    // All but the list's item array, which keeps its size.
+    EXPECT_GE(MemAvail(), before - 1024 - lines.Limit * static_cast<int>(sizeof(void*)));
 }
 
 }  // namespace
