@@ -42,10 +42,10 @@ std::string LineText(int chapter, int i) {
     char head[32];
     snprintf(head, sizeof head, "Line %05d of %d:", i, chapter);
     std::string line = head;
-    uint32_t seed = static_cast<uint32_t>(i * 2654435761u + chapter * 40503u);
+    uint32_t state = static_cast<uint32_t>(i * 2654435761u + chapter * 40503u);
     while (line.size() < 78) {
-        seed = seed * 1103515245u + 12345u;
-        const uint32_t r = seed >> 16;
+        state = state * 1103515245u + 12345u;
+        const uint32_t r = state >> 16;
         line += r % 7 == 0 ? ' ' : static_cast<char>('a' + r % 26);
     }
     return line;

@@ -75,9 +75,9 @@ TEST(TextSearch, SameAsComparingEveryPlace) {
         }
         return npos;
     };
-    auto mixed = [](std::string s, std::size_t seed) {   // ASCII letters in another case, now and then
+    auto mixed = [](std::string s, std::size_t offset) {   // ASCII letters in another case, now and then
         for (std::size_t i = 0; i < s.size(); ++i)
-            if ((i + seed) % 3 == 0 && std::isalpha(static_cast<unsigned char>(s[i]))) s[i] ^= 0x20;
+            if ((i + offset) % 3 == 0 && std::isalpha(static_cast<unsigned char>(s[i]))) s[i] ^= 0x20;
         return s;
     };
     const std::string texts[] = {"glimmerwort", "k", "KeePer", "caf\x82", "\x80\x9A", "zz", std::string(40, 'o') + "x"};
@@ -291,8 +291,8 @@ TEST_F(BookFindTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
 TEST_F(BookFindTest, SameHitsAsLineByLineWhateverTheBlocks) {
     const char* const words[] = {"heron", "HERON", "reed", "marsh", "he", "ron", "  ", "\t", "her"};
     const char* const ends[] = {"\r\n", "\r", "\n", "\r\n\r\n", ""};
-    unsigned seed = 7;
-    auto next = [&](unsigned n) { return ((seed = seed * 1103515245 + 12345) >> 8) % n; };
+    unsigned state = 7;
+    auto next = [&](unsigned n) { return ((state = state * 1103515245 + 12345) >> 8) % n; };
     std::vector<std::string> texts;
     for (int c = 0; c < 4; ++c) {
         std::string text;

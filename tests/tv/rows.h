@@ -7,19 +7,6 @@
 #include "platform/tv/terminal/cp437.h"
 #include "platform/tv/view.h"
 
-inline void AppendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // Rows y..y+h-1, columns x..x+w-1 of the screen.
 inline std::string ScreenRows(int x, int y, int w, int h) {
     std::string out;

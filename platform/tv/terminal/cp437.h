@@ -3,6 +3,7 @@
 // showed them (smileys, card suits, arrows, the house), 00h as a blank.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The Unicode character that shows a code page 437 byte on the terminal.
 char32_t Cp437ToUnicode(uint8_t c);
@@ -11,3 +12,6 @@ char32_t Cp437ToUnicode(uint8_t c);
 // Only text characters count (20h-7Eh, 80h-FFh): the control glyphs would
 // read as control keys to the framework, so typing a smiley gives nothing.
 int UnicodeToCp437(char32_t u);
+
+// Appends the UTF-8 form of a Unicode character.
+void AppendUtf8(std::string& out, char32_t u);

@@ -17,21 +17,6 @@ bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 std::string Parm(const std::string& cap, int a, int b = 0) { return TerminfoParm(cap, a, b); }
 
-std::string Utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | c >> 6);
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | c >> 12);
-        s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 // "ESC [ params m": such attribute strings can be sent as one.
 bool PlainSgr(const std::string& s) {
     if (s.size() < 4 || s[0] != '\033' || s[1] != '[' || s.back() != 'm') return false;
@@ -77,7 +62,7 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     for (int c = 0; c < 256; ++c) {
         const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));
         if (utf8) {
-            Glyphs[c] = Utf8(u);
+            AppendUtf8(Glyphs[c], u);
             continue;
         }
         char buf[MB_LEN_MAX];
