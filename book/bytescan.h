@@ -1,7 +1,8 @@
 // Byte scans over blocks of text, sixteen bytes at a step: the compiler's
 // vector extensions (SSE2 on x86-64, NEON on ARM, plain code elsewhere), so
-// the whole-book search keeps pace with the file reads without any
-// processor-specific code.
+// the whole-book search and the chapter read keep pace with the file reads.
+// The one processor-specific step is the byte mask on x86-64 (pmovmskb),
+// with a plain loop elsewhere.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,25 @@ inline bool Any(TBytes v) {
     using TWords = uint64_t __attribute__((vector_size(16)));
     const auto w = reinterpret_cast<TWords>(v);
     return (w[0] | w[1]) != 0;
+}
+
+// A bit for each byte of v that is -1 (a comparison's yes), bit i for byte i.
+inline unsigned MoveMask(TBytes v) {
+#if defined(__SSE2__)
+    using TChars = char __attribute__((vector_size(16)));
+    return static_cast<uint16_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<TChars>(v)));
+#else
+    unsigned m = 0;
+    for (std::size_t i = 0; i < Width; ++i) m |= static_cast<unsigned>(v[i] < 0) << i;
+    return m;
+#endif
+}
+
+// A bit for each of the 64 bytes from p that is c, bit i for p[i].
+inline uint64_t Mask64(const char* p, char c) {
+    const TBytes pattern = Splat(static_cast<uint8_t>(c));
+    auto part = [&](int i) { return static_cast<uint64_t>(MoveMask(Load(p + 16 * i) == pattern)) << (16 * i); };
+    return part(0) | part(1) | part(2) | part(3);
 }
 
 // How often byte c stands in data.

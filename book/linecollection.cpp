@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include "book/bytescan.h"
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -41,17 +39,7 @@ private:
             std::memcpy(last, Window, n);
             p = last;
         }
-#if defined(__SSE2__)
-        const __m128i cr = _mm_set1_epi8('\r');
-        auto hits = [&](int i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))));
-        };
-        Bits = hits(0) | hits(1) << 16 | hits(2) << 32 | hits(3) << 48;
-#else
-        Bits = 0;
-        for (int i = 0; i < 64; ++i) Bits |= static_cast<uint64_t>(p[i] == '\r') << i;
-#endif
+        Bits = bytescan::Mask64(reinterpret_cast<const char*>(p), '\r');
     }
 
     const uint8_t* Window;   // 64 bytes of the read, from here

@@ -26,4 +26,20 @@ TEST(ByteScan, CountsAsALoopWhateverTheLengthAndStart) {
     EXPECT_EQ(bytescan::CountByte(all.data(), all.size(), '\n'), 0u);
 }
 
+// Bit i for byte i of the 64, whatever else stands around it, high bytes
+// (whose sign bit a mask takes) included.
+TEST(ByteScan, Mask64MarksExactlyTheBytesThatMatch) {
+    for (char c : {'\r', '\xFF'}) {
+        for (int i = 0; i < 64; ++i) {
+            std::string bytes(64, '\xFE');
+            bytes[i] = c;
+            bytes[63 - i] = c;
+            const uint64_t want = (uint64_t{1} << i) | (uint64_t{1} << (63 - i));
+            ASSERT_EQ(bytescan::Mask64(bytes.data(), c), want) << i;
+        }
+        EXPECT_EQ(bytescan::Mask64(std::string(64, c).data(), c), ~uint64_t{0});
+        EXPECT_EQ(bytescan::Mask64(std::string(64, '\n').data(), c), 0u);
+    }
+}
+
 }  // namespace
