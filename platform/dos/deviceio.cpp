@@ -25,10 +25,6 @@ TInjection Injections[ioIoOpCount];
 
 TCriticalHandler CriticalHandler = nullptr;
 
-bool IsDeviceMode(mode_t mode) {
-    return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
-}
-
 const char* CriticalMessage(int code) {
     switch (code) {
     case deWriteProtected: return "Disk is write-protected";
@@ -86,9 +82,8 @@ int TakeInjected(TIoOp op) {
 
 void SetCriticalHandler(TCriticalHandler handler) { CriticalHandler = handler; }
 
-bool IsDeviceFd(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && IsDeviceMode(st.st_mode);
+bool IsDeviceMode(mode_t mode) {
+    return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
 bool IsDevicePath(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 
 #include "platform/dos/fault.h"
 
@@ -13,9 +14,9 @@ namespace dos {
 // The error injected for the next call of op, or 0 (and one injection used).
 int TakeInjected(TIoOp op);
 
-// A character or block device, a pipe or a socket: where EIO and its
-// kin are the device's trouble, not the file system's.
-bool IsDeviceFd(int fd);
+// A character or block device, a pipe or a socket (by the file type of a
+// stat): where EIO and its kin are the device's trouble, not the file system's.
+bool IsDeviceMode(mode_t mode);
 bool IsDevicePath(const std::string& path);
 
 // Each returns 0 or the errno of the failure.

@@ -50,7 +50,7 @@ int TFile::Open(std::string_view name, TOpenMode mode, TFileKind kind) {
     }
     Fd = fd;
     Path = path;
-    Device = IsDeviceFd(fd);   // asked once: reads and writes do not stat again
+    Device = IsDeviceMode(st.st_mode);   // known once, from the check above: reads and writes do not stat again
     return deOk;
 }
 
