@@ -15,6 +15,14 @@ volatile sig_atomic_t WriteFd = -1;
 volatile sig_atomic_t Waiting = 0;
 volatile sig_atomic_t UntakenEnd = 0;   // an ending signal sent down the pipe, not yet taken
 
+// One byte down the pipe for the input wait; a full pipe already says enough.
+void Send(int sig) {
+    if (WriteFd < 0) return;
+    const char byte = static_cast<char>(sig);
+    ssize_t ignored = write(WriteFd, &byte, 1);
+    (void)ignored;
+}
+
 [[noreturn]] void EndNow(int sig) {
     RestoreTerminalNow();
     _exit(128 + sig);
@@ -39,11 +47,7 @@ void Stop() {
     sigaction(SIGTSTP, &ours, nullptr);
     if (!gaveBack) return;
     RetakeTerminalNow();
-    const char byte = SIGWINCH;
-    if (WriteFd >= 0) {
-        ssize_t ignored = write(WriteFd, &byte, 1);
-        (void)ignored;
-    }
+    Send(SIGWINCH);
 }
 
 void OnSignal(int sig) {
@@ -54,12 +58,8 @@ void OnSignal(int sig) {
         return;
     }
     if (sig != SIGWINCH && !Waiting) EndNow(sig);
-    const char byte = static_cast<char>(sig);
-    if (WriteFd >= 0) {
-        if (sig != SIGWINCH) UntakenEnd = sig;
-        ssize_t ignored = write(WriteFd, &byte, 1);   // a full pipe already says enough
-        (void)ignored;
-    }
+    if (WriteFd >= 0 && sig != SIGWINCH) UntakenEnd = sig;
+    Send(sig);
     errno = saved;
 }
 
