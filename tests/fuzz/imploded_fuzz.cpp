@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include "book/expandchapter.h"
 #include "book/textlines.h"
@@ -19,17 +20,18 @@
 
 namespace {
 
-// A directory of this process's own, current during each input only: the
-// fuzzer reads its corpus by names that may be relative.
+// A directory of this process's own, current during each input only (the
+// fuzzer reads its corpus by names that may be relative), removed at the end.
 class TScratchDir {
 public:
     TScratchDir() {
-        static const std::string dir = [] {
-            char pattern[] = "/tmp/imploded_fuzz.XXXXXX";
-            return std::string(mkdtemp(pattern) ? pattern : "");
+        static const bool made = [] {
+            if (!mkdtemp(Dir)) return false;
+            std::atexit([] { std::filesystem::remove_all(Dir); });
+            return true;
         }();
         Old = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        Entered = Old >= 0 && !dir.empty() && chdir(dir.c_str()) == 0;
+        Entered = Old >= 0 && made && chdir(Dir) == 0;
     }
     ~TScratchDir() {
         if (Old >= 0) {
@@ -40,8 +42,11 @@ public:
     bool Entered = false;
 
 private:
+    static char Dir[];  // a name that outlives every destructor
     int Old = -1;
 };
+
+char TScratchDir::Dir[] = "/tmp/imploded_fuzz.XXXXXX";
 
 struct TCount : TLineSink {
     std::size_t Lines = 0, Bytes = 0;

@@ -33,10 +33,9 @@ std::string KernelVersion() {
 class StartScreens : public testing::Test {
 protected:
     void SetUp() override {
-        Dir = fs::temp_directory_path() / ("screens_e2e_" + std::to_string(::getpid()) + "_" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
+        std::string pattern = (fs::temp_directory_path() / "screens_e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
         CopyChapterFiles(SAMPLE_BOOK, Dir);
     }
     void TearDown() override {

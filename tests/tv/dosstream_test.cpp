@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,7 @@ struct TStreamTest : ::testing::Test {
     std::filesystem::path Dir;
     void SetUp() override {
         Dir = std::filesystem::temp_directory_path() /
-              ("tvstream-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("tvstream-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Dir);
         std::ofstream(Dir / "data.bin", std::ios::binary) << "FBHF0123456789";

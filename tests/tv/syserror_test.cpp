@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "fixture.h"
 #include <cerrno>
 #include <filesystem>
@@ -83,7 +85,8 @@ TEST_F(TPromptTest, ResizeDuringThePromptLaysTheScreenOutAnew) {
 }
 
 TEST_F(TPromptTest, DeviceErrorsOfTheDosLayerAskHere) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "tv-syserror-test.txt";
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                  ("tv-syserror-test." + std::to_string(getpid()) + ".txt");
     dos::TFile f;
     ASSERT_EQ(f.Open(file.string(), dos::omCreate), 0);
     // Write-protected once; Enter retries and the write goes through.

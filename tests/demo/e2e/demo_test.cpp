@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -350,7 +351,8 @@ TEST_F(Demo, TermSignalRestoresTheTerminal) {
 
 class DemoFill : public testing::Test {
 protected:
-    std::string Path = testing::TempDir() + "demo_fill.txt";
+    // Named for this process: another run of the suite may share /tmp.
+    std::string Path = testing::TempDir() + "demo_fill." + std::to_string(getpid()) + ".txt";
     void TearDown() override { std::remove(Path.c_str()); }
 };
 
@@ -358,6 +360,7 @@ TEST_F(DemoFill, ShowsTheFileInADesktopFillingWindow) {
     {
         std::ofstream out(Path);
         for (int i = 1; i <= 300; ++i) out << "Text line " << i << "\n";
+        ASSERT_TRUE(out.flush()) << Path;
     }
     TPtyProgram p(80, 25);
     ASSERT_TRUE(p.Start(TVDEMO_PATH, {"--fill", Path}));
