@@ -32,6 +32,7 @@
 #include "platform/tv/headless.h"
 #include "bench/longchapter.h"
 #include "tests/harness/pty_program.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -119,9 +120,8 @@ void TimeInProcess(const fs::path& dir, double& openMs, double& readMs) {
 
 int main(int argc, char** argv) {
     std::string reader = argc > 1 ? argv[1] : READER_PATH;
-    std::string tmpl = (fs::temp_directory_path() / "book-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 2;
-    fs::path dir = tmpl;
+    const fs::path dir = MakeScratchDir("book-bench-");
+    if (dir.empty()) return 2;
     { std::ofstream(dir / "GLIMWORT.000", std::ios::binary) << "Title of the benchmark book\r\n"; }
     WriteChapter(dir / "GLIMWORT.001");
     printf("chapter: %d lines, %ju bytes\n", kLines, static_cast<uintmax_t>(fs::file_size(dir / "GLIMWORT.001")));

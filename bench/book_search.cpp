@@ -23,6 +23,7 @@
 
 #include "book/booksearch.h"
 #include "tests/harness/pty_program.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -124,9 +125,8 @@ double FirstHitMs(const std::string& reader, const fs::path& dir) {
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_PATH;
-    std::string pattern = (fs::temp_directory_path() / "bench-search-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 2;
-    const fs::path dir = pattern;
+    const fs::path dir = MakeScratchDir("bench-search-");
+    if (dir.empty()) return 2;
     if (!WriteBook(dir)) return 2;
     const fs::path old = fs::current_path();
     fs::current_path(dir);

@@ -23,6 +23,7 @@
 #include "platform/dcl/dcl.h"
 #include "bench/longchapter.h"
 #include "tests/harness/pty_program.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -61,9 +62,8 @@ bool TimeLess(const fs::path& gz, double& ms) {
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_COMPRESSED_PATH;
-    std::string tmpl = (fs::temp_directory_path() / "compressed-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 2;
-    const fs::path dir = tmpl;
+    const fs::path dir = MakeScratchDir("compressed-bench-");
+    if (dir.empty()) return 2;
     std::string text;
     for (int i = 1; i <= kLines; ++i) text += LineText(i) + "\r\n";
     std::string title, packed;

@@ -25,6 +25,7 @@
 #include "platform/tv/headless.h"
 #include "print/printedpage.h"
 #include "print/printglobals.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +53,8 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    std::string tmpl = (fs::temp_directory_path() / "print-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 2;
-    const fs::path dir = tmpl;
+    const fs::path dir = MakeScratchDir("print-bench-");
+    if (dir.empty()) return 2;
     WriteChapter(dir / "GLIMWORT.001");
     const fs::path printed = dir / "lpt1.prn", copied = dir / "cat.out";
     printf("chapter: %d lines, %ju bytes\n", kLines, static_cast<uintmax_t>(fs::file_size(dir / "GLIMWORT.001")));

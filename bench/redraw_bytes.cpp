@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/harness/pty_program.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -205,9 +206,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "less is not installed: nothing to measure beside\n");
         return 2;
     }
-    std::string tmpl = (fs::temp_directory_path() / "redraw-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return 2;
-    fs::path dir = tmpl;
+    const fs::path dir = MakeScratchDir("redraw-bench-");
+    if (dir.empty()) return 2;
     { std::ofstream(dir / "GLIMWORT.000", std::ios::binary) << "Title of the benchmark book\r\n"; }
     WriteText(dir / "GLIMWORT.001", 1, "\r\n");
     WriteText(dir / "GLIMWORT.002", 2, "\r\n");

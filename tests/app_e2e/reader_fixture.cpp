@@ -1,11 +1,11 @@
 #include "tests/app_e2e/reader_fixture.h"
+#include "tests/harness/scratch_dir.h"
 #include <fstream>
 #include <cstdlib>
 
 void ReaderRun::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "reader-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
+    Dir = MakeScratchDir("reader-e2e-");
+    ASSERT_FALSE(Dir.empty());
     WriteChapter("GLIMWORT.000", {"Title page of the test book", "second line"});
     WriteChapter("GLIMWORT.001", {"Chapter one", "of the test book"});
 }

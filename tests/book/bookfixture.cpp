@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/memory.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +22,8 @@ bool TSnapshotDriver::WaitInput(TRawInput& input, int timeoutMs) {
 }
 
 void BookTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "book-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
+    Dir = MakeScratchDir("book-test-");
+    ASSERT_FALSE(Dir.empty());
     OldDir = fs::current_path();
     ASSERT_EQ(dos::ChDir(Dir.string()), 0);
     SetHeapLimit(0);

@@ -1,5 +1,6 @@
 #include "tests/book_e2e/book_fixture.h"
 #include "tests/harness/sample_book.h"
+#include "tests/harness/scratch_dir.h"
 
 #include <stdlib.h>
 #include <algorithm>
@@ -9,9 +10,8 @@
 namespace fs = std::filesystem;
 
 void BookRun::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "book-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
+    Dir = MakeScratchDir("book-e2e-");
+    ASSERT_FALSE(Dir.empty());
     CopyChapterFiles(SAMPLE_BOOK_DIR, Dir);
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include "tests/harness/pty_program.h"
 #include "tests/harness/sample_book.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,8 +21,7 @@ struct TBook {
     std::unique_ptr<TPtyProgram> Pty = std::make_unique<TPtyProgram>(80, 25);
 
     explicit TBook(const fs::path& from) {
-        std::string pattern = (fs::temp_directory_path() / "compressed-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data())) Dir = pattern;
+        Dir = MakeScratchDir("compressed-e2e-");
         if (!from.empty()) CopyChapterFiles(from, Dir);
     }
     ~TBook() {

@@ -12,6 +12,7 @@
 
 #include "tests/harness/pty_program.h"
 #include "tests/harness/sample_book.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,9 +34,8 @@ std::string KernelVersion() {
 class StartScreens : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "screens_e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        Dir = MakeScratchDir("screens_e2e-");
+        ASSERT_FALSE(Dir.empty());
         CopyChapterFiles(SAMPLE_BOOK, Dir);
     }
     void TearDown() override {

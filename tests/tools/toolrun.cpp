@@ -1,4 +1,5 @@
 #include "tests/tools/toolrun.h"
+#include "tests/harness/scratch_dir.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,9 +10,8 @@
 namespace fs = std::filesystem;
 
 void ToolTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "tools-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
+    Dir = MakeScratchDir("tools-test-");
+    ASSERT_FALSE(Dir.empty());
 }
 
 void ToolTest::TearDown() {
