@@ -4,10 +4,10 @@
 #include "app/helpname.h"
 #include "book/patchblock.h"
 #include "platform/dos/dos.h"
-#include "platform/tv/eventqueue.h"
-#include "platform/tv/helpfile.h"
-#include "platform/tv/helpwindow.h"
-#include "platform/tv/msgbox.h"
+#include "platform/tv/system/eventqueue.h"
+#include "platform/tv/help/helpfile.h"
+#include "platform/tv/help/helpwindow.h"
+#include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/program.h"
 
 bool HelpActive = false;

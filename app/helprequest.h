@@ -6,7 +6,7 @@
 // menu item, the open dialog, or the chapter window (0).
 #pragma once
 #include <string>
-#include "platform/tv/event.h"
+#include "platform/tv/system/event.h"
 
 // True while one help request is being served; a further F1 then goes on
 // unserved to the help window, which ignores it.

@@ -5,7 +5,7 @@
 #include "app/readerapp.h"
 #include "book/bookglobals.h"
 #include "platform/dos/dos.h"
-#include "platform/tv/terminal/terminal_driver.h"
+#include "platform/terminal/terminaldriver.h"
 #include "print/printglobals.h"
 #include "screens/probes.h"
 

@@ -1,7 +1,7 @@
 #include "app/memoryindicator.h"
 #include <string>
 #include "platform/tv/group.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/memory.h"
 
 TMemoryIndicator::TMemoryIndicator(const TRect& bounds) : TView(bounds) {}
 

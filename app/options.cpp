@@ -1,7 +1,7 @@
 #include "app/options.h"
 #include <string>
 #include "book/patchblock.h"
-#include "platform/tv/eventqueue.h"
+#include "platform/tv/system/eventqueue.h"
 #include "platform/tv/program.h"
 
 namespace {

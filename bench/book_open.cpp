@@ -29,7 +29,7 @@
 #include "book/chapterwindow.h"
 #include "platform/dos/dos.h"
 #include "platform/tv/application.h"
-#include "platform/tv/headless.h"
+#include "platform/tv/system/headless.h"
 #include "bench/longchapter.h"
 #include "tests/harness/pty_program.h"
 #include "tests/harness/scratch_dir.h"

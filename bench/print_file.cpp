@@ -22,7 +22,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pc/clock.h"
 #include "platform/tv/application.h"
-#include "platform/tv/headless.h"
+#include "platform/tv/system/headless.h"
 #include "print/printedpage.h"
 #include "print/printglobals.h"
 #include "tests/harness/scratch_dir.h"

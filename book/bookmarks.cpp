@@ -13,7 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/program.h"
-#include "platform/tv/msgbox.h"
+#include "platform/tv/dialogs/msgbox.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "platform/dos/dos.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/video.h"
-#include "platform/tv/button.h"
+#include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/msgbox.h"
+#include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/program.h"
 #include "platform/tv/scrollbar.h"
-#include "platform/tv/statictext.h"
+#include "platform/tv/controls/statictext.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "book/chapterwindow.h"
 #include "book/numbers.h"
 #include "book/paths.h"
-#include "platform/tv/msgbox.h"
+#include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/view.h"
 
 namespace {

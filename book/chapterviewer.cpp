@@ -9,8 +9,8 @@
 #include "book/paths.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/video.h"
-#include "platform/tv/memory.h"
-#include "platform/tv/msgbox.h"
+#include "platform/tv/system/memory.h"
+#include "platform/tv/dialogs/msgbox.h"
 
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
                                TScrollBar* aVScrollBar, TString<79>& fileName)

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "platform/tv/listviewer.h"
+#include "platform/tv/controls/listviewer.h"
 
 struct TBookHit {
     int16_t Chapter = 0;

@@ -22,7 +22,7 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-#include "platform/tv/collection.h"
+#include "platform/tv/system/collection.h"
 
 namespace dos { class TFile; }
 

@@ -7,8 +7,8 @@
 #include "book/patchblock.h"
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
-#include "platform/tv/msgbox.h"
-#include "platform/tv/event.h"
+#include "platform/tv/dialogs/msgbox.h"
+#include "platform/tv/system/event.h"
 #include "print/printeralert.h"
 #include "print/printglobals.h"
 

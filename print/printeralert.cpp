@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/tv/button.h"
+#include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
 #include "platform/tv/program.h"

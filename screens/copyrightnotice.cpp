@@ -1,6 +1,6 @@
 #include "screens/copyrightnotice.h"
 
-#include "platform/tv/button.h"
+#include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
 #include "platform/tv/program.h"

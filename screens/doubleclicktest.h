@@ -2,7 +2,7 @@
 // click on it, judged by the interval in force, switches its colour between
 // a label's normal and selected colours; every press on it is taken.
 #pragma once
-#include "platform/tv/statictext.h"
+#include "platform/tv/controls/statictext.h"
 
 class TDoubleClickTest : public TStaticText {
 public:

@@ -1,9 +1,9 @@
 #include "screens/mouseoptionsdialog.h"
 
-#include "platform/tv/button.h"
-#include "platform/tv/checkboxes.h"
-#include "platform/tv/eventqueue.h"
-#include "platform/tv/label.h"
+#include "platform/tv/controls/button.h"
+#include "platform/tv/controls/checkboxes.h"
+#include "platform/tv/system/eventqueue.h"
+#include "platform/tv/controls/label.h"
 #include "platform/tv/scrollbar.h"
 #include "screens/doubleclicktest.h"
 

@@ -1,9 +1,9 @@
 #include "screens/screencolors.h"
 #include <memory>
-#include "platform/tv/colordialog.h"
-#include "platform/tv/colorgroup.h"
+#include "platform/tv/colors/colordialog.h"
+#include "platform/tv/colors/colorgroup.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/memory.h"
 #include "platform/tv/program.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "screens/smalldialog.h"
 
 #include "platform/tv/dialog.h"
-#include "platform/tv/statictext.h"
+#include "platform/tv/controls/statictext.h"
 
 TDialog* NewSmallDialog(int width, int height, std::string_view title, std::string_view text) {
     TRect r(0, 0, width, height);

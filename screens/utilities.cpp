@@ -3,10 +3,10 @@
 #include <memory>
 #include "platform/dos/shell.h"
 #include "platform/tv/application.h"
-#include "platform/tv/chdirdialog.h"
+#include "platform/tv/dialogs/chdirdialog.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/eventqueue.h"
-#include "platform/tv/msgbox.h"
+#include "platform/tv/system/eventqueue.h"
+#include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/program.h"
 #include "platform/tv/screen.h"
 #include "screens/helpcontexts.h"

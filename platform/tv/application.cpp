@@ -1,8 +1,8 @@
 #include "platform/tv/application.h"
 
 #include "platform/tv/desktop.h"
-#include "platform/tv/eventqueue.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/eventqueue.h"
+#include "platform/tv/system/memory.h"
 #include "platform/tv/screen.h"
 #include "platform/tv/syserror.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "platform/pc/video.h"
-#include "platform/tv/driver.h"
+#include "platform/tv/system/driver.h"
 #include "platform/tv/group.h"
 #include "platform/tv/program.h"
 

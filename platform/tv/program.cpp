@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/eventqueue.h"
-#include "platform/tv/memory.h"
-#include "platform/tv/menubar.h"
+#include "platform/tv/system/eventqueue.h"
+#include "platform/tv/system/memory.h"
+#include "platform/tv/menus/menubar.h"
 #include "platform/tv/screen.h"
-#include "platform/tv/statusline.h"
+#include "platform/tv/menus/statusline.h"
 #include "platform/tv/syserror.h"
 
 TProgram* Application = nullptr;

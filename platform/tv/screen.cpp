@@ -6,7 +6,7 @@
 #include "platform/pc/speaker.h"
 #include "platform/pc/video.h"
 #include "platform/tv/drawing.h"
-#include "platform/tv/driver.h"
+#include "platform/tv/system/driver.h"
 
 namespace {
 bool started = false;

@@ -4,8 +4,8 @@
 #include <vector>
 #include "platform/dos/dos.h"
 #include "platform/pc/video.h"
-#include "platform/tv/drawbuf.h"
-#include "platform/tv/driver.h"
+#include "platform/tv/system/drawbuf.h"
+#include "platform/tv/system/driver.h"
 #include "platform/tv/program.h"
 #include "platform/tv/screen.h"
 

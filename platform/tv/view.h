@@ -5,9 +5,9 @@
 #include <bitset>
 #include <cstdint>
 #include <string_view>
-#include "platform/tv/drawbuf.h"
-#include "platform/tv/event.h"
-#include "platform/tv/objects.h"
+#include "platform/tv/system/drawbuf.h"
+#include "platform/tv/system/event.h"
+#include "platform/tv/system/objects.h"
 #include "platform/tv/palette.h"
 
 class TGroup;

@@ -16,8 +16,8 @@
 #include "app/readerapp.h"
 #include "book/patchblock.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/eventqueue.h"
-#include "tests/tvwidgets/widgets.h"
+#include "platform/tv/system/eventqueue.h"
+#include "tests/tv/widgets.h"
 #include "tools/helpc/helpcompiler.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/pc/clock.h"
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/eventqueue.h"
-#include "platform/tv/headless.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/eventqueue.h"
+#include "platform/tv/system/headless.h"
+#include "platform/tv/system/memory.h"
 #include "platform/tv/window.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "book/chapterwindow.h"
 #include "platform/dos/dos.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/memory.h"
 #include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "platform/tv/application.h"
-#include "platform/tv/headless.h"
+#include "platform/tv/system/headless.h"
 
 class TWindow;
 

@@ -8,7 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/memory.h"
 #include "platform/tv/scrollbar.h"
 #include "tests/book/bookfixture.h"
 

@@ -16,7 +16,7 @@
 #include "platform/tv/scrollbar.h"
 #include "book/textsearch.h"
 #include "platform/pc/video.h"
-#include "platform/tv/event.h"
+#include "platform/tv/system/event.h"
 #include "tests/book/bookfixture.h"
 #include "tests/tv/rows.h"
 

@@ -14,7 +14,7 @@
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/memory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "book/chapters.h"
 #include "book/chapterwindow.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/memory.h"
 #include "tests/book/bookfixture.h"
 
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
 #include "tests/demo/controlsdialog.h"
 
-#include "platform/tv/button.h"
-#include "platform/tv/checkboxes.h"
-#include "platform/tv/inputline.h"
-#include "platform/tv/label.h"
-#include "platform/tv/statictext.h"
+#include "platform/tv/controls/button.h"
+#include "platform/tv/controls/checkboxes.h"
+#include "platform/tv/controls/inputline.h"
+#include "platform/tv/controls/label.h"
+#include "platform/tv/controls/statictext.h"
 
 TControlsDialog::TControlsDialog() : TDialog(TRect(0, 0, 46, 15), "Controls") {
     Options |= ofCentered;

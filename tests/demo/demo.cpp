@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tv/terminal/terminal_driver.h"
+#include "platform/terminal/terminaldriver.h"
 #include "tests/demo/demoapp.h"
 
 int main(int argc, char** argv) {

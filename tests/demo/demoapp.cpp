@@ -2,9 +2,9 @@
 
 #include <string>
 #include "platform/tv/desktop.h"
-#include "platform/tv/menubar.h"
-#include "platform/tv/msgbox.h"
-#include "platform/tv/statusline.h"
+#include "platform/tv/menus/menubar.h"
+#include "platform/tv/dialogs/msgbox.h"
+#include "platform/tv/menus/statusline.h"
 #include "tests/demo/controlsdialog.h"
 #include "tests/demo/textwindow.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include "platform/tv/helpfile.h"
+#include "platform/tv/help/helpfile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "platform/tv/terminal/input_decoder.h"
+#include "platform/terminal/inputdecoder.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/tv/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 extern char** environ;
 

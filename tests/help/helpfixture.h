@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include "platform/tv/helpfile.h"
+#include "platform/tv/help/helpfile.h"
 #include "tools/helpc/helpcompiler.h"
 
 // A fresh directory for help files, removed afterwards.

@@ -7,7 +7,7 @@
 #include "platform/dcl/dcl.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/event.h"
+#include "platform/tv/system/event.h"
 #include "platform/tv/view.h"
 #include "print/printcommands.h"
 #include "print/printglobals.h"

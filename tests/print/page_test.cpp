@@ -4,7 +4,7 @@
 
 #include "book/bookglobals.h"
 #include "platform/dos/fault.h"
-#include "platform/tv/event.h"
+#include "platform/tv/system/event.h"
 #include "print/printedpage.h"
 #include "print/printglobals.h"
 #include "tests/print/printfixture.h"

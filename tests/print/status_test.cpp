@@ -2,10 +2,10 @@
 
 #include <map>
 #include "platform/pc/clock.h"
-#include "platform/tv/button.h"
+#include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/event.h"
+#include "platform/tv/system/event.h"
 #include "print/printeralert.h"
 #include "print/printerstatus.h"
 #include "tests/print/printfixture.h"

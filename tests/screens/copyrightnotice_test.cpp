@@ -9,8 +9,8 @@
 #include "platform/tv/application.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/headless.h"
-#include "platform/tv/memory.h"
+#include "platform/tv/system/headless.h"
+#include "platform/tv/system/memory.h"
 #include "screens/probes.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // scroll bar and the test line judged by it, Cancel and OK.
 #include "screens/utilities.h"
 
-#include "platform/tv/eventqueue.h"
+#include "platform/tv/system/eventqueue.h"
 #include "tests/tv/rows.h"
-#include "tests/tvwidgets/widgets.h"
+#include "tests/tv/widgets.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "platform/tv/colordialog.h"
-#include "platform/tv/colorgroup.h"
+#include "platform/tv/colors/colordialog.h"
+#include "platform/tv/colors/colorgroup.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/memory.h"
-#include "platform/tv/menubar.h"
-#include "platform/tv/menus.h"
+#include "platform/tv/system/memory.h"
+#include "platform/tv/menus/menubar.h"
+#include "platform/tv/menus/menus.h"
 #include "platform/tv/scroller.h"
-#include "platform/tv/statusline.h"
+#include "platform/tv/menus/statusline.h"
 #include "platform/tv/window.h"
 #include "screens/palettes.h"
-#include "tests/tvwidgets/widgets.h"
+#include "tests/tv/widgets.h"
 
 namespace {
 

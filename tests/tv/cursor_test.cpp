@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
-#include "platform/tv/eventqueue.h"
+#include "tests/tv/fixture.h"
+#include "platform/tv/system/eventqueue.h"
 #include "platform/tv/window.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/pc/video.h"
 #include "platform/tv/application.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/headless.h"
+#include "platform/tv/system/headless.h"
 
 struct TTestApp {
     THeadlessDriver Driver;

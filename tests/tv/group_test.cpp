@@ -2,7 +2,7 @@
 
 #include <string>
 #include <vector>
-#include "fixture.h"
+#include "tests/tv/fixture.h"
 #include "platform/tv/window.h"
 
 namespace {

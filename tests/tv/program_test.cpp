@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include "fixture.h"
-#include "platform/tv/eventqueue.h"
-#include "platform/tv/memory.h"
-#include "platform/tv/statusline.h"
+#include "tests/tv/fixture.h"
+#include "platform/tv/system/eventqueue.h"
+#include "platform/tv/system/memory.h"
+#include "platform/tv/menus/statusline.h"
 
 namespace {
 

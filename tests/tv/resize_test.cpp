@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "tests/tv/fixture.h"
 #include "platform/tv/dialog.h"
-#include "platform/tv/statictext.h"
+#include "platform/tv/controls/statictext.h"
 #include "platform/tv/window.h"
 
 namespace {

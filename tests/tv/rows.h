@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include "platform/pc/video.h"
-#include "platform/tv/terminal/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/tv/view.h"
 
 // Rows y..y+h-1, columns x..x+w-1 of the screen.

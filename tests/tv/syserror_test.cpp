@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "fixture.h"
+#include "tests/tv/fixture.h"
 #include <cerrno>
 #include <filesystem>
 #include "platform/dos/dos.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "tests/tv/fixture.h"
 #include "platform/tv/background.h"
 #include "platform/tv/frame.h"
 #include "platform/tv/window.h"

@@ -1,6 +1,6 @@
 #include "tools/bookmake/plaintext.h"
 
-#include "platform/tv/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

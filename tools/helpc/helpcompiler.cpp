@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <vector>
-#include "platform/tv/helpfile.h"
+#include "platform/tv/help/helpfile.h"
 
 namespace {
 

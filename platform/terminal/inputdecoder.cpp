@@ -1,0 +1,384 @@
+#include "platform/terminal/inputdecoder.h"
+#include <algorithm>
+#include "platform/tv/system/event.h"
+#include "platform/text/cp437.h"
+#include "platform/terminal/pckeys.h"
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+// An unfinished sequence longer than this is garbage, not a key.
+constexpr std::size_t kMaxSequence = 256;
+// Numbers in sequences saturate here; no screen or key code is larger.
+constexpr int kMaxParam = 100000;
+constexpr std::size_t kMaxParams = 16;
+
+TRawInput KeyInput(uint16_t code, uint16_t shift = 0) {
+    TRawInput in;
+    in.Kind = TRawInput::Key;
+    in.KeyCode = code;
+    in.Shift = shift;
+    return in;
+}
+
+// Modifier flags of xterm's parameter N = 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+uint16_t ShiftOfModifier(int mod) {
+    const int m = mod > 1 ? mod - 1 : 0;
+    uint16_t shift = 0;
+    if (m & 1) shift |= kbLeftShift;
+    if (m & (2 | 8)) shift |= kbAltShift;   // Meta reads as Alt
+    if (m & 4) shift |= kbCtrlShift;
+    return shift;
+}
+
+// F1-F10 with the framework's Shift, Ctrl and Alt blocks; Alt outranks Ctrl, Ctrl Shift.
+TRawInput FunctionKey(int n, int mod) {
+    const uint16_t shift = ShiftOfModifier(mod);
+    uint16_t base = kbF1;
+    if (shift & kbAltShift) base = kbAltF1;
+    else if (shift & kbCtrlShift) base = kbCtrlF1;
+    else if (shift & kbShift) base = kbShiftF1;
+    return KeyInput(static_cast<uint16_t>(base + (n - 1) * 0x100), shift);
+}
+
+// The cursor and page keys, and the codes the key table gives them with Ctrl or Shift.
+struct TNavKey { uint16_t Plain, Ctrl, Shifted; };
+constexpr TNavKey kUp{kbUp, 0, 0}, kDown{kbDown, 0, 0};
+constexpr TNavKey kLeft{kbLeft, kbCtrlLeft, 0}, kRight{kbRight, kbCtrlRight, 0};
+constexpr TNavKey kHome{kbHome, kbCtrlHome, 0}, kEnd{kbEnd, kbCtrlEnd, 0};
+constexpr TNavKey kPgUp{kbPgUp, kbCtrlPgUp, 0}, kPgDn{kbPgDn, kbCtrlPgDn, 0};
+constexpr TNavKey kIns{kbIns, kbCtrlIns, kbShiftIns}, kDel{kbDel, kbCtrlDel, kbShiftDel};
+
+TRawInput NavKey(const TNavKey& key, int mod) {
+    const uint16_t shift = ShiftOfModifier(mod);
+    uint16_t code = key.Plain;
+    if ((shift & kbCtrlShift) && key.Ctrl) code = key.Ctrl;
+    else if ((shift & kbShift) && key.Shifted) code = key.Shifted;
+    return KeyInput(code, shift);
+}
+
+// Alt held with the key that typed character ch (its key code is key).
+TRawInput WithAlt(TRawInput key, uint8_t ch) {
+    if (ch < 0x80) {
+        if (uint16_t alt = PcAltKeyOfAscii(ch)) key.KeyCode = alt;
+    }
+    key.Shift |= kbAltShift;
+    return key;
+}
+
+// A control byte typed as Ctrl with a letter (not Tab, Enter or Backspace).
+bool IsCtrlLetter(uint8_t b) {
+    return b >= 0x01 && b <= 0x1A && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D;
+}
+
+// Length of the UTF-8 character that starts with lead byte b; 0 when b cannot start one.
+int Utf8Length(uint8_t b) {
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+}  // namespace
+
+// The parts of an escape sequence: ESC, an introducer ('[' or 'O'), a
+// private prefix (<=>?), parameters separated by ';', and a final byte.
+struct TInputDecoder::TSequence {
+    char Prefix = 0;
+    bool Intermediate = false;
+    char Final = 0;
+    std::vector<int> Params;
+    int Param(std::size_t i, int def) const { return i < Params.size() ? Params[i] : def; }
+};
+
+void TInputDecoder::SetScreenSize(int width, int height) {
+    Width = std::max(width, 1);
+    Height = std::max(height, 1);
+}
+
+void TInputDecoder::AddKeyString(std::string_view bytes, uint16_t keyCode) {
+    // Single bytes are typed characters; the built-in table knows them.
+    if (bytes.size() < 2) return;
+    KeyStrings.emplace_back(std::string(bytes), keyCode);
+}
+
+void TInputDecoder::Feed(const char* bytes, std::size_t count, uint64_t nowMs) {
+    Pending.append(bytes, count);
+    LastFeedMs = nowMs;
+}
+
+bool TInputDecoder::Next(TRawInput& input, uint64_t nowMs) {
+    while (!Pending.empty()) {
+        TStep step = Parse(Pending);
+        if (step.Partial) {
+            if (PendingMs(nowMs) > 0) return false;
+            step = TimedOut(Pending);
+        }
+        Pending.erase(0, step.Used);
+        if (step.Has) {
+            input = step.Input;
+            return true;
+        }
+    }
+    return false;
+}
+
+int TInputDecoder::PendingMs(uint64_t nowMs) const {
+    if (Pending.empty()) return -1;
+    const uint64_t waited = nowMs > LastFeedMs ? nowMs - LastFeedMs : 0;
+    return waited >= EscDelayMs ? 0 : static_cast<int>(EscDelayMs - waited);
+}
+
+// An unfinished input that waited too long: ESC alone is the Esc key, ESC
+// and one byte an Alt key; anything else is a cut sequence and dropped.
+TInputDecoder::TStep TInputDecoder::TimedOut(std::string_view s) {
+    TStep step;
+    step.Used = s.size();
+    if (s[0] != kEsc) return step;
+    if (s.size() == 1 || s[1] == kEsc) {
+        step.Used = 1;   // Esc pressed twice: two Esc keys
+        step.Has = true;
+        step.Input = KeyInput(kbEsc);
+    } else if (s.size() == 2 && static_cast<uint8_t>(s[1]) < 0x80) {
+        step.Has = true;
+        step.Input = WithAlt(KeyInput(PcKeyOfAscii(s[1])), s[1]);
+    }
+    return step;
+}
+
+TInputDecoder::TStep TInputDecoder::Parse(std::string_view s) {
+    if (s[0] == kEsc) return ParseEscape(s);
+    return ParseText(s);
+}
+
+// One typed character: ASCII, a UTF-8 character, or a meta byte.
+TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
+    TStep step;
+    const uint8_t b = s[0];
+    if (b < 0x80) {
+        step.Used = 1;
+        step.Has = true;
+        step.Input = KeyInput(PcKeyOfAscii(b), IsCtrlLetter(b) ? kbCtrlShift : 0);
+        return step;
+    }
+    if (!Utf8) {
+        const uint8_t ch = b & 0x7F;
+        step.Used = 1;
+        step.Has = true;
+        step.Input = WithAlt(KeyInput(PcKeyOfAscii(ch)), ch);
+        return step;
+    }
+    const int len = Utf8Length(b);
+    if (len == 0) {
+        step.Used = 1;
+        return step;
+    }
+    char32_t u = b & (0x7F >> len);
+    for (int i = 1; i < len; ++i) {
+        if (static_cast<std::size_t>(i) >= s.size()) {
+            step.Partial = true;
+            return step;
+        }
+        const uint8_t c = s[i];
+        if ((c & 0xC0) != 0x80) {
+            step.Used = i;   // the broken character ends here; c starts the next input
+            return step;
+        }
+        u = u << 6 | (c & 0x3F);
+    }
+    step.Used = len;
+    const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
+    const int c = overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? -1 : UnicodeToCp437(u);
+    if (c >= 0) {
+        step.Has = true;
+        step.Input = KeyInput(static_cast<uint16_t>(c));
+    }
+    return step;
+}
+
+TInputDecoder::TStep TInputDecoder::KeyString(std::string_view s) const {
+    TStep best;
+    for (const auto& [bytes, code] : KeyStrings) {
+        if (s.size() >= bytes.size()) {
+            if (s.compare(0, bytes.size(), bytes) == 0 && bytes.size() > best.Used) {
+                best.Partial = false;
+                best.Used = bytes.size();
+                best.Has = true;
+                best.Input = KeyInput(code);
+            }
+        } else if (!best.Has && bytes.compare(0, s.size(), s) == 0) {
+            best.Partial = true;
+        }
+    }
+    return best;
+}
+
+TInputDecoder::TStep TInputDecoder::ParseEscape(std::string_view s) {
+    TStep step;
+    if (s.size() == 1) {
+        step.Partial = true;
+        return step;
+    }
+    TStep known = KeyString(s);
+    if (known.Has || known.Partial) return known;
+    if (s[1] == '[' || s[1] == 'O') return ParseSequence(s);
+    if (s[1] == kEsc) {
+        // ESC and a key's sequence is that key with Alt (rxvt sends Alt-F1 so).
+        if (s.size() == 2 || s[2] == '[' || s[2] == 'O') {
+            if (s.size() == 2) {
+                step.Partial = true;
+                return step;
+            }
+            step = ParseSequence(s.substr(1), true);
+            if (!step.Partial) step.Used += 1;
+            return step;
+        }
+        // Otherwise the first ESC is the Esc key; the second starts afresh.
+        step.Used = 1;
+        step.Has = true;
+        step.Input = KeyInput(kbEsc);
+        return step;
+    }
+    // ESC prefix: Alt with the next character.
+    step = ParseText(s.substr(1));
+    if (step.Partial) return step;
+    step.Used += 1;
+    if (step.Has) step.Input = WithAlt(step.Input, static_cast<uint8_t>(s[1]));
+    return step;
+}
+
+TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) {
+    TStep step;
+    const bool ss3 = s[1] == 'O';
+    std::size_t i = 2;
+    if (i >= s.size()) {
+        step.Partial = true;
+        return step;
+    }
+    // Legacy mouse report: CSI M and three bytes of button, column and row, each plus 32.
+    if (!ss3 && s[i] == 'M') {
+        if (s.size() < 6) {
+            step.Partial = true;
+            return step;
+        }
+        const auto at = [&](std::size_t k) { return static_cast<uint8_t>(s[k]) - 32; };
+        const int report = at(3);
+        if (report < 0) {
+            step.Used = 6;
+            return step;
+        }
+        return Mouse(report, at(4) - 1, at(5) - 1, !(report & 64) && (report & 3) == 3, 6);
+    }
+    TSequence seq;
+    if (s[i] >= '<' && s[i] <= '?') seq.Prefix = s[i++];
+    seq.Params.push_back(-1);
+    for (;; ++i) {
+        if (i >= s.size()) {
+            if (i > kMaxSequence) break;   // never finishing: drop what came
+            step.Partial = true;
+            return step;
+        }
+        const uint8_t c = s[i];
+        if (c >= '0' && c <= '9') {
+            int& p = seq.Params.back();
+            p = std::min((p < 0 ? 0 : p) * 10 + (c - '0'), kMaxParam);
+        } else if (c == ';' || c == ':') {
+            if (seq.Params.size() < kMaxParams) seq.Params.push_back(-1);
+            else seq.Intermediate = true;   // more numbers than any key or report has
+        } else if ((c >= 0x3C && c <= 0x3F) || (c >= 0x20 && c <= 0x2F)) {
+            seq.Intermediate = true;        // a marker out of place, or an intermediate byte
+        } else if (c >= 0x40 && c <= 0x7E) {
+            seq.Final = static_cast<char>(c);
+            ++i;
+            break;
+        } else {
+            break;   // a control byte or text inside: the sequence was cut; c starts anew
+        }
+    }
+    step.Used = i;
+    if (seq.Final == 0) return step;
+    for (int& p : seq.Params)
+        if (p < 0) p = 0;
+    if (seq.Prefix == '<' && (seq.Final == 'M' || seq.Final == 'm') && !seq.Intermediate &&
+        seq.Params.size() == 3) {
+        return Mouse(seq.Params[0], seq.Params[1] - 1, seq.Params[2] - 1, seq.Final == 'm', i);
+    }
+    if (seq.Prefix || seq.Intermediate) return step;
+
+    // The modifier: CSI 1;N x and CSI n;N ~, or SS3 N x.
+    int mod = ss3 && seq.Params.size() == 1 ? seq.Param(0, 1) : seq.Param(1, 1);
+    if (alt) mod = 1 + ((mod > 1 ? mod - 1 : 0) | 2);
+    step.Has = true;
+    switch (seq.Final) {
+    case 'A': step.Input = NavKey(kUp, mod); break;
+    case 'B': step.Input = NavKey(kDown, mod); break;
+    case 'C': step.Input = NavKey(kRight, mod); break;
+    case 'D': step.Input = NavKey(kLeft, mod); break;
+    case 'H': step.Input = NavKey(kHome, mod); break;
+    case 'F': step.Input = NavKey(kEnd, mod); break;
+    case 'P': case 'Q': case 'R': case 'S':
+        step.Input = FunctionKey(seq.Final - 'P' + 1, mod);
+        break;
+    case 'Z': step.Input = KeyInput(kbShiftTab, kbLeftShift); break;
+    case 'M':
+        if (!ss3) {
+            step.Has = false;
+            break;
+        }
+        step.Input = KeyInput(kbEnter);   // keypad Enter in application mode
+        break;
+    case '~': {
+        const int n = seq.Param(0, 0);
+        if (ss3) step.Has = false;
+        else if (n == 1 || n == 7) step.Input = NavKey(kHome, mod);
+        else if (n == 2) step.Input = NavKey(kIns, mod);
+        else if (n == 3) step.Input = NavKey(kDel, mod);
+        else if (n == 4 || n == 8) step.Input = NavKey(kEnd, mod);
+        else if (n == 5) step.Input = NavKey(kPgUp, mod);
+        else if (n == 6) step.Input = NavKey(kPgDn, mod);
+        else if (n >= 11 && n <= 15) step.Input = FunctionKey(n - 10, mod);
+        else if (n >= 17 && n <= 21) step.Input = FunctionKey(n - 11, mod);
+        else step.Has = false;
+        break;
+    }
+    default: step.Has = false; break;
+    }
+    if (alt) step.Input.Shift |= kbAltShift;
+    return step;
+}
+
+// A mouse report in xterm's button encoding: bits 0-1 the button (3 none),
+// 4 Shift, 8 Alt, 16 Ctrl, 32 motion, 64 wheel. x and y count from 0.
+TInputDecoder::TStep TInputDecoder::Mouse(int report, int x, int y, bool release,
+                                          std::size_t used) {
+    TStep step;
+    step.Used = used;
+    TRawInput& in = step.Input;
+    in.Where = {std::clamp(x, 0, Width - 1), std::clamp(y, 0, Height - 1)};
+    if (report & 4) in.Shift |= kbLeftShift;
+    if (report & 8) in.Shift |= kbAltShift;
+    if (report & 16) in.Shift |= kbCtrlShift;
+    const int button = report & 3;
+    const uint8_t bit = button == 0 ? mbLeftButton : button == 2 ? mbRightButton : 0;
+    if (report & 64) {
+        if (button > 1) return step;   // horizontal wheel
+        in.Kind = TRawInput::Wheel;
+        in.WheelDelta = button == 0 ? mwUp : mwDown;
+    } else if (report & 32) {
+        Held |= bit;   // a drag whose press came before we listened
+        in.Kind = TRawInput::MouseMove;
+    } else if (release) {
+        // The legacy form does not say which button came up.
+        if (button == 3) Held = 0;
+        else if (bit) Held &= ~bit;
+        else return step;
+        in.Kind = TRawInput::MouseUp;
+    } else {
+        if (!bit) return step;   // the middle button
+        Held |= bit;
+        in.Kind = TRawInput::MouseDown;
+    }
+    in.Buttons = Held;
+    step.Has = true;
+    return step;
+}

@@ -1,0 +1,70 @@
+// The terminal driver: video memory on a terminal, and the terminal's input
+// read and decoded here.
+//
+// Output: the driver sets the terminal's modes itself (termios) and takes
+// and gives back the screen with the terminfo strings of its entry (the
+// alternate screen, the cursor keys' normal mode); TScreenWriter sends the
+// changes of video memory, one write per flush. Input is read from the
+// terminal with poll() beside a signal pipe and decoded by TInputDecoder.
+//
+// Platform choice: of ncurses only the terminfo library (libtinfo) is used.
+// Its screen library would keep three copies of the screen and its own
+// output machinery that nothing here draws through, and map them at start.
+//
+// Choices:
+//  - The character type (LC_CTYPE) is the user's locale's; when its code
+//    set is not UTF-8, C.UTF-8 is tried, so the PC glyphs show even with no
+//    LANG set. The other categories stay "C" (numbers, sorting).
+//  - A terminal type terminfo does not know, or one that cannot place the
+//    cursor, ends the program at Start with a message on standard error and
+//    exit code 1: nothing can be shown.
+//  - Standard output must be a terminal, or Start ends the program the same
+//    way before writing a byte to it. When standard input is not a
+//    terminal, keys are read from the controlling terminal (/dev/tty); with
+//    none, the same end.
+//  - Colours are the terminal's count (0, 8, 16 or 256); the default
+//    colours of the terminal are not used, the PC colours are explicit.
+//  - The end of the terminal is reported as Hangup at once, with the
+//    signal's number (0 for EOF or EIO); every later wait reports it again
+//    after its time-out, so a loop that ignores it idles instead of spinning.
+//  - Stop is idempotent, and runs at exit if the program ends without it.
+//    A fatal signal (a crash) still turns mouse reporting off and gives the
+//    terminal its modes, screen and cursor back. SIGINT and SIGQUIT, which
+//    only kill can send in raw mode, end the program like SIGTERM.
+//  - An ending signal (SIGHUP, SIGTERM, SIGINT, SIGQUIT) that comes while
+//    the program waits for input is reported as Hangup; one that comes while
+//    it works (a long chapter read, the title's delay, a print job) gives the
+//    terminal back in the handler, as a crash does, and ends the program at
+//    once with 128 + the signal (signalpipe.h).
+//  - A stop (SIGTSTP, from kill) gives the terminal back before the
+//    program stops; when it goes on, the terminal is taken again and
+//    reported as a Resize, so the whole screen is painted anew.
+//    Start after Stop keeps video memory when the terminal has the same
+//    size, and paints it all again.
+//  - Suspend (around a shell) leaves the signal handlers in place: an ending
+//    signal while the shell runs waits in the pipe and ends the program with
+//    128 + the signal when Resume takes the terminal back; a resize
+//    meanwhile is picked up by Resume.
+#pragma once
+#include <memory>
+#include "platform/tv/system/driver.h"
+
+class TTerminalDriver : public TDriver {
+public:
+    TTerminalDriver();
+    ~TTerminalDriver() override;
+
+    void Start() override;
+    void Stop() override;
+    void Suspend() override;
+    void Resume() override;
+    void Flush() override;
+    bool WaitInput(TRawInput& input, int timeoutMs) override;
+    void SetCursor(int x, int y, bool visible, bool block) override;
+    void Beep() override;
+    int Colors() override;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> S;
+};

@@ -1,5 +1,0 @@
-#include "platform/tv/newstr.h"
-
-std::string* NewStr(std::string_view s) { return s.empty() ? nullptr : new std::string(s); }
-
-void DisposeStr(std::string* s) { delete s; }

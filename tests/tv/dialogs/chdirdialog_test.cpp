@@ -1,0 +1,140 @@
+// The change-directory dialog over a made-up directory structure: its
+// picture and tree, moving through the tree, Chdir and Revert, OK, and the
+// refusal of a directory that cannot be entered.
+#include <stdlib.h>
+#include <filesystem>
+#include <fstream>
+#include "platform/dos/dos.h"
+#include "platform/tv/dialogs/chdirdialog.h"
+#include "platform/tv/dialogs/dirlistbox.h"
+#include "platform/tv/dialogs/histlist.h"
+#include "platform/tv/controls/inputline.h"
+#include "tests/tv/rows.h"
+#include "tests/tv/widgets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ChDirTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        Saved = fs::current_path();
+        char pattern[] = "/tmp/cdXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Root = pattern;
+        for (const char* d : {"book/Zeta", "book/alpha/deep", "book/Beta", "book/beta", "other"})
+            fs::create_directories(Root + "/" + d);
+        std::ofstream(Root + "/book/notadir") << "x";
+        fs::current_path(Root + "/book");
+        ClearHistory();
+        Start();
+    }
+    void TearDown() override {
+        fs::current_path(Saved);
+        fs::remove_all(Root);
+        ClearHistory();
+        WidgetTest::TearDown();
+    }
+    // The screen with the temporary directory's random part as XXXXXX.
+    std::string Masked(std::string s) const {
+        const std::string random = Root.substr(7);
+        for (std::size_t at; (at = s.find(random)) != std::string::npos;) s.replace(at, random.size(), "XXXXXX");
+        return s;
+    }
+    // Runs the dialog modally over the script given so far.
+    uint16_t Run(TChDirDialog* d) {
+        uint16_t result = DeskTop->ExecView(d);
+        delete d;
+        return result;
+    }
+    void Type(std::string_view s) {
+        for (char c : s) Key(static_cast<uint8_t>(c));
+    }
+    fs::path Saved;
+    std::string Root;
+};
+
+TEST_F(ChDirTest, PictureOfTheTree) {
+    auto* d = new TChDirDialog(cdHelpButton, 101);
+    std::string shown;
+    uint8_t current = 0, other = 0;
+    Probe([&] {
+        shown = Masked(Rows(*d));
+        current = AttrAt(22, 12);
+        other = AttrAt(22, 13);
+    });
+    Key(kbEsc);
+    EXPECT_EQ(Run(d), cmCancel);
+    EXPECT_EQ(shown,
+              "╔═[■]══════════ Change Directory ══════════════╗\n"
+              "║                                              ║\n"
+              "║  Directory name                              ║\n"
+              "║   /tmp/cdXXXXXX/book                    ▐↓▌  ║\n"
+              "║                                              ║\n"
+              "║  Directory tree                              ║\n"
+              "║   /                           ▲     OK    ▄  ║\n"
+              "║   └─┬tmp                      ▒   ▀▀▀▀▀▀▀▀▀  ║\n"
+              "║     └─┬cdXXXXXX               ▒              ║\n"
+              "║       └─┬book                 ▒    Chdir  ▄  ║\n"
+              "║         ├──alpha              ■   ▀▀▀▀▀▀▀▀▀  ║\n"
+              "║         ├──Beta               ▒              ║\n"
+              "║         ├──beta               ▒   Revert  ▄  ║\n"
+              "║         └──Zeta               ▒   ▀▀▀▀▀▀▀▀▀  ║\n"
+              "║                               ▒              ║\n"
+              "║                               ▼    Help   ▄  ║\n"
+              "║                                   ▀▀▀▀▀▀▀▀▀  ║\n"
+              "╚══════════════════════════════════════════════╝\n");
+    EXPECT_EQ(current, AppColor(59)) << "the current directory's row, the tree not focused";
+    EXPECT_EQ(other, AppColor(57));
+    EXPECT_EQ(fs::current_path(), Root + "/book") << "Cancel leaves the directory";
+}
+
+TEST_F(ChDirTest, TheTreeChosenByKeysThenOK) {
+    auto* d = new TChDirDialog(cdNormal, 101);
+    Key(kbTab);              // into the tree, on book
+    Key(kbDown);             // alpha
+    std::string line;
+    Probe([&] { line = d->DirInput->Data; });
+    Key(kbEnter);            // read alpha's tree
+    std::string tree;
+    Probe([&] { tree = Masked(Rows(*d)); });
+    Key(kbAltK);             // OK
+    EXPECT_EQ(Run(d), cmOK);
+    EXPECT_EQ(line, Root + "/book/alpha") << "the line follows the tree";
+    EXPECT_EQ(fs::current_path(), Root + "/book/alpha");
+    EXPECT_EQ(HistoryStr(101, 0), Root + "/book/alpha") << "the name goes into the history";
+    EXPECT_NE(tree.find("└─┬alpha"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("└──deep"), std::string::npos) << tree;
+}
+
+TEST_F(ChDirTest, TypedNamesChdirRevertAndInvalid) {
+    auto* d = new TChDirDialog(cdNormal, 101);
+    Type("../other");
+    Key(kbAltC);             // Chdir: the tree of other, a leaf
+    std::string afterChdir;
+    Probe([&] { afterChdir = d->DirInput->Data; });
+    Key(kbAltR);             // Revert
+    std::string afterRevert;
+    Probe([&] { afterRevert = d->DirInput->Data; });
+    Key(kbAltN);
+    Type("missing");
+    Key(kbEnter);            // OK on a name that does not exist
+    std::string box;
+    Probe([&] { box = ScreenText(20, 10, 40); });
+    Key(kbEnter);            // the message box goes
+    Key(kbAltN);
+    Type("notadir");
+    Key(kbAltK);
+    Key(kbEnter);
+    Key(kbAltN);
+    Type("../OTHER");        // found as DOS would, whatever the case
+    Key(kbEnter);
+    EXPECT_EQ(Run(d), cmOK);
+    EXPECT_EQ(afterChdir, Root + "/other");
+    EXPECT_EQ(afterRevert, Root + "/book");
+    EXPECT_NE(box.find("Invalid directory."), std::string::npos) << box;
+    EXPECT_EQ(fs::current_path(), Root + "/other");
+}
+
+}  // namespace
