@@ -73,6 +73,7 @@ int TPrinterOut::OpenTarget() {
     const std::string target = GetEnv("READER_LPT1");
     int err = 0;
     PipeCommand.clear();
+    Name = target;
     if (!target.empty() && target[0] == '|') {
         PipeCommand = target.substr(1);   // started by a job's first byte
         Target = pc::ptPipe;
@@ -82,7 +83,9 @@ int TPrinterOut::OpenTarget() {
         err = OpenForWriting(target, Fd);
     } else {
         for (const char* device : {"/dev/lp0", "/dev/usb/lp0"}) {
-            if (OpenForWriting(device, Fd) == 0) break;
+            if (OpenForWriting(device, Fd) != 0) continue;
+            Name = device;
+            break;
         }
     }
     Target = Fd >= 0 ? KindOf(Fd) : pc::ptNone;
@@ -92,16 +95,19 @@ int TPrinterOut::OpenTarget() {
 
 int TPrinterOut::Open() {
     Close();
-    const std::string target = GetEnv("READER_LPT1");
-    const bool device = target.empty() || target[0] == '|' || IsDevicePath(target);
-    return RunChecked([&] { return OpenTarget(); }, device, dePrinterWriteFault,
-                      [&](int err) { return ErrorFromErrno(err, target); });
+    // Not asked about at the prompt: a job opens it again and reports why not.
+    return ErrorFromErrno(OpenTarget(), GetEnv("READER_LPT1"));
+}
+
+int TPrinterOut::StartJob() {
+    if (Fd >= 0 || Target == pc::ptPipe) return 0;
+    return OpenTarget();
 }
 
 int TPrinterOut::Reach() {
     if (Fd >= 0) return 0;
-    if (Target != pc::ptPipe && OpenTarget() != 0) return ENODEV;
     if (Target == pc::ptPipe) return SpawnPipe(PipeCommand, Fd, Child);
+    if (const int err = OpenTarget()) return err;
     return Fd >= 0 ? 0 : ENODEV;
 }
 
@@ -114,20 +120,20 @@ int TPrinterOut::Reap() {
 
 int TPrinterOut::Write(const void* buf, std::size_t count) {
     std::size_t done = 0;   // a retry goes on from what was written
-    return RunChecked(
-        [&] {
-            if (int err = Reach()) return err;
-            const int err = SysWrite(Fd, buf, count, done, Target != pc::ptFile);
-            if (err == EPIPE && Child > 0) {
-                // The command has gone: a retry starts it again.
-                close(Fd);
-                Fd = -1;
-                Reap();
-            }
-            return err;
-        },
-        Target != pc::ptFile, dePrinterWriteFault,
-        [](int) { return deWriteFault; });
+    for (;;) {
+        int err = Reach();
+        if (err == 0) err = SysWrite(Fd, buf, count, done, Target != pc::ptFile);
+        if (err == 0) return deOk;
+        if (err == EPIPE && Child > 0) {
+            // The command has gone: a retry starts it again.
+            close(Fd);
+            Fd = -1;
+            Reap();
+        }
+        NoteError(err);
+        Fault = err;
+        if (!AskCritical(dePrinterWriteFault)) return dePrinterWriteFault;
+    }
 }
 
 int TPrinterOut::EndJob() {
@@ -135,6 +141,15 @@ int TPrinterOut::EndJob() {
     close(Fd);
     Fd = -1;
     return Reap();
+}
+
+void TPrinterOut::AbandonJob() {
+    if (Fd >= 0) close(Fd);
+    Fd = -1;
+    Reap();
+    if (Target == pc::ptPipe) return;   // started anew by the next job's first byte
+    Target = pc::ptNone;
+    pc::SetPrinterTarget(0, pc::ptNone, -1);
 }
 
 int TPrinterOut::Close() {
