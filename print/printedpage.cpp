@@ -19,9 +19,14 @@ int LineCount = 0;   // line units used on the current page
 // false when the printer failed and the user cancelled the prompt.
 bool Send(std::string_view bytes) { return PrinterOut.Write(bytes) == dos::deOk; }
 
+// A page header's bytes: two empty lines, the header line, one empty line.
+std::string PageHeader() { return "\r\n\r\n" + HeaderLine(PageNumber, CurrentChapter) + "\r\n\r\n"; }
+
+void NextPage() { PageNumber = static_cast<int16_t>(PageNumber + 1); }
+
 bool PrintPageHeader() {
-    if (!Send("\r\n\r\n" + HeaderLine(PageNumber, CurrentChapter) + "\r\n\r\n")) return false;
-    PageNumber = static_cast<int16_t>(PageNumber + 1);
+    if (!Send(PageHeader())) return false;
+    NextPage();
     return true;
 }
 
@@ -35,20 +40,23 @@ bool AwaitPrinter() {
     }
 }
 
-// Prints one line with its line end in one write.
+// Prints one line with its line end in one write; a line that opens a new
+// page takes the form feed and the header into that same write.
 TPrintResult PrintLine(std::string_view text) {
     if (!AwaitPrinter()) return prCancelled;
     const int units = LineUnits(text.size());
     LineCount += units;
-    if (LineCount > PageLines) {
-        if (!Send("\f") || !PrintPageHeader()) return prPrinterFailed;
+    static std::string bytes;   // kept from line to line: no allocation a line
+    bytes.clear();
+    const bool newPage = LineCount > PageLines;
+    if (newPage) {
+        bytes = "\f" + PageHeader();
         LineCount = units;
     }
-    char line[TLineSplitter::MaxLine + 2];
-    text.copy(line, text.size());
-    line[text.size()] = '\r';
-    line[text.size() + 1] = '\n';
-    return Send(std::string_view(line, text.size() + 2)) ? prPrinted : prPrinterFailed;
+    bytes.append(text).append("\r\n");
+    if (!Send(bytes)) return prPrinterFailed;
+    if (newPage) NextPage();
+    return prPrinted;
 }
 
 struct TPrinterSink : TLineSink {

@@ -8,7 +8,9 @@
 // A line counts one unit for each started 80 characters (an empty line
 // counts 1), so no page holds more than 55 rows of an 80-column printer; a
 // line that does not fit the page opens the next one. A line keeps the
-// 255 characters the chapter window shows of it.
+// 255 characters the chapter window shows of it. Each line reaches the
+// printer in one write, with the form feed and header of a page it opens;
+// only a file's first header is a write of its own.
 //
 // Every read of the file is checked: a failure makes the run-time stop.
 // A write the printer refuses goes through the critical-error prompt;
