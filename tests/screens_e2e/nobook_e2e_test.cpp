@@ -51,8 +51,8 @@ protected:
                        "' not '" + b[i].Text + "'; ";
         return out;
     }
-    void StartPastTheNotice() {
-        ASSERT_TRUE(Term().Start(READER_PATH, {}, {}, Dir.string())) << Term().Error();
+    void StartPastTheNotice(const std::string& program = READER_PATH) {
+        ASSERT_TRUE(Term().Start(program, {}, {}, Dir.string())) << Term().Error();
         ASSERT_TRUE(Term().WaitForText("CopyRight Notice", 15000)) << Term().ScreenText();
         Term().SendKey(TKey::Enter);
     }
@@ -62,22 +62,34 @@ protected:
 };
 
 TEST_F(NoBook, OnlyTheDesktopStandsOnceTheBoxIsGoneAndTheEndSaysWhereItLooked) {
+    enum TSetUp { suEmpty, suChapterZeroADirectory, suWorkFileADirectory };
     struct TCase {
-        bool ChapterZeroADirectory;
-        std::string Line;
+        TSetUp SetUp;
+        std::string Box, Line;
     };
     const std::string dir = fs::canonical(Dir).string();
+    const std::string notShown = "reader: the book in " + dir + " could not be shown: GLIMWORT.000 could not be opened";
     const TCase cases[] = {
-        {false, "reader: no book in " + dir +
-                    ": GLIMWORT.000 was not found; give a book's directory or an e-book: reader DIR | reader FILE"},
-        {true, "reader: the book in " + dir + " could not be shown: GLIMWORT.000 could not be opened"},
+        {suEmpty, "Cannot open file GLIMWORT.000.",
+         "reader: no book in " + dir +
+             ": GLIMWORT.000 was not found; give a book's directory or an e-book: reader DIR | reader FILE"},
+        {suChapterZeroADirectory, "Cannot open file GLIMWORT.000.", notShown},
+        {suWorkFileADirectory, "Cannot open file", notShown},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Line);
-        if (c.ChapterZeroADirectory) fs::create_directory(Dir / "GLIMWORT.000");
+        fs::remove_all(Dir);
+        fs::create_directory(Dir);
+        std::string program = READER_PATH;
+        if (c.SetUp == suChapterZeroADirectory) fs::create_directory(Dir / "GLIMWORT.000");
+        if (c.SetUp == suWorkFileADirectory) {   // a compressed book whose chapters cannot be expanded
+            CopyChapterFiles(SAMPLE_COMPRESSED_DIR, Dir);
+            fs::create_directory(Dir / "READER.WRK");
+            program = READER_COMPRESSED_PATH;
+        }
         T = std::make_unique<TPtyProgram>(80, 25);
-        StartPastTheNotice();
-        ASSERT_TRUE(Term().WaitForScreen("Cannot open file GLIMWORT.000.", 5000)) << Term().ScreenText();
+        StartPastTheNotice(program);
+        ASSERT_TRUE(Term().WaitForScreen(c.Box, 5000)) << Term().ScreenText();
         Term().SendKey(TKey::Enter);
         ASSERT_TRUE(Term().WaitFor([&] { return !Term().ScreenContains("Cannot open file"); }, 5000));
         Term().WaitQuiet(200, 2000);
