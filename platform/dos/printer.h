@@ -1,4 +1,5 @@
-// The printer output, DOS's "LPT1". Its target, chosen once by Open:
+// The printer output, DOS's "LPT1". Its target, as Open (at start-up) or
+// the start of a job finds it:
 //   - READER_LPT1="|command": a pipe into /bin/sh -c command (a CUPS queue:
 //     "|lp -o raw"); the command's own output goes to /dev/null so it cannot
 //     write over the screen. One command serves one print job: it is started

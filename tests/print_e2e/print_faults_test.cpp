@@ -165,6 +165,9 @@ TEST_P(PrintFaults, AreReportedAndTheNextJobPrintsWhole) {
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER 1")) << Term().ScreenText();   // the reader goes on
 
     const std::string before = fs::exists(Dir / out) ? Printed(out) : "";
+    if (fault == fMissingDirectory || fault == fReadOnlyFile) {
+        EXPECT_EQ(before, "") << "nothing sent, no form feed";
+    }
     if (fault == fMissingDirectory) {
         fs::create_directory(Dir / "missing");
     } else if (fault == fReadOnlyFile) {
