@@ -3,11 +3,15 @@
 #include "app/commandline.h"
 #include "app/helpname.h"
 #include "app/readerapp.h"
+#include "app/startup.h"
 #include "book/bookglobals.h"
 #include "platform/dos/dos.h"
 #include "platform/terminal/terminaldriver.h"
 #include "print/printglobals.h"
 #include "screens/probes.h"
+
+#include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     if (const int code = HandleCommandLine(argc, argv); code >= 0) return code;
@@ -26,5 +30,8 @@ int main(int argc, char** argv) {
         TReaderApp reader(argc, argv);
         reader.Run();
     }
+    const std::string noBook = NoBookLine();
+    terminal.Stop();   // the line goes to the user's own screen, after it
+    if (!noBook.empty()) std::fprintf(stderr, "%s\n", noBook.c_str());
     return 0;
 }

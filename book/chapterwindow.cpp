@@ -18,6 +18,8 @@ TString<79>& Bare(TString<79>& name) {
 
 }  // namespace
 
+bool ChapterEverShown = false;
+
 TChapterWindow::TChapterWindow(TString<79>& fileName)
     : TWindow(DeskTopExtent(), Bare(fileName), wnNoNumber) {
     Options |= ofTileable;
@@ -37,7 +39,9 @@ void OpenChapterWindow(std::string_view fileName) {
     ChapterWindow->Flags &= ~wfClose;
     ChapterWindow->Number = 0;
     ChapterWindow = Application->ValidView(ChapterWindow);
-    if (ChapterWindow) DeskTop->Insert(ChapterWindow);
+    if (!ChapterWindow) return;
+    DeskTop->Insert(ChapterWindow);
+    ChapterEverShown = true;
 }
 
 void CloseChapterWindow() {

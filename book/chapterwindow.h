@@ -23,5 +23,8 @@ public:
 // low) leaves ChapterWindow null and the desktop as it was.
 void OpenChapterWindow(std::string_view fileName);
 
+// True once any chapter window has been put on the desktop in this run.
+extern bool ChapterEverShown;
+
 // Destroys the window ChapterWindow names, if any, and clears it.
 void CloseChapterWindow();

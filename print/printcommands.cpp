@@ -1,5 +1,7 @@
 #include "print/printcommands.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "book/bookglobals.h"
@@ -26,6 +28,25 @@ namespace {
 
 void ThreeAlertSounds() {
     for (int i = 0; i < 3; ++i) AlertBeep();
+}
+
+// An error box about the printer target, wide and tall enough for a long
+// path or command to show whole.
+void PrinterTargetBox(const std::string& text) {
+    const int width = std::min<int>(72, DeskTop->Size.X);
+    const int height = std::min<int>(static_cast<int>(text.size()) / (width - 12) + 7, DeskTop->Size.Y);
+    TRect bounds(0, 0, width, height);
+    bounds.Move((DeskTop->Size.X - width) / 2, (DeskTop->Size.Y - height) / 2);
+    MessageBoxRect(bounds, text, mfError | mfOKButton);
+}
+
+// The printer target opened for the job, or an error box that names it
+// and the system's reason, and false.
+bool OpenPrinterForJob() {
+    const int err = PrinterOut.StartJob();
+    if (err == 0) return true;
+    PrinterTargetBox("The printer target " + PrinterOut.TargetName() + " cannot be opened: " + std::strerror(err) + ".");
+    return false;
 }
 
 TPrintResult PrintUnderNotice(std::string_view fileName) {
@@ -76,7 +97,7 @@ bool AskDonePrinting() {
     return !dialog || DeskTop->ExecView(dialog.get()) != cmNo;
 }
 
-void EndPrintJob() {
+void EndPrintJob(TJobEnd how) {
     CurrentChapter = PreviousChapter;
     RestoreScrollPending = 1;
     if (CurrentChapter > 0) {
@@ -91,7 +112,15 @@ void EndPrintJob() {
         RestoreScrollPending = 1;
         OpenChapterWindow(ChapterFileName);
     }
-    dos::Check(PrinterOut.Write("\f\r\n"));
+    // No printer at all takes no form feed; one that could not be opened
+    // or has failed is sent nothing more.
+    if (how == jeNotOpened || PrinterOut.Kind() == pc::ptNone) return;
+    if (how == jePrinterFailed || PrinterOut.Write("\f\r\n") != dos::deOk) {
+        PrinterOut.AbandonJob();
+        PrinterTargetBox("Printing to the printer target " + PrinterOut.TargetName() + " stopped: " +
+                         std::strerror(PrinterOut.LastFault()) + ".");
+        return;
+    }
     if (const int code = PrinterOut.EndJob()) {
         MessageBox("The print command \"" + PrinterOut.Command() + "\" ended with code " + IntToStr(code) + ".",
                    mfError | mfOKButton);
@@ -100,6 +129,7 @@ void EndPrintJob() {
 
 void PrintBook() {
     PreviousChapter = CurrentChapter;
+    if (!OpenPrinterForJob()) return EndPrintJob(jeNotOpened);
     if (!PrinterReady()) {
         PrinterAlert();
         return EndPrintJob();
@@ -107,14 +137,15 @@ void PrintBook() {
     BookFileName = NameOf(FirstChapterName.View());
     CurrentChapter = 0;
     PrintFileName = ChapterName(0);
-    // Ends where a file cannot be printed, the user cancels, is done, or
-    // the last chapter a name can have is printed.
-    while (PrintUnderNotice(PrintFileName) == prPrinted && CurrentChapter < MaxChapter) {
+    // Ends where a file cannot be printed, the user cancels, is done, the
+    // printer fails, or the last chapter a name can have is printed.
+    TPrintResult result;
+    while ((result = PrintUnderNotice(PrintFileName)) == prPrinted && CurrentChapter < MaxChapter) {
         CurrentChapter = static_cast<int16_t>(CurrentChapter + 1);
         PrintFileName = ChapterName(CurrentChapter);
         if (!FileExists(PrintFileName) && !FindMissingChapter()) break;
     }
-    EndPrintJob();
+    EndPrintJob(result == prPrinterFailed ? jePrinterFailed : jeDone);
 }
 
 void PrintChapter() {
@@ -122,12 +153,14 @@ void PrintChapter() {
     CurrentChapter = SelectChapterDialog();
     MakeChapterFileName();
     const bool named = CurrentChapter >= 0 && CurrentChapter <= MaxChapter;
+    if (!OpenPrinterForJob()) return EndPrintJob(jeNotOpened);
+    TPrintResult result = prPrinted;
     if (!PrinterReady()) {
         PrinterAlert();
     } else if (named && FileExists(ChapterFileName)) {
-        PrintUnderNotice(ChapterFileName);
+        result = PrintUnderNotice(ChapterFileName);
     } else {
         MessageBox("Chapter #: " + IntToStr(CurrentChapter) + " can not be found", mfWarning | mfOKButton);
     }
-    EndPrintJob();
+    EndPrintJob(result == prPrinterFailed ? jePrinterFailed : jeDone);
 }

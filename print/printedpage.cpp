@@ -16,11 +16,18 @@ namespace {
 
 int LineCount = 0;   // line units used on the current page
 
-void Send(std::string_view bytes) { dos::Check(PrinterOut.Write(bytes)); }
+// false when the printer failed and the user cancelled the prompt.
+bool Send(std::string_view bytes) { return PrinterOut.Write(bytes) == dos::deOk; }
 
-void PrintPageHeader() {
-    Send("\r\n\r\n" + HeaderLine(PageNumber, CurrentChapter) + "\r\n\r\n");
-    PageNumber = static_cast<int16_t>(PageNumber + 1);
+// A page header's bytes: two empty lines, the header line, one empty line.
+std::string PageHeader() { return "\r\n\r\n" + HeaderLine(PageNumber, CurrentChapter) + "\r\n\r\n"; }
+
+void NextPage() { PageNumber = static_cast<int16_t>(PageNumber + 1); }
+
+bool PrintPageHeader() {
+    if (!Send(PageHeader())) return false;
+    NextPage();
+    return true;
 }
 
 // Waits, alert after alert, until the printer takes a line (a busy one is
@@ -33,29 +40,30 @@ bool AwaitPrinter() {
     }
 }
 
-// Prints one line with its line end in one write; false when cancelled.
-bool PrintLine(std::string_view text) {
-    if (!AwaitPrinter()) return false;
+// Prints one line with its line end in one write; a line that opens a new
+// page takes the form feed and the header into that same write.
+TPrintResult PrintLine(std::string_view text) {
+    if (!AwaitPrinter()) return prCancelled;
     const int units = LineUnits(text.size());
     LineCount += units;
-    if (LineCount > PageLines) {
-        Send("\f");
-        PrintPageHeader();
+    static std::string bytes;   // kept from line to line: no allocation a line
+    bytes.clear();
+    const bool newPage = LineCount > PageLines;
+    if (newPage) {
+        bytes = "\f" + PageHeader();
         LineCount = units;
     }
-    char line[TLineSplitter::MaxLine + 2];
-    text.copy(line, text.size());
-    line[text.size()] = '\r';
-    line[text.size() + 1] = '\n';
-    Send(std::string_view(line, text.size() + 2));
-    return true;
+    bytes.append(text).append("\r\n");
+    if (!Send(bytes)) return prPrinterFailed;
+    if (newPage) NextPage();
+    return prPrinted;
 }
 
 struct TPrinterSink : TLineSink {
-    bool Cancelled = false;
+    TPrintResult Result = prPrinted;
     bool Line(std::string_view text) override {
-        Cancelled = !PrintLine(text);
-        return !Cancelled;
+        Result = PrintLine(text);
+        return Result == prPrinted;
     }
 };
 
@@ -84,13 +92,13 @@ TPrintResult PrintFile(std::string_view fileName) {
         MessageBox("ERROR:  file not found (" + std::string(fileName) + ")", mfError | mfOKButton);
         return prNotOpened;
     }
-    PrintPageHeader();
+    if (!PrintPageHeader()) return prPrinterFailed;
     TPrinterSink sink;
     TLineSplitter splitter(sink);
     dos::Check(SplitFile(file, splitter));
     file.Close();
-    if (expanded == erDamaged && !sink.Cancelled)
+    if (expanded == erDamaged && sink.Result == prPrinted)
         MessageBox("The compressed data of " + std::string(fileName) + " is damaged: only what came before the damage was printed.",
                    mfWarning | mfOKButton);
-    return sink.Cancelled ? prCancelled : prPrinted;
+    return sink.Result;
 }

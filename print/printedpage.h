@@ -8,11 +8,13 @@
 // A line counts one unit for each started 80 characters (an empty line
 // counts 1), so no page holds more than 55 rows of an 80-column printer; a
 // line that does not fit the page opens the next one. A line keeps the
-// 255 characters the chapter window shows of it.
+// 255 characters the chapter window shows of it. Each line reaches the
+// printer in one write, with the form feed and header of a page it opens;
+// only a file's first header is a write of its own.
 //
-// Every write to the printer and every read of the file is checked: a
-// device error goes through the critical-error prompt, and a failure that
-// stays makes the run-time stop.
+// Every read of the file is checked: a failure makes the run-time stop.
+// A write the printer refuses goes through the critical-error prompt;
+// cancelled there, it ends the file and nothing more is sent.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -21,10 +23,10 @@
 constexpr int PageLines = 55;
 constexpr std::size_t PrinterColumns = 80;
 
-enum TPrintResult { prPrinted, prCancelled, prNotOpened };
+enum TPrintResult { prPrinted, prCancelled, prNotOpened, prPrinterFailed };
 
 // Prints the file whole (prPrinted), or stops where the user cancelled an
-// alert (prCancelled). A file that cannot be opened is reported in an
+// alert (prCancelled) or a printer fault (prPrinterFailed). A file that cannot be opened is reported in an
 // error box naming it, and nothing is printed (prNotOpened).
 TPrintResult PrintFile(std::string_view fileName);
 

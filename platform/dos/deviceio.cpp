@@ -153,6 +153,8 @@ int DirectoryError(int err, const std::string& path) {
     return err == ENOENT ? dePathNotFound : ErrorFromErrno(err, path);
 }
 
+bool AskCritical(int code) { return CriticalHandler != nullptr && CriticalHandler(CriticalMessage(code)); }
+
 int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode,
                const std::function<int(int)>& ordinary) {
     for (;;) {
@@ -166,7 +168,7 @@ int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode
             critical = faultCode;
         }
         if (critical == 0) return ordinary(err);
-        if (CriticalHandler == nullptr || !CriticalHandler(CriticalMessage(critical))) return critical;
+        if (!AskCritical(critical)) return critical;
     }
 }
 

@@ -37,6 +37,10 @@ void NoteError(const char* text);
 // found", not "file not found".
 int DirectoryError(int err, const std::string& path);
 
+// Asks the critical-error handler about a device error of this critical
+// code (150, 152 or 160): true to retry. Without a handler, false.
+bool AskCritical(int code);
+
 // Runs attempt (0 or an errno) until it succeeds, fails with an ordinary
 // error (its DOS code from ordinary), or fails with a device error that
 // the critical-error handler cancels (its critical code). faultCode is the

@@ -2,9 +2,7 @@
 #include "platform/dos/printer.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,37 +10,25 @@
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
-
-extern char** environ;
+#include "platform/dos/runprogram.h"
 
 namespace dos {
 namespace {
 
 // Starts /bin/sh -c command reading from a new pipe; the write end in fd.
+// The command's output goes to /dev/null so it cannot write over the screen.
 int SpawnPipe(const std::string& command, int& fd, int& child) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return errno;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, pipeSignal;
-    sigemptyset(&none);
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &pipeSignal);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    pid_t pid = -1;
-    const int err = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char**>(argv), environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    TRunOptions options;
+    options.StdIn = ends[0];
+    options.StdOut = options.StdErr = null;
+    int err = null < 0 ? errno : 0;
+    const pid_t pid = err ? -1 : StartProgram({"/bin/sh", "-c", command}, options, err);
+    if (null >= 0) close(null);
     close(ends[0]);
-    if (err != 0) {
+    if (pid < 0) {
         close(ends[1]);
         return err;
     }
@@ -87,6 +73,7 @@ int TPrinterOut::OpenTarget() {
     const std::string target = GetEnv("READER_LPT1");
     int err = 0;
     PipeCommand.clear();
+    Name = target;
     if (!target.empty() && target[0] == '|') {
         PipeCommand = target.substr(1);   // started by a job's first byte
         Target = pc::ptPipe;
@@ -96,7 +83,9 @@ int TPrinterOut::OpenTarget() {
         err = OpenForWriting(target, Fd);
     } else {
         for (const char* device : {"/dev/lp0", "/dev/usb/lp0"}) {
-            if (OpenForWriting(device, Fd) == 0) break;
+            if (OpenForWriting(device, Fd) != 0) continue;
+            Name = device;
+            break;
         }
     }
     Target = Fd >= 0 ? KindOf(Fd) : pc::ptNone;
@@ -106,45 +95,45 @@ int TPrinterOut::OpenTarget() {
 
 int TPrinterOut::Open() {
     Close();
-    const std::string target = GetEnv("READER_LPT1");
-    const bool device = target.empty() || target[0] == '|' || IsDevicePath(target);
-    return RunChecked([&] { return OpenTarget(); }, device, dePrinterWriteFault,
-                      [&](int err) { return ErrorFromErrno(err, target); });
+    // Not asked about at the prompt: a job opens it again and reports why not.
+    return ErrorFromErrno(OpenTarget(), GetEnv("READER_LPT1"));
+}
+
+int TPrinterOut::StartJob() {
+    if (Fd >= 0 || Target == pc::ptPipe) return 0;
+    return OpenTarget();
 }
 
 int TPrinterOut::Reach() {
     if (Fd >= 0) return 0;
-    if (Target != pc::ptPipe && OpenTarget() != 0) return ENODEV;
     if (Target == pc::ptPipe) return SpawnPipe(PipeCommand, Fd, Child);
+    if (const int err = OpenTarget()) return err;
     return Fd >= 0 ? 0 : ENODEV;
 }
 
 int TPrinterOut::Reap() {
     if (Child <= 0) return 0;
-    int status = 0;
-    while (waitpid(Child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const TRunResult run = WaitProgram(Child);
     Child = -1;
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    return run.Signalled ? 128 + run.Signal : run.Code;
 }
 
 int TPrinterOut::Write(const void* buf, std::size_t count) {
     std::size_t done = 0;   // a retry goes on from what was written
-    return RunChecked(
-        [&] {
-            if (int err = Reach()) return err;
-            const int err = SysWrite(Fd, buf, count, done, Target != pc::ptFile);
-            if (err == EPIPE && Child > 0) {
-                // The command has gone: a retry starts it again.
-                close(Fd);
-                Fd = -1;
-                Reap();
-            }
-            return err;
-        },
-        Target != pc::ptFile, dePrinterWriteFault,
-        [](int) { return deWriteFault; });
+    for (;;) {
+        int err = Reach();
+        if (err == 0) err = SysWrite(Fd, buf, count, done, Target != pc::ptFile);
+        if (err == 0) return deOk;
+        if (err == EPIPE && Child > 0) {
+            // The command has gone: a retry starts it again.
+            close(Fd);
+            Fd = -1;
+            Reap();
+        }
+        NoteError(err);
+        Fault = err;
+        if (!AskCritical(dePrinterWriteFault)) return dePrinterWriteFault;
+    }
 }
 
 int TPrinterOut::EndJob() {
@@ -152,6 +141,15 @@ int TPrinterOut::EndJob() {
     close(Fd);
     Fd = -1;
     return Reap();
+}
+
+void TPrinterOut::AbandonJob() {
+    if (Fd >= 0) close(Fd);
+    Fd = -1;
+    Reap();
+    if (Target == pc::ptPipe) return;   // started anew by the next job's first byte
+    Target = pc::ptNone;
+    pc::SetPrinterTarget(0, pc::ptNone, -1);
 }
 
 int TPrinterOut::Close() {

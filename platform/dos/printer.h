@@ -1,4 +1,5 @@
-// The printer output, DOS's "LPT1". Its target, chosen once by Open:
+// The printer output, DOS's "LPT1". Its target, as Open (at start-up) or
+// the start of a job finds it:
 //   - READER_LPT1="|command": a pipe into /bin/sh -c command (a CUPS queue:
 //     "|lp -o raw"); the command's own output goes to /dev/null so it cannot
 //     write over the screen. One command serves one print job: it is started
@@ -9,13 +10,17 @@
 //   - otherwise /dev/lp0, else /dev/usb/lp0, whichever opens; else none,
 //     which is no error.
 // Bytes pass unchanged and reach the target at the end of every Write.
-// A device or pipe that fails (EIO, ENXIO, ENODEV, EBUSY, EPIPE), and a
-// Write with no target, go through the critical-error prompt as "Printer
-// write fault": Retry reopens a missing target and writes what is left,
-// Cancel gives 160. A pipe whose command has ended (EPIPE) is retried with
-// the command started anew for the rest of the job. A file target's errors
-// are those of any file (101). A device or file target stays open for the
-// whole run; every target is known to the printer status service.
+// A device or file target that is not open is opened afresh by StartJob, so
+// a printer switched on later, or a directory made since, serves the next
+// job; one that cannot be opened is the job's to report. The open never
+// blocks: a FIFO nobody reads fails at once (ENXIO).
+// Every failure of a Write (EIO, EPIPE, ENOSPC and the rest, on any kind of
+// target) goes through the critical-error prompt as "Printer write fault":
+// Retry reopens a missing target and writes what is left; Cancel gives 160
+// and LastFault keeps the reason. A pipe whose command has ended (EPIPE) is
+// retried with the command started anew for the rest of the job. A device
+// or file target stays open from job to job until a job fails (AbandonJob);
+// every target is known to the printer status service.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -33,6 +38,10 @@ public:
     TPrinterOut& operator=(const TPrinterOut&) = delete;
 
     int Open();                                    // DOS error code of an explicit target
+    // The start of a print job: the target opened when it is not. 0, or the
+    // errno why an explicit target cannot be opened (no target and no
+    // printer device found is no error: the status then says off line).
+    int StartJob();
     int Write(const void* buf, std::size_t count);
     int Write(std::string_view text) { return Write(text.data(), text.size()); }
     int Close();                                   // waits for a pipe's command to end
@@ -40,6 +49,14 @@ public:
     // is waited for. Its exit code is the result (128 + the signal that
     // ended it); 0 for other targets and for a job that wrote nothing.
     int EndJob();
+    // A job given up after a failed write: the target is closed (a pipe's
+    // command waited for), so that the next job opens it afresh.
+    void AbandonJob();
+    // The errno of the latest failed Write.
+    int LastFault() const { return Fault; }
+    // The target as the user named it (READER_LPT1, "|command" for a
+    // pipe) or the printer device found; "" when there is none.
+    const std::string& TargetName() const { return Name; }
     pc::TPrinterTarget Kind() const { return Target; }
     const std::string& Command() const { return PipeCommand; }
 
@@ -49,6 +66,8 @@ private:
     int Reap();         // waits for the pipe's command: its exit code
     int Fd = -1;
     int Child = -1;
+    int Fault = 0;
+    std::string Name;
     std::string PipeCommand;
     pc::TPrinterTarget Target = pc::ptNone;
 };

@@ -26,11 +26,12 @@ void ReaderRun::StartIn(TPtyProgram& t, const std::vector<std::string>& args, bo
     ASSERT_TRUE(t.WaitForText("CopyRight Notice", 10000)) << t.ScreenText();
     if (!pastNotice) return;
     t.SendKey(TKey::Enter);
-    // The bars are drawn again over the title picture once the chapter
-    // window's commands come on.
+    // Up and idle: the chapter window and the bars drawn, and the clock
+    // shown by the first idle.
     ASSERT_TRUE(t.WaitFor([&] { return !t.ScreenContains("CopyRight Notice") &&
                                        t.ScreenContains("GLIMWORT.000") &&
                                        t.Row(0).find("Utilities") != std::string::npos &&
+                                       t.Row(0).find(':') != std::string::npos &&
                                        t.Row(24).find("Alt-X Exit") != std::string::npos; }, 5000))
         << t.ScreenText();
 }

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -153,6 +155,68 @@ TEST_F(Printer, TargetsThatCannotOpenLeaveNoPrinter) {
     RetriesLeft = 1;   // retry tries the target again, still in vain
     EXPECT_EQ(Out.Write("x"), dos::dePrinterWriteFault);
     EXPECT_EQ(Asked, 2);
+}
+
+// Each job opens a target that is not open, so one mended since (a
+// directory made, a FIFO given a reader) serves the next job; the open
+// never waits for a FIFO's reader.
+TEST_F(Printer, AJobOpensItsTargetAfreshAndSaysWhyNot) {
+    std::filesystem::create_directory("adir");
+    mkfifo("fifo", 0600);
+    struct TCase {
+        std::string Path;
+        int Errno;
+        std::string Mend;
+    };
+    for (const TCase& c : {TCase{"nodir/lpt", ENOENT, "mkdir nodir"}, TCase{"adir", EISDIR, "rmdir adir"},
+                           TCase{"fifo", ENXIO, ""}}) {
+        Target(Dir + "/" + c.Path);
+        Out.Open();
+        EXPECT_EQ(Out.StartJob(), c.Errno) << c.Path;
+        EXPECT_EQ(Out.TargetName(), Dir + "/" + c.Path);
+        EXPECT_EQ(Out.Kind(), pc::ptNone) << c.Path;
+        int reader = -1;
+        if (c.Mend.empty()) reader = open("fifo", O_RDONLY | O_NONBLOCK);
+        else ASSERT_EQ(system(c.Mend.c_str()), 0);
+        ASSERT_EQ(Out.StartJob(), 0) << c.Path;
+        EXPECT_NE(Out.Kind(), pc::ptNone) << c.Path;
+        ASSERT_EQ(Out.Write("job\f\r\n"), 0) << c.Path;
+        if (reader >= 0) {
+            char got[8] = {};
+            EXPECT_EQ(read(reader, got, sizeof got), 6);
+            close(reader);
+        } else {
+            EXPECT_EQ(ReadText(c.Path), "job\f\r\n");
+        }
+        Out.Close();
+    }
+    EXPECT_EQ(Asked, 0);   // opening for a job never asks: the job reports it
+}
+
+// A full target (ENOSPC, a file's or a device's) is a printer fault: asked
+// about, retried, and on Cancel the reason kept and the job given up, after
+// which the next job opens the target anew.
+TEST_F(Printer, AFullTargetIsAFaultAndTheNextJobOpensItAnew) {
+    std::filesystem::create_symlink("/dev/full", "lpt");
+    Target(Dir + "/lpt");
+    ASSERT_EQ(Out.StartJob(), 0);
+    EXPECT_EQ(Out.Kind(), pc::ptDevice);
+    RetriesLeft = 1;
+    EXPECT_EQ(Out.Write("line\r\n"), dos::dePrinterWriteFault);
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(Out.LastFault(), ENOSPC);
+    Out.AbandonJob();
+    std::filesystem::remove("lpt");
+    WriteText("out.prn", "");
+    std::filesystem::create_symlink(Dir + "/out.prn", "lpt");
+    ASSERT_EQ(Out.StartJob(), 0);
+    EXPECT_EQ(Out.Kind(), pc::ptFile);
+    EXPECT_EQ(Out.Write("line\r\n"), 0);
+    EXPECT_EQ(ReadText("out.prn"), "line\r\n");
+    // A file's own ENOSPC takes the same way.
+    dos::InjectIoError(dos::ioWrite, ENOSPC);
+    EXPECT_EQ(Out.Write("x"), dos::dePrinterWriteFault);
+    EXPECT_EQ(Out.LastFault(), ENOSPC);
 }
 
 TEST_F(Printer, ADeviceThatIsNoPrinterPortTakesBytes) {

@@ -122,9 +122,10 @@ TEST_F(PageTest, AFileThatCannotBeOpenedIsReportedAndNothingPrinted) {
     EXPECT_EQ(PageNumber, 1);
 }
 
-// A write the printer keeps refusing, or a chapter read that fails, ends
-// the program with the run-time stop, after the prompt for the device.
-TEST_F(PageTest, FailuresThatStayMakeTheRunTimeStop) {
+// A chapter read that fails ends the program with the run-time stop. A
+// write the printer refuses goes through the prompt: Retry writes it again,
+// Cancel ends the file with nothing more sent, and the program goes on.
+TEST_F(PageTest, AReadFailureStopsTheRunAPrinterFaultOnlyTheFile) {
     WriteNumbered("GLIMWORT.001", 3);
     EXPECT_EXIT(
         {
@@ -132,15 +133,21 @@ TEST_F(PageTest, FailuresThatStayMakeTheRunTimeStop) {
             PrintFile("GLIMWORT.001");
         },
         ::testing::ExitedWithCode(100), "Runtime error 100");
-    setenv("READER_LPT1", "|cat >/dev/null", 1);
-    ASSERT_EQ(PrinterOut.Open(), 0);
-    EXPECT_EXIT(
-        {
-            dos::InjectIoError(dos::ioWrite, EPIPE, 1);
-            Key(kbEsc);   // the prompt: Cancel
-            PrintFile("GLIMWORT.001");
-        },
-        ::testing::ExitedWithCode(160), "Runtime error 160");
+    const std::string before = Printed();   // the header the stopped child sent
+    CurrentChapter = 1;
+    for (const int err : {EIO, ENOSPC, EPIPE}) {
+        Key(kbEnter);   // the prompt: Retry, in vain
+        Key(kbEsc);     // then Cancel
+        dos::InjectIoError(dos::ioWrite, err, 2);
+        EXPECT_EQ(PrintFile("GLIMWORT.001"), prPrinterFailed) << err;
+        EXPECT_EQ(PrinterOut.LastFault(), err);
+    }
+    EXPECT_EQ(Printed(), before);
+    EXPECT_EQ(PageNumber, 1);   // no header reached the printer
+    Key(kbEnter);               // Retry, and the printer takes the header
+    dos::InjectIoError(dos::ioWrite, ENOSPC, 1);
+    EXPECT_EQ(PrintFile("GLIMWORT.001"), prPrinted);
+    EXPECT_EQ(Printed(), before + Header(1, 1) + NumberedLines(3));
 }
 
 }  // namespace

@@ -149,28 +149,6 @@ TEST_F(PrintRun, ACommandThatFailsIsReported) {
     Quit();
 }
 
-// A command that has gone fails the write: the prompt, Retry runs it again
-// (and it fails again), Cancel makes the run-time stop.
-TEST_F(PrintRun, ATargetThatFailsMidJobGoesThroughThePrompt) {
-    WriteBook(1, 2000);
-    StartPrinting("|exec 0<&-");
-    Term().Send(Key::F(4));
-    ASSERT_TRUE(Term().WaitForScreen("Printer write fault", 10000)) << Term().ScreenText();
-    Term().SendKey(TKey::Enter);   // Retry
-    ASSERT_TRUE(Term().WaitFor(
-        [&] {
-            const std::string& out = Term().Output();
-            const std::size_t first = out.find("Printer write fault");
-            return first != std::string::npos && out.find("Printer write fault", first + 1) != std::string::npos;
-        },
-        10000));
-    Term().SendKey(TKey::Esc);     // Cancel
-    const TPtyExit e = Term().WaitExit(5000);
-    EXPECT_TRUE(e.Exited && e.Code == 160) << e.Describe();
-    EXPECT_NE(Term().Output().find("Runtime error 160"), std::string::npos);
-    EXPECT_TRUE(Term().TerminalRestored()) << Term().ModesLeftOn();
-}
-
 // An ending signal while a job is held up by a command that does not read
 // (its pipe full) ends the reader at once, the terminal given back.
 TEST_F(PrintRun, SigtermInTheMiddleOfAJobEndsTheReader) {

@@ -67,9 +67,9 @@ bool PrintRun::WaitJobEnd(const std::string& name, int ms) {
         ms);
 }
 
-std::string ExpectedJob(const std::vector<fs::path>& chapters, int firstChapter) {
+std::string ExpectedJob(const std::vector<fs::path>& chapters, int firstChapter, int firstPage) {
     std::string bytes;
-    int page = 1;
+    int page = firstPage;
     int chapter = firstChapter;
     for (const fs::path& file : chapters) {
         const std::string text = ReadAll(file);

@@ -30,9 +30,9 @@ protected:
 };
 
 // What a printer gets for these chapter files printed in one job from page
-// 1: each file's header and lines (55 a page), then the form feed and line
-// end that end the job.
-std::string ExpectedJob(const std::vector<std::filesystem::path>& chapters, int firstChapter);
+// firstPage: each file's header and lines (55 a page), then the form feed
+// and line end that end the job.
+std::string ExpectedJob(const std::vector<std::filesystem::path>& chapters, int firstChapter, int firstPage = 1);
 
 // Answers the reader's status reads through a FIFO, one answer for each
 // read, and counts the reads that took their answer, so the printer can
