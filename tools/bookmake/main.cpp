@@ -31,6 +31,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include "book/booklimits.h"
 #include "tools/bookmake/bookwriter.h"
 #include "tools/bookmake/convert.h"
 #include "tools/bookmake/plaintext.h"
@@ -44,9 +45,6 @@ namespace {
 const char Usage[] =
     "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
     "                [--reader PROGRAM] -o DIR TEXT\n";
-
-// The most lines a chapter may have: what the reader's line list holds.
-constexpr std::size_t MaxChapterLines = 32767;
 
 struct TOptions {
     std::string Split, OutDir, Text, Reader;
@@ -215,8 +213,8 @@ int main(int argc, char** argv) {
     TConversionReport report;
     TChapters chapters = MakeChapters(text, rule, report);
     if (byHeadings) AddTitlePage(chapters, document, fs::path(o.Text).stem().string(), report);
-    if (chapters.size() > 1000) {
-        std::cerr << "bookmake: " << chapters.size() << " chapters; a book has at most 1000\n";
+    if (chapters.size() > MaxChapter + 1) {
+        std::cerr << "bookmake: " << chapters.size() << " chapters; a book has at most " << MaxChapter + 1 << "\n";
         return 1;
     }
     for (std::size_t i = 0; i < chapters.size(); ++i) {
