@@ -138,6 +138,19 @@ bool PatchReader(const TOptions& o, const std::string& newDir, std::string& erro
     return true;
 }
 
+// The reader's help beside its copy in the book, so that the copy finds it
+// where a reader looks first: READER.HLP from beside PROGRAM, or from the
+// share folder of an installed one.
+bool CopyReaderHelp(const TOptions& o, const std::string& newDir, std::string& error) {
+    const fs::path dir = fs::absolute(o.Reader.empty() ? ToolDir() + "/reader" : o.Reader).parent_path();
+    for (const fs::path& help : {dir / "READER.HLP", dir.parent_path() / "share/quirestack-reader/READER.HLP"}) {
+        std::string bytes, ignored;
+        if (ReadWholeFile(help.string(), bytes, ignored)) return WriteWholeFile(newDir + "/READER.HLP", bytes, 0644, error);
+    }
+    std::cerr << "bookmake: no READER.HLP beside " << dir.string() << "; the book's reader will have no help\n";
+    return true;
+}
+
 // Chapter 0 of a document: its title, authors and date centred, then
 // what came before its first heading; the marks come off the headings.
 void AddTitlePage(TChapters& chapters, const TConverted& document, const std::string& fileStem,
@@ -225,7 +238,9 @@ int main(int argc, char** argv) {
         }
     }
     const bool patch = o.Named || o.Layout.Compress;
-    auto before = [&](const std::string& newDir, std::string& err) { return !patch || PatchReader(o, newDir, err); };
+    auto before = [&](const std::string& newDir, std::string& err) {
+        return !patch || (PatchReader(o, newDir, err) && CopyReaderHelp(o, newDir, err));
+    };
     if (!WriteBook(o.OutDir, chapters, o.Layout, error, before)) {
         std::cerr << "bookmake: " << error << '\n';
         return 1;
