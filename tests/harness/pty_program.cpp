@@ -96,7 +96,7 @@ std::vector<std::string> StatFields(pid_t pid) {
 }
 
 // Modes that a program must turn off again before it ends.
-const int kOffAtEnd[] = {9, 47, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1047, 1049, 2004};
+const int ModesOffAtEnd[] = {9, 47, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1047, 1049, 2004};
 
 }  // namespace
 
@@ -530,7 +530,7 @@ bool TPtyProgram::ModeOn(int mode, bool dflt) const {
 std::string TPtyProgram::ModesLeftOn() const {
     std::string s;
     auto add = [&](const std::string& what) { s += (s.empty() ? "" : ", ") + what; };
-    for (int m : kOffAtEnd)
+    for (int m : ModesOffAtEnd)
         if (ModeOn(m)) add("mode ?" + std::to_string(m) + " on");
     if (!ModeOn(25, true)) add("cursor hidden");
     struct termios now;
