@@ -18,8 +18,9 @@
 // chapters (ASCII literal coding and a 4,096-byte dictionary unless told).
 // With --name or --compress the book needs a reader set up for it: a copy of
 // PROGRAM (by default the reader beside this tool) patched by bookpatch is
-// put into DIR as "reader". Characters with no code page 437 glyph are
-// replaced by a close ASCII form and listed in the report.
+// put into DIR as "reader", with the reader's help READER.HLP beside it.
+// Characters with no code page 437 glyph are replaced by a close ASCII form
+// and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
 #include <spawn.h>
 #include <sys/wait.h>
