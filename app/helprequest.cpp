@@ -35,7 +35,16 @@ std::string LocateHelpFile() {
         }
         start = end + 1;
     }
-    return {};
+    const std::string installed = InstalledHelpFile(dos::ProgramPath());
+    return IsHelpFile(installed) ? installed : std::string();
+}
+
+std::string InstalledHelpFile(const std::string& programPath) {
+    const std::size_t slash = programPath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return {};
+    const std::size_t up = programPath.find_last_of('/', slash - 1);
+    if (up == std::string::npos) return {};
+    return programPath.substr(0, up) + "/share/quirestack-reader/READER.HLP";
 }
 
 void ServeHelp(TEvent& event) {

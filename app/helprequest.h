@@ -14,9 +14,17 @@ extern bool HelpActive;
 
 // The help file's name as it stands when such a file exists, else the first
 // PATH directory (entries separated by ":") that holds it, joined by "/"
-// unless the directory ends in one; empty when none does. A directory, FIFO
-// or device of the name does not count.
+// unless the directory ends in one, else the installed help file of the
+// running program (InstalledHelpFile); empty when none exists. A directory,
+// FIFO or device of the name does not count.
 std::string LocateHelpFile();
+
+// Where an installed reader's help lies for a program at programPath:
+// <prefix>/share/quirestack-reader/READER.HLP for <prefix>/bin/PROGRAM, the
+// program's directory's parent being the prefix. Empty when the path has no
+// such parent. So a reader installed anywhere, or a copy of it put into
+// another bin/, finds the help installed with it.
+std::string InstalledHelpFile(const std::string& programPath);
 
 // Serves a cmHelp event: the help window, or "Could not open help file."
 // when there is no file to open (the event is then left as it was, for the

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 #include <string>
-
-constexpr int MaxChapter = 999;   // the most three digits name
+#include "book/booklimits.h"
 
 // The file name of a chapter from 0 to MaxChapter.
 std::string ChapterName(int16_t chapter);

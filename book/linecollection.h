@@ -22,11 +22,10 @@
 #include <memory>
 #include <string_view>
 #include <vector>
+#include "book/booklimits.h"
 #include "platform/tv/system/collection.h"
 
 namespace dos { class TFile; }
-
-constexpr int MaxChapterLines = 32767;
 
 // What ReadText found besides the lines.
 struct TTextRead {

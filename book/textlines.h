@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include "book/booklimits.h"
 #include "platform/dos/dos.h"
 
 class TLineSink {
@@ -21,7 +22,7 @@ public:
 
 class TLineSplitter {
 public:
-    static constexpr std::size_t MaxLine = 255;
+    static constexpr std::size_t MaxLine = MaxLineLength;
 
     explicit TLineSplitter(TLineSink& sink) : Sink(sink) {}
     // Splits the next bytes of the text; false once the text has ended or

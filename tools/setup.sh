@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (once) and
-# builds the reader into build/ with GCC.
+# Installs the Debian packages that building and running the reader and its
+# tools need (once) and builds them into build/ with GCC, without the tests.
+# Arguments go on to cmake (tools/test.sh turns the tests on that way);
+# EXTRA_PACKAGES names more packages to install with these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# clang and its runtimes (libFuzzer, the sanitizers) for the test builds;
-# pandoc for bookmake's documents; a print spooler (cupsd, lp, lpadmin)
-# for the print end-to-end test.
-packages="cmake g++ pkg-config libncursesw5-dev libstorm-dev libvterm-dev libgtest-dev libgmock-dev
-          clang libclang-rt-14-dev pandoc
-          cups cups-client"
+# ncurses for terminfo, StormLib for compressed books, pandoc for bookmake's
+# documents.
+packages="cmake g++ pkg-config libncurses-dev libstorm-dev pandoc ${EXTRA_PACKAGES:-}"
 if [ "$(dpkg-query -W -f='${Status}\n' $packages 2>/dev/null | grep -c 'install ok installed')" -ne "$(echo $packages | wc -w)" ]; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $packages
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DREADER_WERROR=OFF "$@" >/dev/null
 cmake --build build -j"${JOBS:-$(nproc)}"

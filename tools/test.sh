@@ -2,20 +2,30 @@
 # Every test, from a fresh machine: the suite built with GCC (build/) and
 # with clang (build-clang/), each fuzz target for a minute on its seeds
 # (build-fuzz/), then the suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/). JOBS sets the parallel jobs (nproc).
+# UndefinedBehaviorSanitizer (build-asan/); warnings are errors in each. The
+# suite installs each build into a scratch prefix and unpacks its Debian
+# package into a scratch root, and opens help in those readers. JOBS sets the
+# parallel jobs (nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs
 step() { echo; echo "=== $*"; }
 
+# On top of what tools/setup.sh installs: GoogleTest and libvterm for the
+# suite; clang and its runtimes (libFuzzer, the sanitizers) for the test
+# builds; a print spooler (cupsd, lp, lpadmin) for the print end-to-end
+# test; dpkg-dev for the package; the benchmarks' peers.
+export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev clang libclang-rt-14-dev
+                       cups cups-client dpkg-dev ripgrep less"
+
 step "GCC"
-bash tools/setup.sh
+bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 configure() {   # DIR, then cmake options
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREADER_WERROR=ON "$@" >/dev/null
 }
 
 step "clang"

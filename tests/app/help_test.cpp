@@ -17,6 +17,7 @@
 #include "book/patchblock.h"
 #include "platform/tv/dialog.h"
 #include "platform/tv/system/eventqueue.h"
+#include "tests/harness/scratch_dir.h"
 #include "tests/tv/widgets.h"
 #include "tools/helpc/helpcompiler.h"
 
@@ -51,9 +52,8 @@ const char* const helpSource =
 class HelpRequestTest : public WidgetTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/helpapp.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
+        Dir = MakeScratchDir("helpapp.");
+        ASSERT_FALSE(Dir.empty());
         std::string bytes;
         THelpCompileError error;
         ASSERT_TRUE(CompileHelp(helpSource, bytes, error));
@@ -203,6 +203,21 @@ TEST_F(HelpRequestTest, LocateHelpFileTriesTheNameThenEachPathDirectory) {
         EXPECT_EQ(LocateHelpFile(), c.Found) << c.Name << " on " << c.Path;
     }
     setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST(InstalledHelpFile, LiesInTheShareFolderBesideTheProgramsFolder) {
+    const struct {
+        const char* Program;
+        const char* Help;
+    } cases[] = {
+        {"/usr/bin/reader", "/usr/share/quirestack-reader/READER.HLP"},
+        {"/opt/qr/bin/lamp", "/opt/qr/share/quirestack-reader/READER.HLP"},   // a copy under another name
+        {"/bin/reader", "/share/quirestack-reader/READER.HLP"},
+        {"/reader", ""},   // no folder above the program's
+        {"reader", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InstalledHelpFile(c.Program), c.Help) << c.Program;
 }
 
 TEST_F(HelpRequestTest, OnlyTheLeftButtonsPressesPass) {

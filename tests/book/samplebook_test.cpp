@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "book/booklimits.h"
 
 namespace fs = std::filesystem;
 
@@ -14,9 +15,7 @@ namespace {
 const std::size_t WindowRows = 21, WindowColumns = 78;
 
 std::string Chapter(int n) {
-    char name[16];
-    snprintf(name, sizeof name, "GLIMWORT.%03d", n);
-    std::ifstream in(fs::path(SAMPLE_BOOK_DIR) / name, std::ios::binary);
+    std::ifstream in(fs::path(SAMPLE_BOOK_DIR) / ChapterName("GLIMWORT", n), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -1,20 +1,17 @@
 // A fresh directory for each test, made current for the test's length.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/harness/scratch_dir.h"
 
 class TTempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Saved = std::filesystem::current_path();
-        char pattern[] = "/tmp/dostest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
+        Dir = MakeScratchDir("dostest.").string();
+        ASSERT_FALSE(Dir.empty());
         std::filesystem::current_path(Dir);
     }
     void TearDown() override {

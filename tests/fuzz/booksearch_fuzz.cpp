@@ -22,6 +22,7 @@
 #include "book/textsearch.h"
 #include "platform/dcl/dcl.h"
 #include "tests/fuzz/plainlines.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +41,12 @@ std::size_t PlainFind(const std::string& line, const std::string& text, bool mat
 
 // A directory of its own for the chapter, the current one from the first
 // input on, gone at exit (its name outlives every destructor).
-char BookDir[] = "/tmp/booksearch-fuzz-XXXXXX";
+fs::path BookDir;
 
 void EnterBookDir() {
     static const bool entered = [] {
-        if (!mkdtemp(BookDir) || chdir(BookDir) != 0) std::abort();
+        BookDir = MakeScratchDir("booksearch-fuzz-");
+        if (BookDir.empty() || chdir(BookDir.c_str()) != 0) std::abort();
         std::atexit([] { fs::remove_all(BookDir); });
         return true;
     }();

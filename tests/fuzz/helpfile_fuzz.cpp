@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include "platform/tv/help/helpfile.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The one scratch file of this process, removed when it ends.
 struct TScratch {
-    std::string Name = "/tmp/helpfile_fuzz." + std::to_string(getpid()) + ".HLP";
+    std::string Name = (std::filesystem::temp_directory_path() / ("helpfile_fuzz." + std::to_string(getpid()) + ".HLP")).string();
     ~TScratch() { std::remove(Name.c_str()); }
 };
 

@@ -17,6 +17,7 @@
 #include "book/textlines.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
+#include "tests/harness/scratch_dir.h"
 
 namespace {
 
@@ -26,12 +27,13 @@ class TScratchDir {
 public:
     TScratchDir() {
         static const bool made = [] {
-            if (!mkdtemp(Dir)) return false;
+            Dir = MakeScratchDir("imploded_fuzz.");
+            if (Dir.empty()) return false;
             std::atexit([] { std::filesystem::remove_all(Dir); });
             return true;
         }();
         Old = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        Entered = Old >= 0 && made && chdir(Dir) == 0;
+        Entered = Old >= 0 && made && chdir(Dir.c_str()) == 0;
     }
     ~TScratchDir() {
         if (Old >= 0) {
@@ -42,11 +44,11 @@ public:
     bool Entered = false;
 
 private:
-    static char Dir[];  // a name that outlives every destructor
+    static std::filesystem::path Dir;
     int Old = -1;
 };
 
-char TScratchDir::Dir[] = "/tmp/imploded_fuzz.XXXXXX";
+std::filesystem::path TScratchDir::Dir;
 
 struct TCount : TLineSink {
     std::size_t Lines = 0, Bytes = 0;

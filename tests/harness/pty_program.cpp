@@ -96,7 +96,7 @@ std::vector<std::string> StatFields(pid_t pid) {
 }
 
 // Modes that a program must turn off again before it ends.
-const int kOffAtEnd[] = {9, 47, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1047, 1049, 2004};
+const int ModesOffAtEnd[] = {9, 47, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1047, 1049, 2004};
 
 }  // namespace
 
@@ -120,35 +120,35 @@ std::string TPtyExit::Describe() const {
     return "still running";
 }
 
-TPtyProgram::TPtyProgram(int cols, int rows) : cols_(cols < 1 ? 1 : cols), rows_(rows < 1 ? 1 : rows) {
-    vt_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vt_, 1);
-    vterm_output_set_callback(vt_, &TPtyProgram::OnVTermOutput, this);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
+TPtyProgram::TPtyProgram(int cols, int rows) : ScreenCols(cols < 1 ? 1 : cols), ScreenRows(rows < 1 ? 1 : rows) {
+    Vt = vterm_new(ScreenRows, ScreenCols);
+    vterm_set_utf8(Vt, 1);
+    vterm_output_set_callback(Vt, &TPtyProgram::OnVTermOutput, this);
+    VtScreen = vterm_obtain_screen(Vt);
+    vterm_screen_enable_altscreen(VtScreen, 1);
+    vterm_screen_reset(VtScreen, 1);
 }
 
 TPtyProgram::~TPtyProgram() {
-    if (pid_ > 0 && !reaped_) {
-        kill(-pid_, SIGKILL);
-        kill(pid_, SIGKILL);
+    if (ChildPid > 0 && !Reaped) {
+        kill(-ChildPid, SIGKILL);
+        kill(ChildPid, SIGKILL);
         int status;
-        waitpid(pid_, &status, 0);
+        waitpid(ChildPid, &status, 0);
     }
     CloseMaster();
-    vterm_free(vt_);
+    vterm_free(Vt);
 }
 
 void TPtyProgram::CloseMaster() {
-    if (master_ >= 0) close(master_);
-    master_ = -1;
+    if (Master >= 0) close(Master);
+    Master = -1;
 }
 
 bool TPtyProgram::Start(const std::string& program, const std::vector<std::string>& args,
                         const std::vector<std::string>& env, const std::string& workDir) {
-    if (pid_ > 0) {
-        error_ = "already started";
+    if (ChildPid > 0) {
+        LastError = "already started";
         return false;
     }
     // Everything the child needs is built before the fork: after it only
@@ -168,26 +168,29 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
     // exec closes it.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
-        error_ = std::string("pipe: ") + strerror(errno);
+        LastError = std::string("pipe: ") + strerror(errno);
         return false;
     }
     struct winsize ws {};
-    ws.ws_row = static_cast<unsigned short>(rows_);
-    ws.ws_col = static_cast<unsigned short>(cols_);
+    ws.ws_row = static_cast<unsigned short>(ScreenRows);
+    ws.ws_col = static_cast<unsigned short>(ScreenCols);
     // openpty and fork rather than forkpty: the line discipline's settings
     // are taken before the program can change them.
     int slave = -1;
-    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) {
-        error_ = std::string("openpty: ") + strerror(errno);
+    if (openpty(&Master, &slave, nullptr, nullptr, &ws) != 0) {
+        LastError = std::string("openpty: ") + strerror(errno);
         close(report[0]);
         close(report[1]);
-        master_ = -1;
+        Master = -1;
         return false;
     }
-    haveTermios_ = tcgetattr(slave, &startTermios_) == 0;
+    HaveTermios = tcgetattr(slave, &StartTermios) == 0;
+    // What the test has buffered for its own output would otherwise be
+    // copied into the child and could reach the pty as if the program wrote it.
+    std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
-        error_ = std::string("fork: ") + strerror(errno);
+        LastError = std::string("fork: ") + strerror(errno);
         close(report[0]);
         close(report[1]);
         close(slave);
@@ -196,7 +199,7 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
     }
     if (pid == 0) {
         close(report[0]);
-        close(master_);
+        close(Master);
         auto fail = [&](int stage) {
             int failure[2] = {stage, errno};
             ssize_t ignored = write(report[1], failure, sizeof failure);
@@ -213,7 +216,7 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
         execvpe(argv[0], argv.data(), envp.data());
         fail(2);
     }
-    pid_ = pid;
+    ChildPid = pid;
     close(slave);
     close(report[1]);
     int failure[2] = {0, 0};
@@ -224,20 +227,20 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
     close(report[0]);
     if (got == static_cast<ssize_t>(sizeof failure)) {
         const std::string what = failure[0] == 1 ? "chdir " + workDir : failure[0] == 2 ? "exec " + program : "login_tty";
-        error_ = what + ": " + strerror(failure[1]);
+        LastError = what + ": " + strerror(failure[1]);
         int status;
-        waitpid(pid_, &status, 0);
+        waitpid(ChildPid, &status, 0);
         Reap(status);
         return false;
     }
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
     return true;
 }
 
 bool TPtyProgram::Running() {
-    if (pid_ <= 0 || reaped_) return false;
+    if (ChildPid <= 0 || Reaped) return false;
     int status;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (waitpid(ChildPid, &status, WNOHANG) == ChildPid) {
         Reap(status);
         return false;
     }
@@ -245,31 +248,31 @@ bool TPtyProgram::Running() {
 }
 
 void TPtyProgram::Reap(int status) {
-    reaped_ = true;
+    Reaped = true;
     if (WIFEXITED(status)) {
-        exit_.Exited = true;
-        exit_.Code = WEXITSTATUS(status);
+        ExitStatus.Exited = true;
+        ExitStatus.Code = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
-        exit_.Signal = WTERMSIG(status);
+        ExitStatus.Signal = WTERMSIG(status);
     }
 }
 
 void TPtyProgram::OnVTermOutput(const char* s, size_t len, void* user) {
-    static_cast<TPtyProgram*>(user)->reply_.append(s, len);
+    static_cast<TPtyProgram*>(user)->Replies.append(s, len);
 }
 
 void TPtyProgram::Feed(const char* data, size_t len) {
-    bytesReceived_ += len;
-    output_.append(data, len);
+    ByteCount += len;
+    Written.append(data, len);
     TrackModes(data, len);
-    vterm_input_write(vt_, data, len);
-    vterm_screen_flush_damage(screen_);
-    if (!reply_.empty() && master_ >= 0) {
+    vterm_input_write(Vt, data, len);
+    vterm_screen_flush_damage(VtScreen);
+    if (!Replies.empty() && Master >= 0) {
         // Answers to queries are short; a full pty drops them as a busy
         // terminal would.
-        ssize_t n = write(master_, reply_.data(), reply_.size());
+        ssize_t n = write(Master, Replies.data(), Replies.size());
         (void)n;
-        reply_.clear();
+        Replies.clear();
     }
 }
 
@@ -277,46 +280,46 @@ void TPtyProgram::TrackModes(const char* data, size_t len) {
     for (size_t i = 0; i < len; ++i) {
         char c = data[i];
         if (c == '\x1b') {
-            seq_ = "\x1b";
+            PendingSequence = "\x1b";
             continue;
         }
-        if (seq_.empty()) continue;
-        seq_ += c;
-        if (seq_.size() == 2) {
-            if (c == 'c') modes_.clear();   // full reset
-            if (c != '[') seq_.clear();
+        if (PendingSequence.empty()) continue;
+        PendingSequence += c;
+        if (PendingSequence.size() == 2) {
+            if (c == 'c') Modes.clear();   // full reset
+            if (c != '[') PendingSequence.clear();
             continue;
         }
         unsigned char u = static_cast<unsigned char>(c);
         if (u >= 0x40 && u <= 0x7e) {
-            if (seq_[2] == '?' && (c == 'h' || c == 'l')) {
+            if (PendingSequence[2] == '?' && (c == 'h' || c == 'l')) {
                 int n = -1;
-                for (size_t k = 3; k < seq_.size(); ++k) {
-                    char d = seq_[k];
+                for (size_t k = 3; k < PendingSequence.size(); ++k) {
+                    char d = PendingSequence[k];
                     if (d >= '0' && d <= '9') {
                         n = (n < 0 ? 0 : n * 10) + (d - '0');
                     } else {
-                        if (n >= 0) modes_[n] = (c == 'h');
+                        if (n >= 0) Modes[n] = (c == 'h');
                         n = -1;
                     }
                 }
             }
-            seq_.clear();
-        } else if (seq_.size() > 64) {
-            seq_.clear();
+            PendingSequence.clear();
+        } else if (PendingSequence.size() > 64) {
+            PendingSequence.clear();
         }
     }
 }
 
 bool TPtyProgram::ReadAvailable(int timeoutMs) {
-    if (master_ < 0 || eof_) return false;
-    struct pollfd p {master_, POLLIN, 0};
+    if (Master < 0 || OutputEnded) return false;
+    struct pollfd p {Master, POLLIN, 0};
     int r = poll(&p, 1, timeoutMs);
     if (r <= 0) return false;
     bool got = false;
     char buf[65536];
     for (;;) {
-        ssize_t n = read(master_, buf, sizeof buf);
+        ssize_t n = read(Master, buf, sizeof buf);
         if (n > 0) {
             Feed(buf, static_cast<size_t>(n));
             got = true;
@@ -324,7 +327,7 @@ bool TPtyProgram::ReadAvailable(int timeoutMs) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        eof_ = true;   // EIO: every slave side is closed
+        OutputEnded = true;   // EIO: every slave side is closed
         break;
     }
     return got;
@@ -333,8 +336,8 @@ bool TPtyProgram::ReadAvailable(int timeoutMs) {
 void TPtyProgram::WriteAll(std::string_view bytes) {
     // A program that stops reading must not hang the test: give up after a while.
     auto deadline = After(5000);
-    while (!bytes.empty() && master_ >= 0 && !eof_) {
-        ssize_t n = write(master_, bytes.data(), bytes.size());
+    while (!bytes.empty() && Master >= 0 && !OutputEnded) {
+        ssize_t n = write(Master, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
             continue;
@@ -343,7 +346,7 @@ void TPtyProgram::WriteAll(std::string_view bytes) {
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
         if (MsLeft(deadline) == 0) break;
         // Full: drain the program's output so it can go on reading.
-        struct pollfd p {master_, POLLOUT | POLLIN, 0};
+        struct pollfd p {Master, POLLOUT | POLLIN, 0};
         if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) ReadAvailable(0);
     }
 }
@@ -355,7 +358,7 @@ void TPtyProgram::SendKey(TKey key, int mods) { WriteAll(KeyBytes(key, mods)); }
 void TPtyProgram::Pump(int ms) {
     auto deadline = After(ms);
     do {
-        if (eof_) return;
+        if (OutputEnded) return;
         ReadAvailable(MsLeft(deadline));
     } while (MsLeft(deadline) > 0);
 }
@@ -366,7 +369,7 @@ bool TPtyProgram::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
         while (ReadAvailable(0)) {
         }
         if (pred()) return true;
-        if (eof_ || MsLeft(deadline) == 0) return false;
+        if (OutputEnded || MsLeft(deadline) == 0) return false;
         ReadAvailable(MsLeft(deadline));
     }
 }
@@ -378,7 +381,7 @@ bool TPtyProgram::WaitForText(std::string_view text, int timeoutMs) {
 bool TPtyProgram::WaitQuiet(int quietMs, int timeoutMs) {
     auto deadline = After(timeoutMs);
     for (;;) {
-        if (eof_) return true;
+        if (OutputEnded) return true;
         int wait = std::min(quietMs, MsLeft(deadline));
         if (!ReadAvailable(wait) && wait == quietMs && !ProgramBusy()) return true;
         if (MsLeft(deadline) == 0) return false;
@@ -391,12 +394,12 @@ bool TPtyProgram::WaitForScreen(std::string_view text, int timeoutMs, int quietM
 }
 
 bool TPtyProgram::ProgramBusy() const {
-    std::vector<std::string> f = StatFields(reaped_ ? -1 : pid_);
+    std::vector<std::string> f = StatFields(Reaped ? -1 : ChildPid);
     return !f.empty() && f[0] == "R";
 }
 
 long TPtyProgram::CpuTimeMs() const {
-    std::vector<std::string> f = StatFields(reaped_ ? -1 : pid_);
+    std::vector<std::string> f = StatFields(Reaped ? -1 : ChildPid);
     if (f.size() < 13) return -1;
     return (std::stol(f[11]) + std::stol(f[12])) * 1000 / sysconf(_SC_CLK_TCK);
 }
@@ -404,9 +407,9 @@ long TPtyProgram::CpuTimeMs() const {
 TPtyCell TPtyProgram::Cell(int x, int y) const {
     TPtyCell out;
     out.Text = " ";
-    if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return out;
+    if (x < 0 || y < 0 || x >= ScreenCols || y >= ScreenRows) return out;
     VTermScreenCell c;
-    if (!vterm_screen_get_cell(screen_, VTermPos{y, x}, &c)) return out;
+    if (!vterm_screen_get_cell(VtScreen, VTermPos{y, x}, &c)) return out;
     out.Width = c.width;
     if (c.chars[0] == static_cast<uint32_t>(-1)) {
         // The right half of a double-width character.
@@ -429,28 +432,28 @@ TPtyCell TPtyProgram::Cell(int x, int y) const {
 
 std::string TPtyProgram::Row(int y) const {
     std::string s;
-    for (int x = 0; x < cols_; ++x) s += Cell(x, y).Text;
+    for (int x = 0; x < ScreenCols; ++x) s += Cell(x, y).Text;
     return s;
 }
 
 std::string TPtyProgram::ScreenText() const {
     std::string s;
-    for (int y = 0; y < rows_; ++y) s += Row(y) + "\n";
+    for (int y = 0; y < ScreenRows; ++y) s += Row(y) + "\n";
     return s;
 }
 
 int TPtyProgram::FindRow(std::string_view text) const {
-    for (int y = 0; y < rows_; ++y)
+    for (int y = 0; y < ScreenRows; ++y)
         if (Row(y).find(text) != std::string::npos) return y;
     return -1;
 }
 
 TPtyProgram::TPos TPtyProgram::Find(std::string_view text) const {
-    for (int y = 0; y < rows_; ++y) {
+    for (int y = 0; y < ScreenRows; ++y) {
         // Cells and bytes differ once a row holds more than ASCII: walk the cells.
         std::string row;
         std::vector<int> cellOfByte;
-        for (int x = 0; x < cols_; ++x) {
+        for (int x = 0; x < ScreenCols; ++x) {
             std::string t = Cell(x, y).Text;
             cellOfByte.insert(cellOfByte.end(), t.size(), x);
             row += t;
@@ -465,50 +468,50 @@ bool TPtyProgram::ScreenContains(std::string_view text) const { return FindRow(t
 
 int TPtyProgram::CursorX() const {
     VTermPos p;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    vterm_state_get_cursorpos(vterm_obtain_state(Vt), &p);
     return p.col;
 }
 
 int TPtyProgram::CursorY() const {
     VTermPos p;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    vterm_state_get_cursorpos(vterm_obtain_state(Vt), &p);
     return p.row;
 }
 
 void TPtyProgram::CloseTerminal() {
     CloseMaster();
-    eof_ = true;
+    OutputEnded = true;
 }
 
 void TPtyProgram::Resize(int cols, int rows) {
-    cols_ = cols < 1 ? 1 : cols;
-    rows_ = rows < 1 ? 1 : rows;
-    vterm_set_size(vt_, rows_, cols_);
-    if (master_ >= 0) {
+    ScreenCols = cols < 1 ? 1 : cols;
+    ScreenRows = rows < 1 ? 1 : rows;
+    vterm_set_size(Vt, ScreenRows, ScreenCols);
+    if (Master >= 0) {
         struct winsize ws {};
-        ws.ws_row = static_cast<unsigned short>(rows_);
-        ws.ws_col = static_cast<unsigned short>(cols_);
-        ioctl(master_, TIOCSWINSZ, &ws);   // the kernel signals SIGWINCH
+        ws.ws_row = static_cast<unsigned short>(ScreenRows);
+        ws.ws_col = static_cast<unsigned short>(ScreenCols);
+        ioctl(Master, TIOCSWINSZ, &ws);   // the kernel signals SIGWINCH
     }
 }
 
 TPtyExit TPtyProgram::WaitExit(int timeoutMs) {
     auto deadline = After(timeoutMs);
-    while (!reaped_ && pid_ > 0) {
+    while (!Reaped && ChildPid > 0) {
         int status;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        if (waitpid(ChildPid, &status, WNOHANG) == ChildPid) {
             Reap(status);
             break;
         }
         if (MsLeft(deadline) == 0) {
-            kill(-pid_, SIGKILL);
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
+            kill(-ChildPid, SIGKILL);
+            kill(ChildPid, SIGKILL);
+            waitpid(ChildPid, &status, 0);
             Reap(status);
-            exit_.TimedOut = true;
+            ExitStatus.TimedOut = true;
             break;
         }
-        if (eof_)
+        if (OutputEnded)
             poll(nullptr, 0, std::min(10, MsLeft(deadline)));
         else
             ReadAvailable(std::min(20, MsLeft(deadline)));
@@ -516,26 +519,26 @@ TPtyExit TPtyProgram::WaitExit(int timeoutMs) {
     // What the program wrote last is still in the pty.
     while (ReadAvailable(0)) {
     }
-    return exit_;
+    return ExitStatus;
 }
 
 bool TPtyProgram::ModeOn(int mode, bool dflt) const {
-    auto it = modes_.find(mode);
-    return it == modes_.end() ? dflt : it->second;
+    auto it = Modes.find(mode);
+    return it == Modes.end() ? dflt : it->second;
 }
 
 std::string TPtyProgram::ModesLeftOn() const {
     std::string s;
     auto add = [&](const std::string& what) { s += (s.empty() ? "" : ", ") + what; };
-    for (int m : kOffAtEnd)
+    for (int m : ModesOffAtEnd)
         if (ModeOn(m)) add("mode ?" + std::to_string(m) + " on");
     if (!ModeOn(25, true)) add("cursor hidden");
     struct termios now;
-    if (haveTermios_ && master_ >= 0 && tcgetattr(master_, &now) == 0) {
+    if (HaveTermios && Master >= 0 && tcgetattr(Master, &now) == 0) {
         const tcflag_t lflags = ECHO | ICANON | ISIG | IEXTEN;
-        if ((now.c_lflag & lflags) != (startTermios_.c_lflag & lflags)) add("line discipline: echo/canonical/signals changed");
-        if ((now.c_iflag & ICRNL) != (startTermios_.c_iflag & ICRNL)) add("line discipline: CR to NL changed");
-        if ((now.c_oflag & OPOST) != (startTermios_.c_oflag & OPOST)) add("line discipline: output processing changed");
+        if ((now.c_lflag & lflags) != (StartTermios.c_lflag & lflags)) add("line discipline: echo/canonical/signals changed");
+        if ((now.c_iflag & ICRNL) != (StartTermios.c_iflag & ICRNL)) add("line discipline: CR to NL changed");
+        if ((now.c_oflag & OPOST) != (StartTermios.c_oflag & OPOST)) add("line discipline: output processing changed");
     }
     return s;
 }
@@ -543,9 +546,10 @@ std::string TPtyProgram::ModesLeftOn() const {
 bool TPtyProgram::TerminalRestored() const { return ModesLeftOn().empty(); }
 
 std::string TPtyProgram::Stty() const {
-    if (master_ < 0) return "";
-    const char* slave = ptsname(master_);
+    if (Master < 0) return "";
+    const char* slave = ptsname(Master);
     if (!slave) return "";
+    std::fflush(nullptr);   // popen forks: nothing buffered goes with the child
     FILE* out = popen(("stty -a -F " + std::string(slave) + " 2>/dev/null").c_str(), "r");
     if (!out) return "";
     std::string text;

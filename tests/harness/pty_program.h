@@ -127,8 +127,8 @@ public:
     // or the program cannot be run. workDir empty: the harness's own.
     bool Start(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& env = {}, const std::string& workDir = "");
-    const std::string& Error() const { return error_; }
-    pid_t Pid() const { return pid_; }
+    const std::string& Error() const { return LastError; }
+    pid_t Pid() const { return ChildPid; }
     bool Running();            // not yet reaped; reaps it when it has ended
 
     // Sends bytes to the program as typed on the terminal.
@@ -153,8 +153,8 @@ public:
     bool WaitForScreen(std::string_view text, int timeoutMs, int quietMs = 40);
 
     // The screen as the terminal shows it now.
-    int Cols() const { return cols_; }
-    int Rows() const { return rows_; }
+    int Cols() const { return ScreenCols; }
+    int Rows() const { return ScreenRows; }
     TPtyCell Cell(int x, int y) const;      // outside the screen: a default blank
     std::string Row(int y) const;           // UTF-8, trailing blanks kept
     std::string ScreenText() const;         // every row, each ended by '\n'
@@ -182,9 +182,9 @@ public:
     long CpuTimeMs() const;
 
     // Every byte the program has written since it started.
-    uint64_t BytesReceived() const { return bytesReceived_; }
-    const std::string& Output() const { return output_; }
-    void ClearOutput() { output_.clear(); }
+    uint64_t BytesReceived() const { return ByteCount; }
+    const std::string& Output() const { return Written; }
+    void ClearOutput() { Written.clear(); }
 
     // Waits for the program to end, reading its output meanwhile. After
     // timeoutMs it is killed (SIGKILL to its process group) and the result
@@ -207,7 +207,7 @@ public:
     std::string Stty() const;
 
     // The pty's master side, for tests of the harness itself.
-    int MasterFd() const { return master_; }
+    int MasterFd() const { return Master; }
 
 private:
     static void OnVTermOutput(const char* s, size_t len, void* user);
@@ -219,20 +219,20 @@ private:
     void CloseMaster();
     bool ProgramBusy() const;   // runnable or running right now
 
-    int cols_, rows_;
-    int master_ = -1;
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-    bool eof_ = false;
-    TPtyExit exit_;
-    std::string error_;
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    uint64_t bytesReceived_ = 0;
-    std::string output_;
-    std::map<int, bool> modes_;
-    std::string seq_;         // a private-mode sequence cut between reads
-    std::string reply_;       // the emulator's answers to the program's queries
-    bool haveTermios_ = false;
-    struct termios startTermios_ {};
+    int ScreenCols, ScreenRows;
+    int Master = -1;
+    pid_t ChildPid = -1;
+    bool Reaped = false;
+    bool OutputEnded = false;
+    TPtyExit ExitStatus;
+    std::string LastError;
+    VTerm* Vt = nullptr;
+    VTermScreen* VtScreen = nullptr;
+    uint64_t ByteCount = 0;
+    std::string Written;
+    std::map<int, bool> Modes;
+    std::string PendingSequence;         // a private-mode sequence cut between reads
+    std::string Replies;       // the emulator's answers to the program's queries
+    bool HaveTermios = false;
+    struct termios StartTermios {};
 };

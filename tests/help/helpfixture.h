@@ -2,23 +2,22 @@
 // compiled from a source, and a reader opened on them.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include "platform/tv/help/helpfile.h"
+#include "tests/harness/scratch_dir.h"
 #include "tools/helpc/helpcompiler.h"
 
 // A fresh directory for help files, removed afterwards.
 class THelpDir {
 public:
-    THelpDir() {
-        char pattern[] = "/tmp/helptest.XXXXXX";
-        if (mkdtemp(pattern)) Dir = pattern;
+    THelpDir() : Dir(MakeScratchDir("helptest.")) {}
+    ~THelpDir() {
+        if (!Dir.empty()) std::filesystem::remove_all(Dir);
     }
-    ~THelpDir() { std::filesystem::remove_all(Dir); }
 
     std::string Path(const std::string& name = "TEST.HLP") const { return (Dir / name).string(); }
     void WriteBytes(const std::string& bytes, const std::string& name = "TEST.HLP") const {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace {
 class StatusFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        Path = "/tmp/lpt1status." + std::to_string(getpid());
+        Path = (std::filesystem::temp_directory_path() / ("lpt1status." + std::to_string(getpid()))).string();
         setenv("READER_LPT1_STATUS", Path.c_str(), 1);
     }
     void TearDown() override {

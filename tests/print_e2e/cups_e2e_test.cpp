@@ -22,6 +22,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include "tests/harness/scratch_dir.h"
 #include "tests/print_e2e/print_run.h"
 
 extern char** environ;
@@ -176,10 +177,8 @@ protected:
 };
 
 TEST_F(CupsRun, PrintBookThroughASpoolerReachesTheNetworkPrinter) {
-    std::string pattern = (fs::path(CUPS_TEST_ROOT) / "cups-XXXXXX").string();
-    fs::create_directories(CUPS_TEST_ROOT);
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Root = pattern;
+    Root = MakeScratchDir("cups-");
+    ASSERT_FALSE(Root.empty());
     TSocketPrinter printer;
     ASSERT_NE(printer.Port, 0) << "no loopback port for the printer";
     TCupsd cupsd;

@@ -72,7 +72,7 @@ void Report(const char* format, ...) {
     driver.Start();
     Report("start %d %d %d %d", pc::ScreenWidth(), pc::ScreenHeight(), driver.Colors(), pc::VideoMode());
     pc::CellAt(0, 0) = {0x01, 0x1F};
-    pc::CellAt(1, 0) = {'R', 0x70};
+    pc::CellAt(1, 0) = {'@', 0x70};   // a glyph that no test banner holds
     driver.Flush();
     Report("flushed");
     for (;;) {
@@ -135,6 +135,7 @@ protected:
         winsize ws{};
         ws.ws_row = 25;
         ws.ws_col = 80;
+        std::fflush(nullptr);   // else the child writes what the parent had buffered to the pty
         Child = forkpty(&Master, nullptr, nullptr, &ws);
         ASSERT_GE(Child, 0);
         if (Child == 0) {
@@ -157,6 +158,7 @@ protected:
 
     // In the session leader: returns in the job, ends with the job's end.
     static void PlayShell() {
+        std::fflush(nullptr);
         const pid_t job = fork();
         if (job == 0) {
             setpgid(0, 0);
@@ -493,7 +495,7 @@ TEST_F(DriverInPty, FewerColours) {
     struct {
         const char* Term;
         const char* Start;
-        const char* Reverse;   // the attributes set before 'R' (70h)
+        const char* Reverse;   // the attributes set before '@' (70h)
     } terms[] = {
         {"xterm", "start 80 25 8 3", "30;47"},
         {"vt100", "start 80 25 0 7", "7"},
@@ -503,7 +505,7 @@ TEST_F(DriverInPty, FewerColours) {
         EXPECT_EQ(Expect("start"), t.Start) << t.Term;
         Expect("flushed");
         const std::string shown = TakeOutput();
-        EXPECT_EQ(SgrBefore(shown, "R"), t.Reverse) << t.Term << ": " << shown;
+        EXPECT_EQ(SgrBefore(shown, "@"), t.Reverse) << t.Term << ": " << shown;
         Send("\033x");
         Expect("stopped");
         EXPECT_EQ(ExitCode(), 0);

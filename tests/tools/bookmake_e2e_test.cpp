@@ -38,6 +38,10 @@ TEST_F(BookMakeRun, AMadeNamedCompressedBookReadsAndMovesThroughItsChapters) {
     t.SendKey(TKey::Enter);
     ASSERT_TRUE(t.WaitForText("The Lamplighter", 5000)) << t.ScreenText();
     EXPECT_NE(t.Row(1).find("STORY.000"), std::string::npos) << t.ScreenText();
+    t.Send(Key::F(1));   // its help came along beside it
+    EXPECT_TRUE(t.WaitForScreen("Reading the book", 5000)) << t.ScreenText();
+    t.SendKey(TKey::Esc);
+    ASSERT_TRUE(t.WaitFor([&] { return !t.ScreenContains("Reading the book"); }, 5000)) << t.ScreenText();
 
     t.Send(Key::F(9));
     ASSERT_TRUE(t.WaitForText("Chapter 1: The Quay", 5000)) << t.ScreenText();

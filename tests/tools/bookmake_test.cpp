@@ -117,11 +117,7 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
 TEST_F(BookMake, FailuresLeaveNoBookBehind) {
     Write("story.txt", "text\n");
     fs::create_directory(Dir / "taken");
-    struct {
-        const char* Args;
-        int Code;
-        const char* Message;
-    } cases[] = {
+    ExpectCases(BOOKMAKE_PATH, {
         {"-o taken story.txt", 1, "taken already exists"},
         {"-o out missing.txt", 1, "cannot read missing.txt"},
         {"-o out taken", 1, "cannot read taken"},
@@ -131,14 +127,7 @@ TEST_F(BookMake, FailuresLeaveNoBookBehind) {
         {"--compress --reader missing -o out story.txt", 1, "could not patch a copy of missing"},
         {"-o nodir/out story.txt", 1, "cannot make a directory beside nodir/out"},
         {"story.txt", 2, "usage: bookmake"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Args);
-        TToolResult r = Run(BOOKMAKE_PATH, c.Args);
-        EXPECT_EQ(r.Code, c.Code) << r.Output;
-        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
-        EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2);
-    }
+    }, [&] { EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2); });
 }
 
 }  // namespace

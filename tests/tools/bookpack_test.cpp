@@ -72,11 +72,7 @@ TEST_F(BookPack, RefusesWhatItCannotReadWriteOrExpand) {
     Write("short.000", good.substr(0, 3));
     fs::create_directory(Dir / "adir");
     ASSERT_EQ(mkfifo((Dir / "fifo").c_str(), 0600), 0);
-    struct {
-        const char* Args;
-        int Code;
-        const char* Message;
-    } cases[] = {
+    ExpectCases(BOOKPACK_PATH, {
         {"missing.000", 1, "cannot read missing.000: No such file or directory"},
         {"adir", 1, "cannot read adir"},
         {"fifo", 1, "cannot read fifo: not a regular file"},
@@ -87,13 +83,7 @@ TEST_F(BookPack, RefusesWhatItCannotReadWriteOrExpand) {
         {"--dict 512 plain.txt", 2, "the dictionary size is 1024, 2048 or 4096, not 512"},
         {"--fast plain.txt", 2, "unknown option --fast"},
         {"", 2, "usage: bookpack"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Args);
-        TToolResult r = Run(BOOKPACK_PATH, c.Args);
-        EXPECT_EQ(r.Code, c.Code) << r.Output;
-        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
-    }
+    });
     // Nothing was changed or left behind.
     EXPECT_EQ(Read("plain.txt"), Text);
     EXPECT_EQ(Read("cut.000"), good.substr(0, good.size() / 2));

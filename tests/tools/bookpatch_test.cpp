@@ -70,11 +70,7 @@ TEST_F(BookPatch, RefusesBadNamesAndFilesWithoutExactlyOneMarker) {
     Write("none", "no block in here");
     fs::create_directory(Dir / "adir");
     const std::string original = Read("reader");
-    struct {
-        const char* Args;
-        int Code;
-        const char* Message;
-    } cases[] = {
+    ExpectCases(BOOKPATCH_PATH, {
         {"reader --first-chapter LONGERNAME.000", 1, "is not a DOS file name"},
         {"reader --first-chapter STORY.0000", 1, "is not a DOS file name"},
         {"reader --bookmark .BMK", 1, "is not a DOS file name"},
@@ -89,14 +85,7 @@ TEST_F(BookPatch, RefusesBadNamesAndFilesWithoutExactlyOneMarker) {
         {"adir --show", 1, "cannot read adir"},
         {"reader --compressed on -o nodir/copy", 1, "cannot write nodir/copy"},
         {"reader --compressed on -o adir", 1, "cannot write adir: it is a directory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Args);
-        TToolResult r = Run(BOOKPATCH_PATH, c.Args);
-        EXPECT_EQ(r.Code, c.Code) << r.Output;
-        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
-        EXPECT_EQ(Read("reader"), original);
-    }
+    }, [&] { EXPECT_EQ(Read("reader"), original); });
     // Names that fit: 8.3, no extension, lower case and DOS punctuation.
     for (const char* name : {"A", "GLIMWORT.000", "story_1.bmk", "X-Y~Z.$$$", "12345678.123"}) {
         TToolResult r = Run(BOOKPATCH_PATH, std::string("reader --bookmark '") + name + "'");

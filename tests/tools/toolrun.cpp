@@ -31,6 +31,17 @@ TToolResult ToolTest::Run(const std::string& program, const std::string& args) c
     return r;
 }
 
+void ToolTest::ExpectCases(const std::string& program, const std::vector<TToolCase>& cases,
+                           const std::function<void()>& unchanged) const {
+    for (const TToolCase& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const TToolResult r = Run(program, c.Args);
+        EXPECT_EQ(r.Code, c.Code) << r.Output;
+        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+        if (unchanged) unchanged();
+    }
+}
+
 std::string ToolTest::Read(const std::string& name) const {
     std::ifstream in(Dir / name, std::ios::binary);
     std::stringstream all;

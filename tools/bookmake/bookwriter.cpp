@@ -10,12 +10,6 @@
 
 namespace fs = std::filesystem;
 
-std::string ChapterName(const std::string& name, int chapter) {
-    char ext[8];
-    std::snprintf(ext, sizeof ext, ".%03d", chapter % 1000);
-    return name + ext;
-}
-
 bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters,
                const TBookLayout& layout, std::string& error,
                const std::function<bool(const std::string& newDir, std::string& error)>& before) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "book/booklimits.h"
 #include "platform/dcl/dcl.h"
 
 struct TBookLayout {
@@ -14,9 +15,6 @@ struct TBookLayout {
     unsigned Coding = dcl::dcAscii;
     unsigned Dict = 4096;
 };
-
-// A chapter file's name: NAME.007.
-std::string ChapterName(const std::string& name, int chapter);
 
 // before, when given, adds to the new directory before it is moved into
 // place (a patched reader, say) and returns false with error set to stop.

@@ -18,8 +18,9 @@
 // chapters (ASCII literal coding and a 4,096-byte dictionary unless told).
 // With --name or --compress the book needs a reader set up for it: a copy of
 // PROGRAM (by default the reader beside this tool) patched by bookpatch is
-// put into DIR as "reader". Characters with no code page 437 glyph are
-// replaced by a close ASCII form and listed in the report.
+// put into DIR as "reader", with the reader's help READER.HLP beside it.
+// Characters with no code page 437 glyph are replaced by a close ASCII form
+// and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include "book/booklimits.h"
 #include "tools/bookmake/bookwriter.h"
 #include "tools/bookmake/convert.h"
 #include "tools/bookmake/plaintext.h"
@@ -44,9 +46,6 @@ namespace {
 const char Usage[] =
     "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
     "                [--reader PROGRAM] -o DIR TEXT\n";
-
-// The most lines a chapter may have: what the reader's line list holds.
-constexpr std::size_t MaxChapterLines = 32767;
 
 struct TOptions {
     std::string Split, OutDir, Text, Reader;
@@ -140,6 +139,19 @@ bool PatchReader(const TOptions& o, const std::string& newDir, std::string& erro
     return true;
 }
 
+// The reader's help beside its copy in the book, so that the copy finds it
+// where a reader looks first: READER.HLP from beside PROGRAM, or from the
+// share folder of an installed one.
+bool CopyReaderHelp(const TOptions& o, const std::string& newDir, std::string& error) {
+    const fs::path dir = fs::absolute(o.Reader.empty() ? ToolDir() + "/reader" : o.Reader).parent_path();
+    for (const fs::path& help : {dir / "READER.HLP", dir.parent_path() / "share/quirestack-reader/READER.HLP"}) {
+        std::string bytes, ignored;
+        if (ReadWholeFile(help.string(), bytes, ignored)) return WriteWholeFile(newDir + "/READER.HLP", bytes, 0644, error);
+    }
+    std::cerr << "bookmake: no READER.HLP beside " << dir.string() << "; the book's reader will have no help\n";
+    return true;
+}
+
 // Chapter 0 of a document: its title, authors and date centred, then
 // what came before its first heading; the marks come off the headings.
 void AddTitlePage(TChapters& chapters, const TConverted& document, const std::string& fileStem,
@@ -215,8 +227,8 @@ int main(int argc, char** argv) {
     TConversionReport report;
     TChapters chapters = MakeChapters(text, rule, report);
     if (byHeadings) AddTitlePage(chapters, document, fs::path(o.Text).stem().string(), report);
-    if (chapters.size() > 1000) {
-        std::cerr << "bookmake: " << chapters.size() << " chapters; a book has at most 1000\n";
+    if (chapters.size() > MaxChapter + 1) {
+        std::cerr << "bookmake: " << chapters.size() << " chapters; a book has at most " << MaxChapter + 1 << "\n";
         return 1;
     }
     for (std::size_t i = 0; i < chapters.size(); ++i) {
@@ -227,7 +239,9 @@ int main(int argc, char** argv) {
         }
     }
     const bool patch = o.Named || o.Layout.Compress;
-    auto before = [&](const std::string& newDir, std::string& err) { return !patch || PatchReader(o, newDir, err); };
+    auto before = [&](const std::string& newDir, std::string& err) {
+        return !patch || (PatchReader(o, newDir, err) && CopyReaderHelp(o, newDir, err));
+    };
     if (!WriteBook(o.OutDir, chapters, o.Layout, error, before)) {
         std::cerr << "bookmake: " << error << '\n';
         return 1;

@@ -7,35 +7,35 @@
 
 namespace {
 
-class Emulator {
+class TEmulator {
 public:
-    Emulator() : vt_(vterm_new(25, 80)) {
-        vterm_set_utf8(vt_, 1);
-        vterm_output_set_callback(vt_, [](const char* s, size_t n, void* u) { static_cast<std::string*>(u)->append(s, n); }, &out_);
-        vterm_screen_reset(vterm_obtain_screen(vt_), 1);
+    TEmulator() : Vt(vterm_new(25, 80)) {
+        vterm_set_utf8(Vt, 1);
+        vterm_output_set_callback(Vt, [](const char* s, size_t n, void* u) { static_cast<std::string*>(u)->append(s, n); }, &Sent);
+        vterm_screen_reset(vterm_obtain_screen(Vt), 1);
     }
-    ~Emulator() { vterm_free(vt_); }
-    void Program(const char* bytes) { vterm_input_write(vt_, bytes, strlen(bytes)); out_.clear(); }
+    ~TEmulator() { vterm_free(Vt); }
+    void Program(const char* bytes) { vterm_input_write(Vt, bytes, strlen(bytes)); Sent.clear(); }
     std::string Key(VTermKey k, int mods) {
-        out_.clear();
-        vterm_keyboard_key(vt_, k, Mods(mods));
-        return out_;
+        Sent.clear();
+        vterm_keyboard_key(Vt, k, Mods(mods));
+        return Sent;
     }
     std::string Char(uint32_t c, int mods) {
-        out_.clear();
-        vterm_keyboard_unichar(vt_, c, Mods(mods));
-        return out_;
+        Sent.clear();
+        vterm_keyboard_unichar(Vt, c, Mods(mods));
+        return Sent;
     }
     std::string Mouse(int x, int y, int button, bool pressed, int mods) {
-        vterm_mouse_move(vt_, y, x, Mods(mods));
-        out_.clear();
-        if (button) vterm_mouse_button(vt_, button, pressed, Mods(mods));
-        return out_;
+        vterm_mouse_move(Vt, y, x, Mods(mods));
+        Sent.clear();
+        if (button) vterm_mouse_button(Vt, button, pressed, Mods(mods));
+        return Sent;
     }
     std::string MoveTo(int x, int y) {
-        out_.clear();
-        vterm_mouse_move(vt_, y, x, VTERM_MOD_NONE);
-        return out_;
+        Sent.clear();
+        vterm_mouse_move(Vt, y, x, VTERM_MOD_NONE);
+        return Sent;
     }
 
 private:
@@ -46,8 +46,8 @@ private:
         if (m & kmCtrl) r |= VTERM_MOD_CTRL;
         return static_cast<VTermModifier>(r);
     }
-    VTerm* vt_;
-    std::string out_;
+    VTerm* Vt;
+    std::string Sent;
 };
 
 std::string Hex(const std::string& s) {
@@ -61,7 +61,7 @@ std::string Hex(const std::string& s) {
 }
 
 TEST(KeyBytes, FunctionKeysMatchTheEmulator) {
-    Emulator vt;
+    TEmulator vt;
     for (int n = 1; n <= 12; ++n)
         for (int mods : {0, kmShift, kmCtrl, kmAlt, kmShift | kmCtrl})
             EXPECT_EQ(Hex(Key::F(n, mods)), Hex(vt.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)), mods))) << "F" << n << " mods " << mods;
@@ -85,7 +85,7 @@ TEST(KeyBytes, EditingKeysFollowTheCursorKeyMode) {
     ASSERT_TRUE(p.Start("/bin/sh", {"-c", "echo normal; read x; printf '\\033[?1happ'; sleep 5"}));
     ASSERT_TRUE(p.WaitForText("normal", 5000));
     for (bool app : {false, true}) {
-        Emulator vt;
+        TEmulator vt;
         if (app) {
             p.Send("\r");
             ASSERT_TRUE(p.WaitForText("app", 5000));
@@ -105,13 +105,13 @@ TEST(KeyBytes, EditingKeysFollowTheCursorKeyMode) {
 }
 
 TEST(KeyBytes, AltAndCtrlLettersMatchTheEmulator) {
-    Emulator vt;
+    TEmulator vt;
     for (char c : {'x', 'f', 'w', '1'}) EXPECT_EQ(Hex(Key::Alt(c)), Hex(vt.Char(c, kmAlt))) << c;
     for (char c : {'a', 'c', 'z'}) EXPECT_EQ(Hex(Key::Ctrl(c)), Hex(vt.Char(c, kmCtrl))) << c;
 }
 
 TEST(MouseBytes, SgrReportsMatchTheEmulator) {
-    Emulator vt;
+    TEmulator vt;
     vt.Program("\x1b[?1002h\x1b[?1006h");
     struct {
         int x, y, button, mods;   // harness button numbers, 0-based cells

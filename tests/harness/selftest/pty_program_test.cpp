@@ -7,7 +7,7 @@
 
 namespace {
 
-const int kWait = 5000;
+const int WaitMs = 5000;
 
 bool Shell(TPtyProgram& p, const std::string& script, const std::vector<std::string>& env = {},
            const std::string& dir = "") {
@@ -18,7 +18,7 @@ TEST(PtyScreen, ReadsColoursAndAttributes) {
     TPtyProgram p(40, 5);
     ASSERT_TRUE(Shell(p, "printf '\\033[31;44mA\\033[0mB\\033[38;5;200;48;5;17mC\\033[0m"
                          "\\033[38;2;1;2;3mD\\033[0m\\033[1;7mE\\033[0m\\033[94;107mF\\033[0m'; sleep 5"));
-    ASSERT_TRUE(p.WaitForText("ABCDEF", kWait)) << p.ScreenText();
+    ASSERT_TRUE(p.WaitForText("ABCDEF", WaitMs)) << p.ScreenText();
 
     TPtyCell a = p.Cell(0, 0);
     EXPECT_EQ(a.Char, 'A');
@@ -61,7 +61,7 @@ TEST(PtyScreen, RowsAreUtf8WithWideCharacters) {
     TPtyProgram p(20, 3);
     // é, box drawing, a shade, then a double-width character.
     ASSERT_TRUE(Shell(p, "printf 'a\\303\\251\\342\\224\\200\\342\\226\\221b\\r\\nx\\344\\270\\255y'; sleep 5"));
-    ASSERT_TRUE(p.WaitForText("x\xe4\xb8\xady", kWait)) << p.ScreenText();
+    ASSERT_TRUE(p.WaitForText("x\xe4\xb8\xady", WaitMs)) << p.ScreenText();
     EXPECT_EQ(p.Row(0), "a\xc3\xa9\xe2\x94\x80\xe2\x96\x91" "b" + std::string(15, ' '));
     EXPECT_EQ(p.Cell(1, 0).Char, 0xE9u);
     EXPECT_EQ(p.Cell(3, 0).Char, 0x2591u);
@@ -90,7 +90,7 @@ TEST(PtyRun, ExitCodesAndSignals) {
     for (const Case& c : cases) {
         TPtyProgram p;
         ASSERT_TRUE(Shell(p, c.script));
-        TPtyExit e = p.WaitExit(kWait);
+        TPtyExit e = p.WaitExit(WaitMs);
         EXPECT_FALSE(e.TimedOut) << c.script;
         EXPECT_EQ(e.Exited, c.exited) << c.script;
         EXPECT_EQ(e.Code, c.code) << c.script;
@@ -123,9 +123,9 @@ TEST(PtyRun, TimeOutKillsTheProgramAndItsChildren) {
 TEST(PtyRun, ClosingTheTerminalHangsTheProgramUp) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "echo ready; while :; do sleep 0.1; done"));
-    ASSERT_TRUE(p.WaitForText("ready", kWait));
+    ASSERT_TRUE(p.WaitForText("ready", WaitMs));
     p.CloseTerminal();
-    TPtyExit e = p.WaitExit(kWait);
+    TPtyExit e = p.WaitExit(WaitMs);
     EXPECT_FALSE(e.TimedOut);
     EXPECT_EQ(e.Signal, SIGHUP) << e.Describe();
     p.Send("ignored");   // nothing to write to any more: no crash, no wait
@@ -134,7 +134,7 @@ TEST(PtyRun, ClosingTheTerminalHangsTheProgramUp) {
 TEST(PtyRun, OutputWrittenJustBeforeExitIsRead) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "printf 'last words'; exit 3"));
-    EXPECT_EQ(p.WaitExit(kWait).Code, 3);
+    EXPECT_EQ(p.WaitExit(WaitMs).Code, 3);
     EXPECT_TRUE(p.ScreenContains("last words")) << p.ScreenText();
     EXPECT_EQ(p.BytesReceived(), 10u);
     EXPECT_EQ(p.Output(), "last words");
@@ -162,53 +162,53 @@ TEST(PtyRun, EnvironmentAndWorkingDirectory) {
                       {"FOO=bar", "HOME"}, "/tmp"));
     unsetenv("COLUMNS");
     unsetenv("NO_COLOR");
-    ASSERT_TRUE(p.WaitForText("/tmp", kWait)) << p.ScreenText();
+    ASSERT_TRUE(p.WaitForText("/tmp", WaitMs)) << p.ScreenText();
     EXPECT_TRUE(p.ScreenContains("xterm-256color|C.UTF-8|none|none|bar|none")) << p.ScreenText();
 
     TPtyProgram q(60, 5);
     ASSERT_TRUE(Shell(q, "echo \"$TERM|$NO_COLOR\"; sleep 5", {"TERM=vt100", "NO_COLOR=1"}));
-    EXPECT_TRUE(q.WaitForText("vt100|1", kWait)) << q.ScreenText();
+    EXPECT_TRUE(q.WaitForText("vt100|1", WaitMs)) << q.ScreenText();
 }
 
 TEST(PtyInput, BytesArriveUnchangedEvenBeyondThePtyBuffer) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "stty raw -echo; echo ready; head -c 200000 | wc -c; sleep 5"));
-    ASSERT_TRUE(p.WaitForText("ready", kWait));
+    ASSERT_TRUE(p.WaitForText("ready", WaitMs));
     p.Send(std::string(200000, 'x'));
-    EXPECT_TRUE(p.WaitForText("200000", kWait)) << p.ScreenText();
+    EXPECT_TRUE(p.WaitForText("200000", WaitMs)) << p.ScreenText();
 }
 
 TEST(PtyInput, KeysAndMouseReachTheProgram) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "stty raw -echo; echo ready; head -c 17 | od -An -tx1 -v; sleep 5"));
-    ASSERT_TRUE(p.WaitForText("ready", kWait));
+    ASSERT_TRUE(p.WaitForText("ready", WaitMs));
     p.Send(Key::F(9));                // 1b 5b 32 30 7e
     p.Send(Key::Alt('x'));            // 1b 78
     p.SendKey(TKey::Enter);           // 0d
     p.Send(MouseDown(0, 2));          // 1b 5b 3c 30 3b 31 3b 33 4d
-    ASSERT_TRUE(p.WaitForText("4d", kWait)) << p.ScreenText();
+    ASSERT_TRUE(p.WaitForText("4d", WaitMs)) << p.ScreenText();
     EXPECT_TRUE(p.ScreenContains("1b 5b 32 30 7e 1b 78 0d 1b 5b 3c 30 3b 31 3b 33")) << p.ScreenText();
 }
 
 TEST(PtyInput, ResizeReachesTheProgram) {
     TPtyProgram p(80, 25);
     ASSERT_TRUE(Shell(p, "trap 'stty size' WINCH; echo ready; while :; do sleep 0.05; done"));
-    ASSERT_TRUE(p.WaitForText("ready", kWait));
+    ASSERT_TRUE(p.WaitForText("ready", WaitMs));
     p.Resize(100, 30);
-    ASSERT_TRUE(p.WaitForText("30 100", kWait)) << p.ScreenText();
+    ASSERT_TRUE(p.WaitForText("30 100", WaitMs)) << p.ScreenText();
     EXPECT_EQ(p.Cols(), 100);
     EXPECT_EQ(p.Rows(), 30);
     EXPECT_EQ(p.Row(0).size(), 100u);
     p.Resize(0, 0);   // the emulator keeps at least one cell
     EXPECT_EQ(p.Cols(), 1);
-    EXPECT_TRUE(p.WaitFor([&] { return p.Output().find("1 1") != std::string::npos; }, kWait)) << p.Output();
+    EXPECT_TRUE(p.WaitFor([&] { return p.Output().find("1 1") != std::string::npos; }, WaitMs)) << p.Output();
 }
 
 TEST(PtyInput, EmulatorAnswersQueries) {
     // A cursor position report is the terminal's answer, not the harness's echo.
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "stty raw -echo; printf '\\033[3;5H\\033[6n'; head -c 6 | od -An -c; sleep 5"));
-    EXPECT_TRUE(p.WaitForText("033   [   3   ;   5   R", kWait)) << p.ScreenText();
+    EXPECT_TRUE(p.WaitForText("033   [   3   ;   5   R", WaitMs)) << p.ScreenText();
 }
 
 struct ModeCase {
@@ -223,7 +223,7 @@ TEST_P(PtyModes, RestoredTerminalIsJudgedFromTheModesLeft) {
     const ModeCase& c = GetParam();
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, std::string("printf '") + c.printed + "'"));
-    ASSERT_TRUE(p.WaitExit(kWait).Ok());
+    ASSERT_TRUE(p.WaitExit(WaitMs).Ok());
     EXPECT_EQ(p.TerminalRestored(), c.restored) << p.ModesLeftOn();
     EXPECT_NE(p.ModesLeftOn().find(c.complaint), std::string::npos) << p.ModesLeftOn();
 }
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PtyModes, SequenceCutBetweenReadsIsTracked) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "printf '\\033[?10'; sleep 0.3; printf '06h\\033[?1h'; sleep 5"));
-    ASSERT_TRUE(p.WaitFor([&] { return p.ModeOn(1); }, kWait));
+    ASSERT_TRUE(p.WaitFor([&] { return p.ModeOn(1); }, WaitMs));
     EXPECT_TRUE(p.ModeOn(1006));
     EXPECT_FALSE(p.ModeOn(1002));
 }
@@ -250,13 +250,13 @@ TEST(PtyModes, SequenceCutBetweenReadsIsTracked) {
 TEST(PtyModes, LineDisciplineLeftRawIsReported) {
     TPtyProgram raw;
     ASSERT_TRUE(Shell(raw, "stty raw -echo"));
-    ASSERT_TRUE(raw.WaitExit(kWait).Ok());
+    ASSERT_TRUE(raw.WaitExit(WaitMs).Ok());
     EXPECT_FALSE(raw.TerminalRestored());
     EXPECT_NE(raw.ModesLeftOn().find("echo/canonical"), std::string::npos) << raw.ModesLeftOn();
 
     TPtyProgram back;
     ASSERT_TRUE(Shell(back, "stty raw -echo; stty -raw echo"));
-    ASSERT_TRUE(back.WaitExit(kWait).Ok());
+    ASSERT_TRUE(back.WaitExit(WaitMs).Ok());
     EXPECT_TRUE(back.TerminalRestored()) << back.ModesLeftOn();
 }
 
@@ -264,7 +264,7 @@ TEST(PtyWait, WaitsEndEarlyOnceTheProgramHasGone) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "echo hello"));
     auto t0 = std::chrono::steady_clock::now();
-    EXPECT_TRUE(p.WaitForText("hello", kWait));
+    EXPECT_TRUE(p.WaitForText("hello", WaitMs));
     EXPECT_FALSE(p.WaitForText("goodbye", 20000));
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(ms, 5000);
@@ -278,13 +278,13 @@ TEST(PtyWait, QuietMeansNoOutputAndNoWorkForTheGivenTime) {
     // Silent but computing is not quiet either.
     TPtyProgram spinning;
     ASSERT_TRUE(Shell(spinning, "echo go; while :; do :; done"));
-    ASSERT_TRUE(spinning.WaitForText("go", kWait));
+    ASSERT_TRUE(spinning.WaitForText("go", WaitMs));
     EXPECT_FALSE(spinning.WaitQuiet(100, 800));
     EXPECT_GT(spinning.CpuTimeMs(), 300);
 
     TPtyProgram calm;
     ASSERT_TRUE(Shell(calm, "echo once; sleep 5"));
-    ASSERT_TRUE(calm.WaitForText("once", kWait));
+    ASSERT_TRUE(calm.WaitForText("once", WaitMs));
     EXPECT_TRUE(calm.WaitQuiet(200, 2000));
     EXPECT_GE(calm.CpuTimeMs(), 0);
     EXPECT_LT(calm.CpuTimeMs(), 200);
@@ -293,7 +293,7 @@ TEST(PtyWait, QuietMeansNoOutputAndNoWorkForTheGivenTime) {
 TEST(PtyWait, ScreenWaitLetsAHalfDrawnScreenFinish) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "printf 'top'; sleep 0.2; printf ' bottom'; sleep 5"));
-    ASSERT_TRUE(p.WaitForScreen("top", kWait, 400));
+    ASSERT_TRUE(p.WaitForScreen("top", WaitMs, 400));
     EXPECT_TRUE(p.ScreenContains("top bottom")) << p.ScreenText();
 }
 

@@ -1,14 +1,16 @@
 // The change-directory dialog over a made-up directory structure: its
 // picture and tree, moving through the tree, Chdir and Revert, OK, and the
 // refusal of a directory that cannot be entered.
-#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include "platform/dos/dos.h"
 #include "platform/tv/dialogs/chdirdialog.h"
 #include "platform/tv/dialogs/dirlistbox.h"
 #include "platform/tv/dialogs/histlist.h"
 #include "platform/tv/controls/inputline.h"
+#include "tests/harness/scratch_dir.h"
 #include "tests/tv/rows.h"
 #include "tests/tv/widgets.h"
 
@@ -20,9 +22,8 @@ class ChDirTest : public WidgetTest {
 protected:
     void SetUp() override {
         Saved = fs::current_path();
-        char pattern[] = "/tmp/cdXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Root = pattern;
+        Root = MakeScratchDir("cd").string();
+        ASSERT_FALSE(Root.empty());
         for (const char* d : {"book/Zeta", "book/alpha/deep", "book/Beta", "book/beta", "other"})
             fs::create_directories(Root + "/" + d);
         std::ofstream(Root + "/book/notadir") << "x";
@@ -36,9 +37,9 @@ protected:
         ClearHistory();
         WidgetTest::TearDown();
     }
-    // The screen with the temporary directory's random part as XXXXXX.
+    // The screen with the scratch directory's random part as XXXXXX.
     std::string Masked(std::string s) const {
-        const std::string random = Root.substr(7);
+        const std::string random = fs::path(Root).filename().string().substr(2);
         for (std::size_t at; (at = s.find(random)) != std::string::npos;) s.replace(at, random.size(), "XXXXXX");
         return s;
     }
@@ -55,36 +56,59 @@ protected:
     std::string Root;
 };
 
+// The dialog's picture over book/ in the scratch directory. The name line
+// and the tree show every directory above it, so both are drawn here for
+// wherever the temporary directory is.
 TEST_F(ChDirTest, PictureOfTheTree) {
+    std::vector<std::string> above;   // the directories from the root down to the scratch one
+    for (const fs::path& part : fs::path(Masked(Root)).relative_path()) above.push_back(part.string());
+    const std::string name = Masked(Root) + "/book";
+    std::vector<std::string> tree = {"/"};
+    for (std::size_t i = 0; i <= above.size(); ++i)
+        tree.push_back(std::string(2 * i, ' ') + "└─┬" + (i < above.size() ? above[i] : "book"));
+    const std::string indent(2 * above.size() + 2, ' ');
+    for (const char* child : {"├──alpha", "├──Beta", "├──beta", "└──Zeta"}) tree.push_back(indent + child);
+    const auto width = [](const std::string& utf8) {
+        std::size_t n = 0;
+        for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    for (const std::string& row : tree)
+        if (tree.size() > 10 || width(row) > 28 || width(name) > 37)
+            GTEST_SKIP() << "the temporary directory " << fs::temp_directory_path() << " lies too deep for the picture";
+
+    // The scroll bar's thumb stands for the current directory's row.
+    const int bookRow = static_cast<int>(above.size()) + 1, last = static_cast<int>(tree.size()) - 1;
+    const int thumb = (bookRow * 7 + last / 2) / last + 1;
+    const char* right[] = {"▲     OK    ▄  ║", "▒   ▀▀▀▀▀▀▀▀▀  ║", "▒              ║", "▒    Chdir  ▄  ║",
+                           "▒   ▀▀▀▀▀▀▀▀▀  ║", "▒              ║", "▒   Revert  ▄  ║", "▒   ▀▀▀▀▀▀▀▀▀  ║",
+                           "▒              ║", "▼    Help   ▄  ║"};
+    std::string expected = "╔═[■]══════════ Change Directory ══════════════╗\n"
+                           "║                                              ║\n"
+                           "║  Directory name                              ║\n"
+                           "║   " + name + std::string(38 - width(name), ' ') + "▐↓▌  ║\n"
+                           "║                                              ║\n"
+                           "║  Directory tree                              ║\n";
+    for (int r = 0; r < 10; ++r) {
+        const std::string row = r < static_cast<int>(tree.size()) ? tree[r] : "";
+        std::string bar = right[r];
+        if (r == thumb) bar.replace(0, std::string("▒").size(), "■");
+        expected += "║   " + row + std::string(28 - width(row), ' ') + bar + "\n";
+    }
+    expected += "║                                   ▀▀▀▀▀▀▀▀▀  ║\n"
+                "╚══════════════════════════════════════════════╝\n";
+
     auto* d = new TChDirDialog(cdHelpButton, 101);
     std::string shown;
     uint8_t current = 0, other = 0;
     Probe([&] {
         shown = Masked(Rows(*d));
-        current = AttrAt(22, 12);
-        other = AttrAt(22, 13);
+        current = AttrAt(22, 9 + bookRow);
+        other = AttrAt(22, 10 + bookRow);
     });
     Key(kbEsc);
     EXPECT_EQ(Run(d), cmCancel);
-    EXPECT_EQ(shown,
-              "╔═[■]══════════ Change Directory ══════════════╗\n"
-              "║                                              ║\n"
-              "║  Directory name                              ║\n"
-              "║   /tmp/cdXXXXXX/book                    ▐↓▌  ║\n"
-              "║                                              ║\n"
-              "║  Directory tree                              ║\n"
-              "║   /                           ▲     OK    ▄  ║\n"
-              "║   └─┬tmp                      ▒   ▀▀▀▀▀▀▀▀▀  ║\n"
-              "║     └─┬cdXXXXXX               ▒              ║\n"
-              "║       └─┬book                 ▒    Chdir  ▄  ║\n"
-              "║         ├──alpha              ■   ▀▀▀▀▀▀▀▀▀  ║\n"
-              "║         ├──Beta               ▒              ║\n"
-              "║         ├──beta               ▒   Revert  ▄  ║\n"
-              "║         └──Zeta               ▒   ▀▀▀▀▀▀▀▀▀  ║\n"
-              "║                               ▒              ║\n"
-              "║                               ▼    Help   ▄  ║\n"
-              "║                                   ▀▀▀▀▀▀▀▀▀  ║\n"
-              "╚══════════════════════════════════════════════╝\n");
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(current, AppColor(59)) << "the current directory's row, the tree not focused";
     EXPECT_EQ(other, AppColor(57));
     EXPECT_EQ(fs::current_path(), Root + "/book") << "Cancel leaves the directory";

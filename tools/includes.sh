@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The tree drawn from its own includes: for each source folder, the folders
+# its files include, and whether any include runs up a floor; then any
+# circle of book/'s units (a unit is NAME.h with NAME.cpp) that include one
+# another. Exit code 1 when an include runs up a floor, a
+# circle is found or a folder has no floor yet; 0 otherwise. Tests and
+# benchmarks may include anything and are left out.
+#
+#   bash tools/includes.sh          # the list, as CONTRIBUTING.md shows it
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The floors, highest first: a folder includes only folders on its own
+# floor or below. A new folder gets a line here.
+floors="
+tools/bookmake tools/bookpack tools/bookpatch tools/helpc  9
+tools/common                                               8
+app                                                        7
+print                                                      6
+book                                                       5
+screens                                                    4
+platform/terminal                                          3
+platform/tv/colors platform/tv/dialogs platform/tv/help    2.3
+platform/tv/controls                                       2.2
+platform/tv platform/tv/menus                              2.1
+platform/tv/system                                         2
+platform/dos                                               1.1
+platform/pc platform/dcl platform/text                     1
+"
+declare -A floor
+while read -r line; do
+  [ -n "$line" ] || continue
+  level=${line##* }
+  for dir in ${line% *}; do floor[$dir]=$level; done
+done <<<"$floors"
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+status=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+# "folder included-folder unit included-unit" for every include of ours.
+git ls-files '*.h' '*.cpp' | grep -v '^tests/\|^bench/' | while read -r file; do
+  { grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "//; s/"$//' | while read -r inc; do
+    echo "$(dirname "$file") $(dirname "$inc") ${file%.*} ${inc%.*}"
+  done
+done >"$edges"
+
+for dir in $(cut -d' ' -f1 "$edges" | sort -u); do
+  if [ -z "${floor[$dir]:-}" ]; then
+    echo "$dir: no floor; give it one in tools/includes.sh"
+    status=1
+    continue
+  fi
+  list=""
+  for to in $(awk -v d="$dir" '$1 == d && $2 != d { print $2 }' "$edges" | sort -u); do
+    mark=""
+    if [ -z "${floor[$to]:-}" ] || above "${floor[$to]}" "${floor[$dir]}"; then
+      mark=" (UP A FLOOR)"
+      status=1
+    fi
+    list+=" $to$mark"
+  done
+  echo "$dir ->${list:- (nothing of ours)}"
+done
+
+# A circle of book/'s units (the framework's core units, a view and its
+# group, may know each other; the reader's subsystems may not): tsort names
+# the units that lie on loops.
+loop=$(awk '$1 == "book" && $2 == "book" && $3 != $4 { print $3, $4 }' "$edges" | sort -u | tsort 2>&1 >/dev/null |
+       grep -v 'input contains a loop' | sed 's/^tsort: //' | sort -u | tr '\n' ' ' || true)
+if [ -n "$loop" ]; then
+  echo "circle in book: $loop"
+  status=1
+fi
+exit $status
