@@ -1,0 +1,37 @@
+// The chapter window as a reader coming from a pager uses it: Select
+// Chapter cancelled with Esc, the pager keys, and the place in the chapter
+// on the window's bottom edge.
+#include "tests/book_e2e/book_fixture.h"
+
+namespace {
+
+TEST_F(BookRun, SelectChapterClosedWithEscLeavesThePlaceAndEnterStillMoves) {
+    WriteNumbered("GLIMWORT.002", 100);
+    Start();
+    Select("2");
+    ASSERT_TRUE(Term().WaitForText("line 0001", 3000)) << Term().ScreenText();
+    for (int i = 0; i < 30; ++i) Term().SendKey(TKey::Down);
+    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow).rfind("line 0031", 0) == 0; }, 3000))
+        << Term().ScreenText();
+    ASSERT_TRUE(SendAndWait(Key::F(7), "Select Chapter")) << Term().ScreenText();
+    Term().Send("4");
+    Term().SendKey(TKey::Esc);
+    ASSERT_TRUE(Term().WaitFor([&] { return !Term().ScreenContains("Select Chapter"); }, 3000))
+        << Term().ScreenText();
+    Term().WaitQuiet(100, 2000);
+    EXPECT_EQ(TextRow(TopRow).rfind("line 0031", 0), 0u) << Term().ScreenText();
+    EXPECT_NE(Term().Row(1).find("GLIMWORT.002"), std::string::npos) << Term().ScreenText();
+    // Still on chapter 2: the next chapter is 3.
+    ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER THREE")) << Term().ScreenText();
+    // The number typed before the Esc is offered again, and Enter moves.
+    ASSERT_TRUE(SendAndWait(Key::F(7), "Select Chapter")) << Term().ScreenText();
+    EXPECT_TRUE(Term().ScreenContains("4  ")) << Term().ScreenText();
+    Term().SendKey(TKey::Backspace);
+    Term().Send("2");
+    Term().SendKey(TKey::Enter);
+    ASSERT_TRUE(Term().WaitForText("line 0001", 3000)) << Term().ScreenText();
+    EXPECT_NE(Term().Row(1).find("GLIMWORT.002"), std::string::npos) << Term().ScreenText();
+    Quit();
+}
+
+}  // namespace
