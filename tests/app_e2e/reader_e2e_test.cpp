@@ -276,6 +276,46 @@ TEST_F(ShellRun, PaletteOptionsAreWholeWordsAndTheLaterWins) {
     }
 }
 
+// A dialog open while the terminal shrinks to 40x12 and grows back stands
+// where it stood before: Select Chapter at its own place, the centred
+// Colors and Change Directory dialogs centred.
+TEST_F(ShellRun, DialogsStandWhereTheyStoodAfterTheScreenShrinksAndGrows) {
+    Start();
+    struct TCase {
+        std::string Key, Title;
+    } cases[] = {
+        {Key::F(7), "Select Chapter"}, {Key::Alt('c'), "Colors"}, {Key::F(7, kmCtrl), "Change Directory"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        Term.Send(c.Key);
+        ASSERT_TRUE(Term.WaitForScreen(" " + c.Title + " ", 5000)) << Term.ScreenText();
+        const TPtyProgram::TPos before = Term.Find(" " + c.Title + " ");
+        // Rows 2 to 23: the clock and the memory figure may change meanwhile.
+        auto middle = [&] {
+            std::string rows;
+            for (int y = 2; y < 24; ++y) rows += Term.Row(y) + "\n";
+            return rows;
+        };
+        const std::string screen = middle();
+        Term.Resize(40, 12);
+        ASSERT_TRUE(Term.WaitFor([&] { return Term.Row(11).find("\u2551") == std::string::npos; }, 3000))
+            << Term.ScreenText();
+        Term.WaitQuiet(100, 2000);
+        Term.Resize(80, 25);
+        ASSERT_TRUE(Term.WaitFor([&] {
+            const TPtyProgram::TPos at = Term.Find(" " + c.Title + " ");
+            return at.X == before.X && at.Y == before.Y;
+        }, 3000)) << "before:\n" << screen << "after:\n" << Term.ScreenText();
+        Term.WaitQuiet(100, 2000);
+        EXPECT_EQ(middle(), screen) << "drawn as it was";
+        Term.SendKey(TKey::Esc);
+        ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains(" " + c.Title + " "); }, 3000))
+            << Term.ScreenText();
+        Term.WaitQuiet(150, 2000);   // the Esc told from an Alt prefix
+    }
+}
+
 // Keys typed during the title picture's wait are kept: Enter closes the
 // notice as soon as it opens and F9 then moves to chapter 1.
 TEST_F(ShellRun, KeysTypedDuringTheTitleAreActedOnAfterwards) {
@@ -300,8 +340,10 @@ TEST_F(ShellRun, ChapterKeysAndExitAreIgnoredInsideADialog) {
     EXPECT_TRUE(Term.ScreenContains("Select Chapter"));
     EXPECT_FALSE(Term.ScreenContains("GLIMWORT.001"));
     EXPECT_FALSE(Term.ScreenContains("You Can Not"));
-    Term.SendKey(TKey::Esc);   // closes it and moves to the number shown, 1
-    ASSERT_TRUE(Term.WaitForText("GLIMWORT.001", 3000)) << Term.ScreenText();
+    Term.SendKey(TKey::Esc);   // closes it and moves nowhere
+    ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Select Chapter"); }, 3000)) << Term.ScreenText();
+    EXPECT_FALSE(Term.ScreenContains("GLIMWORT.001"));
+    Term.WaitQuiet(150, 2000);   // the Esc told from an Alt prefix
     Term.Send(Key::Alt('x'));
     EXPECT_TRUE(Term.WaitExit(3000).Ok());
 }
