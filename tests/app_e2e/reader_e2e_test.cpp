@@ -316,6 +316,23 @@ TEST_F(ShellRun, DialogsStandWhereTheyStoodAfterTheScreenShrinksAndGrows) {
     }
 }
 
+// At 40x12 the clock and the memory figure have no room beside the menu
+// titles and the status items and are not drawn over them; at 80x25 they
+// are back.
+TEST_F(ShellRun, IndicatorsLeaveTheTitlesAndItemsWholeOnANarrowScreen) {
+    Start();
+    Term.Resize(40, 12);
+    ASSERT_TRUE(Term.WaitForText("F9 Next Chap", 3000)) << Term.ScreenText();
+    Term.Pump(1200);   // a clock update or two
+    Term.WaitQuiet(100, 2000);
+    EXPECT_EQ(Term.Row(0), "  File  Window  Print  Utilities        ") << Term.ScreenText();
+    EXPECT_EQ(Term.Row(11), " F1 Help  F8 Prev Chap  F9 Next Chap    ") << Term.ScreenText();
+    Term.Resize(80, 25);
+    ASSERT_TRUE(Term.WaitFor([&] { return Term.Row(0).size() >= 80 && Term.Row(0)[73] == ':'; }, 3000))
+        << Term.ScreenText();
+    EXPECT_NE(Term.Row(24).substr(70, 9).find_first_of("0123456789"), std::string::npos) << Term.ScreenText();
+}
+
 // Keys typed during the title picture's wait are kept: Enter closes the
 // notice as soon as it opens and F9 then moves to chapter 1.
 TEST_F(ShellRun, KeysTypedDuringTheTitleAreActedOnAfterwards) {
