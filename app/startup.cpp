@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/options.h"
 #include "book/patchblock.h"
 #include "book/chapters.h"
 #include "platform/pc/clock.h"
@@ -6,6 +7,7 @@
 #include "screens/titlepictures.h"
 
 void RunStartUp() {
+    if (QuickStart) return OpenBook();
     if (MonoOption || BWOption)
         DrawMonoTitle();
     else

@@ -232,6 +232,7 @@ struct OptionCase {
     std::vector<const char*> args;
     uint8_t palette;
     uint8_t mono, bw, mouse;
+    bool quick = false;
 };
 
 TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
@@ -247,6 +248,11 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         {{"BW", "MONO"}, apMonochrome, 1, 1, 1},
         {{"nomouse"}, apColor, 0, 0, 0},
         {{"x", "bw", "NoMouse"}, apBlackWhite, 0, 1, 0},
+        {{"quick"}, apColor, 0, 0, 1, true},
+        {{"Quick", "mono"}, apMonochrome, 1, 0, 1, true},
+        {{"--quick"}, apColor, 0, 0, 1, true},
+        {{"/QUICK"}, apColor, 0, 0, 1, false},
+        {{"QUICKLY"}, apColor, 0, 0, 1, false},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"reader"};
@@ -254,6 +260,7 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         AppPalette = apColor;
         MonoOption = BWOption = 0;
         MouseEnabled = 1;
+        QuickStart = false;
         int hidden = MouseHideCount();
         ApplyCommandLine(static_cast<int>(argv.size()), argv.data());
         std::string name;
@@ -262,12 +269,14 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         EXPECT_EQ(MonoOption, c.mono) << name;
         EXPECT_EQ(BWOption, c.bw) << name;
         EXPECT_EQ(MouseEnabled, c.mouse) << name;
+        EXPECT_EQ(QuickStart, c.quick) << name;
         EXPECT_EQ(MouseHideCount() - hidden, c.mouse ? 0 : 1) << name;   // hidden once
         while (MouseHideCount() > hidden) ShowMouse();
     }
     AppPalette = apColor;
     MonoOption = BWOption = 0;
     MouseEnabled = 1;
+    QuickStart = false;
 }
 
 }  // namespace

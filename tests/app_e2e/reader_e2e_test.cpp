@@ -333,6 +333,42 @@ TEST_F(ShellRun, IndicatorsLeaveTheTitlesAndItemsWholeOnANarrowScreen) {
     EXPECT_NE(Term.Row(24).substr(70, 9).find_first_of("0123456789"), std::string::npos) << Term.ScreenText();
 }
 
+// QUICK (any case, or --quick) opens the book at once at its bookmark:
+// neither the title picture (its page text is "≡") nor the notice is sent.
+// Without it both are still shown.
+TEST_F(ShellRun, QuickOpensTheBookAtOnceAtItsBookmark) {
+    for (const char* word : {"QUICK", "quick", "--quick"}) {
+        SCOPED_TRACE(word);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {word}, {}, Dir.string())) << t.Error();
+        ASSERT_TRUE(t.WaitForText("Title page of the test book", 3000)) << t.ScreenText();
+        EXPECT_EQ(t.Output().find("CopyRight Notice"), std::string::npos);
+        EXPECT_EQ(t.Output().find("\u2261"), std::string::npos);
+        if (std::string(word) == "--quick") {
+            t.Send(Key::F(9));
+            ASSERT_TRUE(t.WaitForScreen("Chapter one", 3000)) << t.ScreenText();
+            t.Send(Key::F(2));   // the bookmark for the next start
+            t.WaitQuiet(200, 2000);
+        }
+        t.Send(Key::Alt('x'));
+        EXPECT_TRUE(t.WaitExit(3000).Ok());
+    }
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start(READER_PATH, {"Quick"}, {}, Dir.string())) << t.Error();
+    ASSERT_TRUE(t.WaitForScreen("Chapter one", 3000)) << "the bookmark restored\n" << t.ScreenText();
+    EXPECT_EQ(t.Output().find("CopyRight Notice"), std::string::npos);
+    t.Send(Key::Alt('x'));
+    EXPECT_TRUE(t.WaitExit(3000).Ok());
+    // Without it: the title picture, then the notice.
+    ASSERT_TRUE(Term.Start(READER_PATH, {}, {}, Dir.string())) << Term.Error();
+    ASSERT_TRUE(Term.WaitForText("\u2261", 3000)) << Term.ScreenText();
+    ASSERT_TRUE(Term.WaitForText("CopyRight Notice", 10000)) << Term.ScreenText();
+    Term.SendKey(TKey::Enter);
+    ASSERT_TRUE(Term.WaitForScreen("Chapter one", 5000)) << Term.ScreenText();
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(3000).Ok());
+}
+
 // Keys typed during the title picture's wait are kept: Enter closes the
 // notice as soon as it opens and F9 then moves to chapter 1.
 TEST_F(ShellRun, KeysTypedDuringTheTitleAreActedOnAfterwards) {
