@@ -11,6 +11,8 @@
 #include "platform/pc/video.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/dialogs/msgbox.h"
+#include "platform/tv/frame.h"
+#include "platform/tv/window.h"
 
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
                                TScrollBar* aVScrollBar, TString<79>& fileName)
@@ -116,4 +118,15 @@ void TChapterViewer::Draw() {
         if (Delta.Y + y == HitLine) MarkHit(b, Delta.X, Size.X);
         WriteLine(0, y, Size.X, 1, b);
     }
+    // A scroll draws the view: the frame follows when the place shown changed.
+    if (std::string place = PlaceText(); place != ShownPlace) {
+        ShownPlace = std::move(place);
+        if (auto* window = dynamic_cast<TWindow*>(Owner); window && window->Frame) window->Frame->DrawView();
+    }
+}
+
+std::string TChapterViewer::PlaceText() const {
+    if (Delta.Y <= 0) return " Top ";
+    if (Delta.Y + Size.Y >= Limit.Y) return " End ";
+    return " " + IntToStr(Delta.Y + 1) + "/" + IntToStr(Limit.Y) + " ";
 }

@@ -45,6 +45,10 @@ public:
     void SetState(uint16_t aState, bool enable) override;
     bool Valid(uint16_t command) override;
 
+    // Where the view stands, as the frame shows it: " Top " on the first
+    // page, " End " on the last, else " line/lines " for the line at the top.
+    std::string PlaceText() const;
+
     // Scrolls line to the top and marks length characters from col in it.
     void ShowHit(int line, std::size_t col, std::size_t length);
 
@@ -52,6 +56,7 @@ public:
     TLineCollection* Lines = nullptr;
     bool Opened = false;
     int HitLine = -1;   // the found text's place, or -1
+    std::string ShownPlace;   // the place the frame shows
     std::size_t HitCol = 0, HitLength = 0;
 
 private:

@@ -34,4 +34,31 @@ TEST_F(BookRun, SelectChapterClosedWithEscLeavesThePlaceAndEnterStillMoves) {
     Quit();
 }
 
+// The bottom frame row (23) ends with the place and the resize corner.
+bool PlaceShows(const TPtyProgram& t, const std::string& place) {
+    const std::string row = t.Row(23);
+    return row.size() > place.size() && row.rfind(place + "\u2500\u2518") == row.size() - place.size() - 6;
+}
+
+TEST_F(BookRun, TheBottomFrameShowsTheLineAtTheTopAndTheChaptersLength) {
+    WriteNumbered("GLIMWORT.002", 2000);
+    Start();
+    Select("2");
+    ASSERT_TRUE(Term().WaitFor([&] { return PlaceShows(Term(), " Top "); }, 3000)) << Term().ScreenText();
+    for (int i = 0; i < 40; ++i) Term().SendKey(TKey::Down);
+    ASSERT_TRUE(Term().WaitFor([&] { return PlaceShows(Term(), " 41/2000 "); }, 3000)) << Term().ScreenText();
+    EXPECT_EQ(TextRow(TopRow).rfind("line 0041", 0), 0u);
+    // The rest of the bottom row is the frame's line, as before.
+    EXPECT_EQ(Term().Row(23).rfind("\u255a\u2550\u2550\u2550", 0), 0u) << Term().Row(23);
+    EXPECT_EQ(Term().Cell(70, 23).PcAttr(), Term().Cell(1, 23).PcAttr()) << "in the frame's colour";
+    EXPECT_EQ(Term().Cell(70, 23).Char, static_cast<uint32_t>('4'));
+    Term().SendKey(TKey::End);
+    ASSERT_TRUE(Term().WaitFor([&] { return PlaceShows(Term(), " End "); }, 3000)) << Term().ScreenText();
+    Term().SendKey(TKey::Up);
+    ASSERT_TRUE(Term().WaitFor([&] { return PlaceShows(Term(), " 1979/2000 "); }, 3000)) << Term().ScreenText();
+    Term().SendKey(TKey::Home);
+    ASSERT_TRUE(Term().WaitFor([&] { return PlaceShows(Term(), " Top "); }, 3000)) << Term().ScreenText();
+    Quit();
+}
+
 }  // namespace
