@@ -8,6 +8,7 @@
 #include "book/bookmarks.h"
 #include "book/chapters.h"
 #include "book/chapterwindow.h"
+#include "book/find/find.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/menus/menubar.h"
 #include "platform/tv/menus/menus.h"
@@ -34,6 +35,7 @@ TReaderApp::TReaderApp(int argc, const char* const* argv)
     Insert(MemoryIndicator);
 
     ApplyCommandLine(argc, argv);
+    PlugFindKeys();
 }
 
 TMenuBar* TReaderApp::InitMenuBar(TRect r) {
