@@ -4,6 +4,7 @@
 #include "app/helprequest.h"
 #include "app/memoryindicator.h"
 #include "app/options.h"
+#include "app/pagerkeys.h"
 #include "app/startup.h"
 #include "book/bookmarks.h"
 #include "book/chapters.h"
@@ -36,6 +37,7 @@ TReaderApp::TReaderApp(int argc, const char* const* argv)
 
     ApplyCommandLine(argc, argv);
     PlugFindKeys();
+    PlugPagerKeys();
 }
 
 TMenuBar* TReaderApp::InitMenuBar(TRect r) {

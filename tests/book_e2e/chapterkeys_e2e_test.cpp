@@ -1,6 +1,7 @@
 // The chapter window as a reader coming from a pager uses it: Select
 // Chapter cancelled with Esc, the pager keys, and the place in the chapter
 // on the window's bottom edge.
+#include <cstdio>
 #include "tests/book_e2e/book_fixture.h"
 
 namespace {
@@ -31,6 +32,65 @@ TEST_F(BookRun, SelectChapterClosedWithEscLeavesThePlaceAndEnterStillMoves) {
     Term().SendKey(TKey::Enter);
     ASSERT_TRUE(Term().WaitForText("line 0001", 3000)) << Term().ScreenText();
     EXPECT_NE(Term().Row(1).find("GLIMWORT.002"), std::string::npos) << Term().ScreenText();
+    Quit();
+}
+
+// The top text row starts with a numbered line.
+bool TopIs(const TPtyProgram& t, int line) {
+    char text[16];
+    snprintf(text, sizeof text, "line %04d", line);
+    return t.Row(2).find(text) == 3;   // after the frame's side (3 bytes in UTF-8)
+}
+
+TEST_F(BookRun, PagerKeysMoveByPagesToTheEndsAndOnToTheNextChapter) {
+    WriteNumbered("GLIMWORT.001", 100);
+    Start();
+    Select("1");
+    struct TStep {
+        const char* Keys;
+        int Top;
+    } steps[] = {
+        {" ", 21}, {" ", 41}, {"b", 21}, {"G", 80}, {"g", 1}, {"bb", 1}, {"G", 80},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.Keys);
+        Term().Send(s.Keys);
+        ASSERT_TRUE(Term().WaitFor([&] { return TopIs(Term(), s.Top); }, 3000)) << Term().ScreenText();
+    }
+    // Space on the last page opens the next chapter, as F9 does.
+    Term().Send(" ");
+    ASSERT_TRUE(Term().WaitForText("CHAPTER TWO", 3000)) << Term().ScreenText();
+    EXPECT_NE(Term().Row(1).find("GLIMWORT.002"), std::string::npos) << Term().ScreenText();
+    // On the last chapter's last page it does nothing, without a warning.
+    Select("5");
+    Term().Send("G");
+    Term().WaitQuiet(150, 2000);
+    Term().Send(" ");
+    Term().WaitQuiet(300, 2000);
+    EXPECT_FALSE(Term().ScreenContains("could not be Found")) << Term().ScreenText();
+    EXPECT_NE(Term().Row(1).find("GLIMWORT.005"), std::string::npos) << Term().ScreenText();
+    // q leaves the reader as Alt-X does.
+    Term().Send("q");
+    TPtyExit e = Term().WaitExit(5000);
+    EXPECT_TRUE(e.Ok()) << e.Describe();
+    EXPECT_TRUE(Term().TerminalRestored()) << Term().ModesLeftOn();
+}
+
+// Ctrl-Z takes the stop path: the terminal is given back, and taken again
+// and painted anew when the reader goes on. (Run as the harness runs it,
+// the reader's process group has no shell to stop it for, so the system
+// lets it go on at once.)
+TEST_F(BookRun, CtrlZGivesTheTerminalBackAndTakesItAgain) {
+    Start();
+    Term().ClearOutput();
+    Term().Send(Key::Ctrl('z'));
+    ASSERT_TRUE(Term().WaitFor([&] {
+        const std::string& out = Term().Output();
+        const std::size_t back = out.find("\033[?1049l");
+        return back != std::string::npos && out.find("\033[?1049h", back) != std::string::npos;
+    }, 3000)) << Term().Output().size();
+    ASSERT_TRUE(Term().WaitForScreen("THE GLIMWORT LEDGER", 3000)) << Term().ScreenText();
+    EXPECT_TRUE(Term().Running());
     Quit();
 }
 
