@@ -40,7 +40,7 @@ const TViewerKey PagerKeys[] = {
     {0, 'g', FirstLine},
     {0, 'G', LastLine},
     {0, 'q', Quit},
-    {0, 0x1A, Stop},   // Ctrl-Z
+    {GetCtrlCode('Z'), 0, Stop},
 };
 
 }  // namespace
