@@ -1,6 +1,9 @@
 #include "app/clockindicator.h"
+#include "app/indicatorfield.h"
 #include "platform/pc/clock.h"
 #include "platform/tv/group.h"
+#include "platform/tv/menus/menubar.h"
+#include "platform/tv/program.h"
 
 std::string TwoDigits(unsigned n) {
     std::string s = std::to_string(n);
@@ -13,7 +16,7 @@ TRect TClockIndicator::Place(const TRect& extent) {
     TRect r = extent;
     r.A.X = r.B.X - 9;
     r.B.Y = r.A.Y + 1;
-    return r;
+    return IndicatorField(r, MenuBar ? MenuBar->ItemsEnd() : 0);
 }
 
 // Placed from the owner's new extent, so a screen shrunk to nothing and

@@ -21,7 +21,8 @@ public:
     TDateTime ShownTime{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     TString<10> TimeText;
 
-    // Columns 71-79 of row 0 on 80x25: the last 9 columns of the top row.
+    // Columns 71-79 of row 0 on 80x25: the last 9 columns of the top row;
+    // none where they would cover the menu bar's titles.
     static TRect Place(const TRect& extent);
     void CalcBounds(TRect& bounds, TPoint delta) override;
     void Draw() override;

@@ -11,8 +11,10 @@
 
 namespace {
 
-// MONO, BW and NOMOUSE, bare or with a DOS switch character before them.
+// MONO, BW, NOMOUSE and QUICK, bare or with a DOS switch character before
+// them, and --quick.
 bool IsReaderOption(std::string_view arg) {
+    if (arg == "--quick") return true;
     if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) arg.remove_prefix(1);
     return IsOptionWord(arg);
 }
@@ -33,6 +35,8 @@ const char* UsageText() {
            "  MONO       the monochrome palette and title picture\n"
            "  BW         the black-and-white palette and the monochrome title picture\n"
            "  NOMOUSE    hide the mouse pointer (clicks still work)\n"
+           "  QUICK      open the book at once, without the title picture and the\n"
+           "             notice (also --quick)\n"
            "  -h, --help print this text;  --version  print the version\n"
            "\n"
            "Environment: TERM, NO_COLOR, READER_HEAP_LIMIT, READER_LPT1,\n"

@@ -1,6 +1,9 @@
 #include "app/memoryindicator.h"
+#include "app/indicatorfield.h"
 #include <string>
 #include "platform/tv/group.h"
+#include "platform/tv/menus/statusline.h"
+#include "platform/tv/program.h"
 #include "platform/tv/system/memory.h"
 
 TMemoryIndicator::TMemoryIndicator(const TRect& bounds) : TView(bounds) {}
@@ -10,7 +13,7 @@ TRect TMemoryIndicator::Place(const TRect& extent) {
     r.B.X -= 1;
     r.A.X = r.B.X - 9;
     r.A.Y = r.B.Y - 1;
-    return r;
+    return IndicatorField(r, StatusLine ? StatusLine->ItemsEnd(extent.B.X - extent.A.X) : 0);
 }
 
 void TMemoryIndicator::CalcBounds(TRect& bounds, TPoint) { bounds = Place(Owner->GetExtent()); }

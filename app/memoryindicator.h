@@ -10,7 +10,8 @@ public:
 
     int32_t ShownFree = -1;   // the figure on screen; -1 when none is
 
-    // Columns 70-78 of row 24 on 80x25: the last column stays the status line's.
+    // Columns 70-78 of row 24 on 80x25: the last column stays the status
+    // line's; none where they would cover its items.
     static TRect Place(const TRect& extent);
     void CalcBounds(TRect& bounds, TPoint delta) override;
     void Draw() override;

@@ -15,8 +15,10 @@ std::string Upper(std::string_view arg) {
 
 bool IsOptionWord(std::string_view arg) {
     const std::string s = Upper(arg);
-    return s == "MONO" || s == "BW" || s == "NOMOUSE";
+    return s == "MONO" || s == "BW" || s == "NOMOUSE" || s == "QUICK";
 }
+
+bool QuickStart = false;
 
 void ApplyCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
@@ -30,6 +32,8 @@ void ApplyCommandLine(int argc, const char* const* argv) {
         } else if (arg == "NOMOUSE") {
             MouseEnabled = 0;
             HideMouse();
+        } else if (arg == "QUICK" || arg == "--QUICK") {
+            QuickStart = true;
         }
     }
 }

@@ -4,10 +4,12 @@
 #include "app/helprequest.h"
 #include "app/memoryindicator.h"
 #include "app/options.h"
+#include "app/pagerkeys.h"
 #include "app/startup.h"
 #include "book/bookmarks.h"
 #include "book/chapters.h"
 #include "book/chapterwindow.h"
+#include "book/find/find.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/menus/menubar.h"
 #include "platform/tv/menus/menus.h"
@@ -34,6 +36,8 @@ TReaderApp::TReaderApp(int argc, const char* const* argv)
     Insert(MemoryIndicator);
 
     ApplyCommandLine(argc, argv);
+    PlugFindKeys();
+    PlugPagerKeys();
 }
 
 TMenuBar* TReaderApp::InitMenuBar(TRect r) {

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/options.h"
 #include "book/patchblock.h"
 #include "book/chapters.h"
 #include "book/chapterwindow.h"
@@ -15,6 +16,7 @@ std::string BookDirectory;   // where the start-up looked for chapter 0
 }  // namespace
 
 void RunStartUp() {
+    if (QuickStart) return OpenBook();
     if (MonoOption || BWOption)
         DrawMonoTitle();
     else

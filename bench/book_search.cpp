@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "book/booksearch.h"
+#include "book/search/booksearch.h"
 #include "tests/harness/pty_program.h"
 #include "tests/harness/scratch_dir.h"
 

@@ -14,7 +14,7 @@
 #include "screens/helpcontexts.h"
 #include "screens/smalldialog.h"
 
-int16_t SelectChapterDialog() {
+TChapterChoice AskChapter() {
     // Its place is fixed; a desktop too small for it moves it in from the
     // bottom right, as a change of screen size would, so it is not typed
     // into unseen.
@@ -31,12 +31,14 @@ int16_t SelectChapterDialog() {
     dialog->SetData(&ChapterInput);
     input->Select();   // the number is typed straight away, replacing the last one
     dialog = Application->ValidView(dialog);
-    if (!dialog) return CurrentChapter;
-    DeskTop->ExecView(dialog);   // however it ends, the field counts
-    dialog->GetData(&ChapterInput);
+    if (!dialog) return {CurrentChapter, true};
+    const uint16_t ended = DeskTop->ExecView(dialog);
+    dialog->GetData(&ChapterInput);   // kept for the next time, a cancel too
     delete dialog;
-    return StrToInt(ChapterInput);
+    return {StrToInt(ChapterInput), ended != cmCancel};
 }
+
+int16_t SelectChapterDialog() { return AskChapter().Number; }
 
 int LoadingNoticeDelayMs = 150;
 

@@ -14,6 +14,15 @@ class TView;
 // memory refuses as it refuses any move.
 int16_t SelectChapterDialog();
 
+// The same dialog, saying also whether it was closed with Esc or the close
+// icon (Chosen false): Select a Chapter then leaves everything as it was.
+// The number typed is kept in ChapterInput either way.
+struct TChapterChoice {
+    int16_t Number;
+    bool Chosen;
+};
+TChapterChoice AskChapter();
+
 // Puts the modeless "Loading next Chapter" notice on the desktop; it reaches
 // the terminal once the work has taken LoadingNoticeDelayMs (the reading
 // asks, pc::FlushScreenIfDue), so a quick move shows no frame between the

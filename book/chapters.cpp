@@ -65,7 +65,10 @@ bool GoToChapter(int16_t chapter) {
     return ChapterWindow != nullptr;
 }
 
-void SelectChapter() { GoToChapter(SelectChapterDialog()); }
+void SelectChapter() {
+    const TChapterChoice choice = AskChapter();
+    if (choice.Chosen) GoToChapter(choice.Number);
+}
 
 void OpenBook() {
     BookFileName = FirstChapterName;

@@ -1,8 +1,10 @@
 #include "book/chapterviewer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
-#include "book/find.h"
 #include "book/expandchapter.h"
 #include "book/linecollection.h"
 #include "book/numbers.h"
@@ -11,6 +13,8 @@
 #include "platform/pc/video.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/dialogs/msgbox.h"
+#include "platform/tv/frame.h"
+#include "platform/tv/window.h"
 
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
                                TScrollBar* aVScrollBar, TString<79>& fileName)
@@ -76,17 +80,48 @@ void TChapterViewer::ShowHit(int line, std::size_t col, std::size_t length) {
     DrawView();
 }
 
+namespace {
+
+void FirstPage(TChapterViewer& v) { v.ScrollTo(v.Delta.X, 0); }
+void LastPage(TChapterViewer& v) { v.ScrollTo(v.Delta.X, v.Limit.Y - v.Size.Y); }
+
+const TViewerKey OwnKeys[] = {
+    {kbHome, 0, FirstPage},
+    {kbEnd, 0, LastPage},
+};
+
+std::vector<std::span<const TViewerKey>>& PluggedKeys() {
+    static std::vector<std::span<const TViewerKey>> tables;
+    return tables;
+}
+
+const TViewerKey* KeyIn(std::span<const TViewerKey> table, const TEvent& event) {
+    for (const TViewerKey& k : table)
+        if (k.CharCode ? event.CharCode == k.CharCode : event.KeyCode == k.KeyCode) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+void PlugViewerKeys(std::span<const TViewerKey> keys) {
+    auto& tables = PluggedKeys();
+    const bool plugged = std::any_of(tables.begin(), tables.end(), [&](std::span<const TViewerKey> t) {
+        return t.data() == keys.data();
+    });
+    if (!plugged) tables.push_back(keys);
+}
+
 void TChapterViewer::HandleEvent(TEvent& event) {
-    if (event.What == evKeyDown && FindKey(*this, event.KeyCode, event.CharCode)) {
-        ClearEvent(event);
-        return;
+    if (event.What == evKeyDown) {
+        const TViewerKey* key = KeyIn(OwnKeys, event);
+        for (std::size_t i = 0; !key && i < PluggedKeys().size(); ++i) key = KeyIn(PluggedKeys()[i], event);
+        if (key) {
+            ClearEvent(event);
+            key->Run(*this);
+            return;
+        }
     }
     TScroller::HandleEvent(event);
-    // The vertical bar has no Home and End of its own.
-    if (event.What == evKeyDown && (event.KeyCode == kbHome || event.KeyCode == kbEnd)) {
-        ScrollTo(Delta.X, event.KeyCode == kbHome ? 0 : Limit.Y - Size.Y);
-        ClearEvent(event);
-    }
 }
 
 void TChapterViewer::MarkHit(TDrawBuffer& b, int firstCol, int width) {
@@ -116,4 +151,15 @@ void TChapterViewer::Draw() {
         if (Delta.Y + y == HitLine) MarkHit(b, Delta.X, Size.X);
         WriteLine(0, y, Size.X, 1, b);
     }
+    // A scroll draws the view: the frame follows when the place shown changed.
+    if (std::string place = PlaceText(); place != ShownPlace) {
+        ShownPlace = std::move(place);
+        if (auto* window = dynamic_cast<TWindow*>(Owner); window && window->Frame) window->Frame->DrawView();
+    }
+}
+
+std::string TChapterViewer::PlaceText() const {
+    if (Delta.Y <= 0) return " Top ";
+    if (Delta.Y + Size.Y >= Limit.Y) return " End ";
+    return " " + IntToStr(Delta.Y + 1) + "/" + IntToStr(Limit.Y) + " ";
 }

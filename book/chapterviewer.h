@@ -12,9 +12,11 @@
 // error box naming the file and is not Valid either. Reading stops quietly
 // when memory runs low (tested before each 64 KB block of the file), and
 // ValidView then refuses the window, so a chapter is never shown in part.
-// A read error ends the text where it happened. Home and End go to the
-// first and the last page (the vertical bar has no keys for them).
-// The keys of find (book/find.h) work here; the text found last is drawn
+// A read error ends the text where it happened.
+//
+// Keys go through one table: the viewer's own (Home and End go to the first
+// and the last page; the vertical bar has no keys for them), then those that
+// commands plug in (find, book/find/find.h). The text found last is drawn
 // in the selected-text colour until the window goes.
 //
 // In a compressed book the chapter is first expanded into the work file
@@ -26,12 +28,27 @@
 // names it.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include "platform/dos/pstring.h"
 #include "book/linecollection.h"
 #include "platform/tv/scroller.h"
 
 class TDrawBuffer;
+class TChapterViewer;
+
+// One key of a chapter viewer: its character when CharCode is not 0, else
+// its key code; Run does what it stands for, and the key is used up.
+struct TViewerKey {
+    uint16_t KeyCode;
+    uint8_t CharCode;
+    void (*Run)(TChapterViewer& viewer);
+};
+
+// Adds keys to every chapter viewer's, after its own; a table plugged in
+// again is not added twice.
+void PlugViewerKeys(std::span<const TViewerKey> keys);
 
 class TChapterViewer : public TScroller {
 public:
@@ -41,9 +58,13 @@ public:
     ~TChapterViewer() override;
 
     void Draw() override;
-    void HandleEvent(TEvent& event) override;   // Home and End: first and last page
+    void HandleEvent(TEvent& event) override;   // the keys' table, then the scroller
     void SetState(uint16_t aState, bool enable) override;
     bool Valid(uint16_t command) override;
+
+    // Where the view stands, as the frame shows it: " Top " on the first
+    // page, " End " on the last, else " line/lines " for the line at the top.
+    std::string PlaceText() const;
 
     // Scrolls line to the top and marks length characters from col in it.
     void ShowHit(int line, std::size_t col, std::size_t length);
@@ -52,6 +73,7 @@ public:
     TLineCollection* Lines = nullptr;
     bool Opened = false;
     int HitLine = -1;   // the found text's place, or -1
+    std::string ShownPlace;   // the place the frame shows
     std::size_t HitCol = 0, HitLength = 0;
 
 private:

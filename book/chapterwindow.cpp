@@ -1,6 +1,7 @@
 #include "book/chapterwindow.h"
 
 #include "book/bookglobals.h"
+#include "book/chapterframe.h"
 #include "book/chapterviewer.h"
 #include "book/paths.h"
 #include "platform/tv/desktop.h"
@@ -22,6 +23,10 @@ bool ChapterEverShown = false;
 
 TChapterWindow::TChapterWindow(TString<79>& fileName)
     : TWindow(DeskTopExtent(), Bare(fileName), wnNoNumber) {
+    // The frame that shows the place in the chapter, in place of the plain one.
+    delete Frame;
+    Frame = new TChapterFrame(GetExtent());
+    Insert(Frame);
     Options |= ofTileable;
     TRect r = GetExtent();
     r.Grow(-1, -1);

@@ -1,6 +1,7 @@
 // TChapterWindow: one chapter on the whole desktop, with a vertical scroll
 // bar on its right edge, the chapter's bare name as its title, no number, no
 // close icon and no shadow. It moves, resizes and zooms like any window.
+// Its frame shows where in the chapter it stands (book/chapterframe.h).
 //
 // A chapter is always read by its bare name from the current directory:
 // the directory part of the name given is dropped.

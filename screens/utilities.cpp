@@ -42,7 +42,7 @@ void RunDosShell() {
     auto* app = dynamic_cast<TApplication*>(Application);
     if (!app) return;
     app->Suspend();
-    PrintStr("Type EXIT to return to The Quirestack Reader...");
+    PrintStr("Type exit to return to The Quirestack Reader...");
     const int status = dos::RunShell();
     app->Resume();
     // A shell that ran and ended with an error code is no failure of ours.

@@ -101,6 +101,11 @@ TDosVersion DosVersion();           // the kernel's release
 // The major and minor number of a kernel release such as "6.1.0-18-amd64".
 TDosVersion ParseKernelRelease(std::string_view release);
 
+// Stops the program as a job is stopped (SIGTSTP, as Ctrl-Z does in a
+// shell): the terminal driver gives the terminal back first and takes it
+// again, repainting, when the shell continues the job (fg). Returns then.
+void StopProgram();
+
 // The run-time stop: restores the terminal (through the hook the framework
 // installs), writes "Runtime error N" and a line end to standard error and
 // exits with N.

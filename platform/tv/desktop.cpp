@@ -56,7 +56,7 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
         TRect b = p->GetBounds();
         // One squeezed to the whole desktop by the last change did not fill it,
         // nor does a dialog that happens to be as large as the desktop.
-        bool squeezed = IsFixed(p) || std::any_of(Shrunk.begin(), Shrunk.end(), [&](const TShrunk& s) {
+        bool squeezed = IsFixed(p) || std::any_of(Placed.begin(), Placed.end(), [&](const TPlaced& s) {
                             return s.View == p && s.Given == b;
                         });
         bool fills = !squeezed && (b == oldExtent || std::find(Filling.begin(), Filling.end(),
@@ -84,26 +84,30 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
         p->Locate(r);
         Filling.push_back({p, p->GetBounds()});
     }
-    std::vector<TShrunk> shrunk;
+    std::vector<TPlaced> placed;
     for (auto& [p, old] : windows) {
-        // A window shrunk by an earlier change, and not moved since, grows back
-        // towards the size it had as room comes back.
-        TPoint wanted = old.B - old.A;
-        for (const TShrunk& s : Shrunk)
-            if (s.View == p && s.Given == old) wanted = s.Wanted;
+        // A window that an earlier change moved or shrank, and that was not
+        // moved or sized since, goes back towards its own place and size as
+        // room comes back.
+        TRect want = old;
+        for (const TPlaced& s : Placed)
+            if (s.View == p && s.Given == old) want = s.Wanted;
+        const TPoint wanted = want.B - want.A;
         bool fixed = IsFixed(p);
         TPoint size = fixed ? wanted : TPoint{std::min(wanted.X, ext.B.X), std::min(wanted.Y, ext.B.Y)};
-        TPoint at{std::clamp(old.A.X, 0, std::max(0, ext.B.X - size.X)),
-                  std::clamp(old.A.Y, 0, std::max(0, ext.B.Y - size.Y))};
+        TPoint at{std::clamp(want.A.X, 0, std::max(0, ext.B.X - size.X)),
+                  std::clamp(want.A.Y, 0, std::max(0, ext.B.Y - size.Y))};
+        // A centred one is centred again in the new size.
+        if (p->Options & ofCenterX) at.X = std::max(0, (ext.B.X - size.X) / 2);
+        if (p->Options & ofCenterY) at.Y = std::max(0, (ext.B.Y - size.Y) / 2);
         TRect r(at, at + size);
-        if (fixed) {
+        if (fixed)
             p->ChangeBounds(r);
-            continue;
-        }
-        p->Locate(r);
-        if (p->Size != wanted) shrunk.push_back({p, p->GetBounds(), wanted});
+        else
+            p->Locate(r);
+        if (p->GetBounds() != want) placed.push_back({p, p->GetBounds(), want});
     }
-    Shrunk = std::move(shrunk);
+    Placed = std::move(placed);
     LockedArea = ext;
     Unlock();
 }

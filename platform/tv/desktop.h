@@ -2,10 +2,12 @@
 // the windows, over a TBackground. cmNext brings the bottom window to the
 // top, cmPrev sends the top one to the bottom. On a change of size, windows
 // that filled the old desktop fill the new one and the others are moved
-// (and, where they no longer fit, shrunk) to stay in view; a shrunk window
-// that was not moved or sized since grows back as room comes back. Windows
-// that cannot be sized (dialogs) keep their size and layout: where they do
-// not fit they stand at the top left corner, cut by the desktop's edges.
+// (and, where they no longer fit, shrunk) to stay in view; one moved or
+// shrunk so that was not moved or sized since goes back towards its own
+// place and size as room comes back. A centred window (ofCentered) is
+// centred again in the new size. Windows that cannot be sized (dialogs)
+// keep their size and layout: where they do not fit they stand at the top
+// left corner, cut by the desktop's edges.
 #pragma once
 #include <utility>
 #include <vector>
@@ -36,13 +38,13 @@ private:
     // bounds they were given: a screen too small for a window's least size
     // must not make it forget that it filled the desktop.
     std::vector<std::pair<TView*, TRect>> Filling;
-    // Windows that a change of size made smaller than they were, with the
-    // bounds they were given and the size they had, so that a dialog laid
-    // out for its size gets it back when the screen grows again.
-    struct TShrunk {
+    // Windows that a change of size moved or made smaller, with the bounds
+    // they were given and the bounds they had, so that they get their place
+    // and size back when the screen grows again.
+    struct TPlaced {
         TView* View;
         TRect Given;
-        TPoint Wanted;
+        TRect Wanted;
     };
-    std::vector<TShrunk> Shrunk;
+    std::vector<TPlaced> Placed;
 };

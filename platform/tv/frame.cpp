@@ -24,22 +24,24 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     EventMask |= evBroadcast;
 }
 
+uint16_t TFrame::LineColor() const {
+    if (State & sfDragging) return GetColor(0x0505);
+    return GetColor(State & sfActive ? 0x0503 : 0x0101);
+}
+
 void TFrame::Draw() {
     TWindow* w = dynamic_cast<TWindow*>(Owner);
-    uint16_t cFrame, cTitle;
+    uint16_t cTitle;
     const char* lines = singleLines;
     if (State & sfDragging) {
-        cFrame = 0x0505;
         cTitle = 0x0005;
     } else if (!(State & sfActive)) {
-        cFrame = 0x0101;
         cTitle = 0x0002;
     } else {
-        cFrame = 0x0503;
         cTitle = 0x0004;
         lines = doubleLines;
     }
-    uint16_t frameColor = GetColor(cFrame);
+    uint16_t frameColor = LineColor();
     uint8_t titleColor = static_cast<uint8_t>(GetColor(cTitle));
     const int width = Size.X;
     const bool active = (State & (sfActive | sfDragging)) == sfActive;

@@ -15,4 +15,9 @@ public:
     TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
+
+protected:
+    // The colour of the lines in the frame's present state (dragged,
+    // passive or active), as Draw uses it.
+    uint16_t LineColor() const;
 };

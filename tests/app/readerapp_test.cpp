@@ -96,6 +96,33 @@ TEST_F(ReaderAppTest, IndicatorsFollowTheScreenOnAResize) {
     EXPECT_EQ(App->MemoryIndicator->GetBounds(), TRect(70, 24, 79, 25));
 }
 
+// Menu titles end at column 33, the status items at 59 (37 where
+// "F10 Menu" no longer fits): an indicator that would cover them is not
+// drawn at all, and comes back when the screen grows.
+TEST_F(ReaderAppTest, IndicatorsNeverCoverTheMenuTitlesOrTheStatusItems) {
+    TEvent first;
+    App->GetEvent(first);
+    const std::string titles = "  File  Window  Print  Utilities ";
+    struct TCase { int Width; bool Clock, Figure; } cases[] = {
+        {40, false, false}, {42, true, false}, {60, true, false}, {69, true, true}, {80, true, true},
+        {30, false, false}, {132, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Width);
+        Driver.PushResize(c.Width, 12);
+        Pump();
+        App->Idle();
+        EXPECT_EQ(App->Clock->Size.X, c.Clock ? 9 : 0);
+        EXPECT_EQ(App->MemoryIndicator->Size.X, c.Figure ? 9 : 0);
+        const int end = std::min(c.Width, 33);
+        EXPECT_EQ(Text(0, 0, end), titles.substr(0, end));
+        const std::string items = " F1 Help  F8 Prev Chap  F9 Next Chap  F10 Menu  Alt-X Exit ";
+        const int shown = c.Width >= 59 ? 59 : c.Width >= 47 ? 47 : c.Width >= 37 ? 37 : 23;
+        EXPECT_EQ(Text(0, 11, shown), items.substr(0, shown));
+        EXPECT_EQ(Text(c.Width - 9, 0, 2) == "09", c.Clock);
+    }
+}
+
 TEST_F(ReaderAppTest, ClockIsBlankUntilItsFirstUpdateThenFollowsTheSeconds) {
     App->Redraw();
     EXPECT_EQ(Text(71, 0, 9), std::string(9, ' '));
@@ -205,6 +232,7 @@ struct OptionCase {
     std::vector<const char*> args;
     uint8_t palette;
     uint8_t mono, bw, mouse;
+    bool quick = false;
 };
 
 TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
@@ -220,6 +248,11 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         {{"BW", "MONO"}, apMonochrome, 1, 1, 1},
         {{"nomouse"}, apColor, 0, 0, 0},
         {{"x", "bw", "NoMouse"}, apBlackWhite, 0, 1, 0},
+        {{"quick"}, apColor, 0, 0, 1, true},
+        {{"Quick", "mono"}, apMonochrome, 1, 0, 1, true},
+        {{"--quick"}, apColor, 0, 0, 1, true},
+        {{"/QUICK"}, apColor, 0, 0, 1, false},
+        {{"QUICKLY"}, apColor, 0, 0, 1, false},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"reader"};
@@ -227,6 +260,7 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         AppPalette = apColor;
         MonoOption = BWOption = 0;
         MouseEnabled = 1;
+        QuickStart = false;
         int hidden = MouseHideCount();
         ApplyCommandLine(static_cast<int>(argv.size()), argv.data());
         std::string name;
@@ -235,12 +269,14 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         EXPECT_EQ(MonoOption, c.mono) << name;
         EXPECT_EQ(BWOption, c.bw) << name;
         EXPECT_EQ(MouseEnabled, c.mouse) << name;
+        EXPECT_EQ(QuickStart, c.quick) << name;
         EXPECT_EQ(MouseHideCount() - hidden, c.mouse ? 0 : 1) << name;   // hidden once
         while (MouseHideCount() > hidden) ShowMouse();
     }
     AppPalette = apColor;
     MonoOption = BWOption = 0;
     MouseEnabled = 1;
+    QuickStart = false;
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         EXPECT_EQ(r.Err, "");
     }
     const TPlainRun help = RunWithoutTerminal({"--help"});
-    for (const char* word : {"MONO", "BW", "NOMOUSE", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1", "NO_COLOR"})
+    for (const char* word : {"MONO", "BW", "NOMOUSE", "QUICK", "--quick", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1", "NO_COLOR"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
 }
 
@@ -98,7 +98,7 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{dir + "/GLIMWORT.000"}, 1, "reader: cannot open the book directory " + dir + "/GLIMWORT.000 (not a directory)\n"},
              {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
-             {{"MONO", "-mono", "/BW", "MONOCHROME", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
+             {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
          }) {
         const TPlainRun r = RunWithoutTerminal(c.args);
         EXPECT_EQ(r.Code, c.code) << c.args[0];

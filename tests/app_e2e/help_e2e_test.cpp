@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
+#include "platform/tv/help/helpfile.h"
 #include "tests/app_e2e/reader_fixture.h"
 
 namespace {
@@ -127,13 +130,80 @@ TEST_F(HelpRun, CrossReferencesByTabEnterAndDoubleClickAndBackByAltF1) {
     ASSERT_TRUE(Term.WaitForScreen("Reading the book", 3000)) << Term.ScreenText();
 
     // Down to the last paragraph and double click "index".
-    for (int i = 0; i < 10; ++i) Term.SendKey(TKey::Down);
+    for (int i = 0; i < 40; ++i) Term.SendKey(TKey::Down);
     ASSERT_TRUE(Term.WaitForScreen("index.", 3000)) << Term.ScreenText();
     TPtyProgram::TPos at = Term.Find("index.");
     Term.Send(MouseClick(at.X + 1, at.Y) + MouseClick(at.X + 1, at.Y));
     ASSERT_TRUE(Term.WaitForScreen("Help index", 3000)) << Term.ScreenText();
     Term.Send(Key::F(1, kmAlt));
     ASSERT_TRUE(Term.WaitForScreen("and the index.", 3000)) << Term.ScreenText();
+    CloseHelp();
+}
+
+// The help window's text rows as the terminal shows them.
+class HelpWalk {
+public:
+    explicit HelpWalk(TPtyProgram& term) : Term(term), File(new TDosStream(READER_HELP_FILE, stOpenRead)) {}
+
+    // The first line of a context's topic, as the window lays it out.
+    std::string Heading(uint16_t context) {
+        auto topic = File.GetTopic(context);
+        topic->SetWidth(Width);
+        std::string line(topic->GetLine(0));
+        return line + std::string(Width - line.size(), ' ');
+    }
+    std::string Row(int y) const {
+        const TPtyProgram::TPos corner = Term.Find("\u2554\u2550[");
+        std::string text;
+        for (int x = 1; x <= Width; ++x) text += Term.Cell(corner.X + x, corner.Y + 1 + y).Text;
+        return text;
+    }
+    std::string Rows() const {
+        std::string text;
+        for (int y = 0; y < 16; ++y) text += Row(y) + "\n";
+        return text;
+    }
+    // Follows every reference of the topic shown, in turn, and goes back
+    // after each; a topic not yet walked is walked on the way.
+    void Walk(uint16_t context) {
+        Walked.insert(context);
+        auto topic = File.GetTopic(context);
+        for (std::size_t i = 0; i < topic->CrossRefs().size(); ++i) {
+            const uint16_t target = topic->CrossRefs()[i].Ref;
+            SCOPED_TRACE("reference " + std::to_string(i) + " of topic " + std::to_string(context) + " to " +
+                         std::to_string(target));
+            if (i > 0) Term.SendKey(TKey::Tab);
+            Term.WaitQuiet(30, 2000);
+            const std::string left = Rows();
+            Term.SendKey(TKey::Enter);
+            const std::string heading = Heading(target);
+            ASSERT_TRUE(Term.WaitFor([&] { return Row(0) == heading; }, 3000))
+                << "wanted \"" << heading << "\" on the first row:\n" << Term.ScreenText();
+            ++Followed;
+            if (!Walked.count(target)) Walk(target);
+            Term.Send(Key::F(1, kmAlt));
+            ASSERT_TRUE(Term.WaitFor([&] { return Rows() == left; }, 3000))
+                << "not back at the place left:\n" << left << "---\n" << Term.ScreenText();
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+
+    static constexpr int Width = 48;
+    TPtyProgram& Term;
+    THelpFile File;
+    std::set<uint16_t> Walked;
+    int Followed = 0;
+};
+
+TEST_F(HelpRun, EveryCrossReferenceOpensItsTargetAtItsHeadingAndAltF1ReturnsToThePlaceLeft) {
+    ExpectHelpShows("Reading the book");
+    HelpWalk walk(Term);
+    ASSERT_EQ(walk.Row(0), walk.Heading(0)) << Term.ScreenText();
+    walk.Walk(0);
+    // Every topic of the index was reached and walked.
+    auto index = walk.File.GetTopic(99);
+    for (const THelpCrossRef& r : index->CrossRefs()) EXPECT_TRUE(walk.Walked.count(r.Ref)) << r.Ref;
+    EXPECT_GT(walk.Followed, 60);
     CloseHelp();
 }
 

@@ -276,6 +276,99 @@ TEST_F(ShellRun, PaletteOptionsAreWholeWordsAndTheLaterWins) {
     }
 }
 
+// A dialog open while the terminal shrinks to 40x12 and grows back stands
+// where it stood before: Select Chapter at its own place, the centred
+// Colors and Change Directory dialogs centred.
+TEST_F(ShellRun, DialogsStandWhereTheyStoodAfterTheScreenShrinksAndGrows) {
+    Start();
+    struct TCase {
+        std::string Key, Title;
+    } cases[] = {
+        {Key::F(7), "Select Chapter"}, {Key::Alt('c'), "Colors"}, {Key::F(7, kmCtrl), "Change Directory"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        Term.Send(c.Key);
+        ASSERT_TRUE(Term.WaitForScreen(" " + c.Title + " ", 5000)) << Term.ScreenText();
+        const TPtyProgram::TPos before = Term.Find(" " + c.Title + " ");
+        // Rows 2 to 23: the clock and the memory figure may change meanwhile.
+        auto middle = [&] {
+            std::string rows;
+            for (int y = 2; y < 24; ++y) rows += Term.Row(y) + "\n";
+            return rows;
+        };
+        const std::string screen = middle();
+        Term.Resize(40, 12);
+        ASSERT_TRUE(Term.WaitFor([&] { return Term.Row(11).find("\u2551") == std::string::npos; }, 3000))
+            << Term.ScreenText();
+        Term.WaitQuiet(100, 2000);
+        Term.Resize(80, 25);
+        ASSERT_TRUE(Term.WaitFor([&] {
+            const TPtyProgram::TPos at = Term.Find(" " + c.Title + " ");
+            return at.X == before.X && at.Y == before.Y;
+        }, 3000)) << "before:\n" << screen << "after:\n" << Term.ScreenText();
+        Term.WaitQuiet(100, 2000);
+        EXPECT_EQ(middle(), screen) << "drawn as it was";
+        Term.SendKey(TKey::Esc);
+        ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains(" " + c.Title + " "); }, 3000))
+            << Term.ScreenText();
+        Term.WaitQuiet(150, 2000);   // the Esc told from an Alt prefix
+    }
+}
+
+// At 40x12 the clock and the memory figure have no room beside the menu
+// titles and the status items and are not drawn over them; at 80x25 they
+// are back.
+TEST_F(ShellRun, IndicatorsLeaveTheTitlesAndItemsWholeOnANarrowScreen) {
+    Start();
+    Term.Resize(40, 12);
+    ASSERT_TRUE(Term.WaitForText("F9 Next Chap", 3000)) << Term.ScreenText();
+    Term.Pump(1200);   // a clock update or two
+    Term.WaitQuiet(100, 2000);
+    EXPECT_EQ(Term.Row(0), "  File  Window  Print  Utilities        ") << Term.ScreenText();
+    EXPECT_EQ(Term.Row(11), " F1 Help  F8 Prev Chap  F9 Next Chap    ") << Term.ScreenText();
+    Term.Resize(80, 25);
+    ASSERT_TRUE(Term.WaitFor([&] { return Term.Row(0).size() >= 80 && Term.Row(0)[73] == ':'; }, 3000))
+        << Term.ScreenText();
+    EXPECT_NE(Term.Row(24).substr(70, 9).find_first_of("0123456789"), std::string::npos) << Term.ScreenText();
+}
+
+// QUICK (any case, or --quick) opens the book at once at its bookmark:
+// neither the title picture (its page text is "≡") nor the notice is sent.
+// Without it both are still shown.
+TEST_F(ShellRun, QuickOpensTheBookAtOnceAtItsBookmark) {
+    for (const char* word : {"QUICK", "quick", "--quick"}) {
+        SCOPED_TRACE(word);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {word}, {}, Dir.string())) << t.Error();
+        ASSERT_TRUE(t.WaitForText("Title page of the test book", 3000)) << t.ScreenText();
+        EXPECT_EQ(t.Output().find("CopyRight Notice"), std::string::npos);
+        EXPECT_EQ(t.Output().find("\u2261"), std::string::npos);
+        if (std::string(word) == "--quick") {
+            t.Send(Key::F(9));
+            ASSERT_TRUE(t.WaitForScreen("Chapter one", 3000)) << t.ScreenText();
+            t.Send(Key::F(2));   // the bookmark for the next start
+            t.WaitQuiet(200, 2000);
+        }
+        t.Send(Key::Alt('x'));
+        EXPECT_TRUE(t.WaitExit(3000).Ok());
+    }
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start(READER_PATH, {"Quick"}, {}, Dir.string())) << t.Error();
+    ASSERT_TRUE(t.WaitForScreen("Chapter one", 3000)) << "the bookmark restored\n" << t.ScreenText();
+    EXPECT_EQ(t.Output().find("CopyRight Notice"), std::string::npos);
+    t.Send(Key::Alt('x'));
+    EXPECT_TRUE(t.WaitExit(3000).Ok());
+    // Without it: the title picture, then the notice.
+    ASSERT_TRUE(Term.Start(READER_PATH, {}, {}, Dir.string())) << Term.Error();
+    ASSERT_TRUE(Term.WaitForText("\u2261", 3000)) << Term.ScreenText();
+    ASSERT_TRUE(Term.WaitForText("CopyRight Notice", 10000)) << Term.ScreenText();
+    Term.SendKey(TKey::Enter);
+    ASSERT_TRUE(Term.WaitForScreen("Chapter one", 5000)) << Term.ScreenText();
+    Term.Send(Key::Alt('x'));
+    EXPECT_TRUE(Term.WaitExit(3000).Ok());
+}
+
 // Keys typed during the title picture's wait are kept: Enter closes the
 // notice as soon as it opens and F9 then moves to chapter 1.
 TEST_F(ShellRun, KeysTypedDuringTheTitleAreActedOnAfterwards) {
@@ -300,8 +393,10 @@ TEST_F(ShellRun, ChapterKeysAndExitAreIgnoredInsideADialog) {
     EXPECT_TRUE(Term.ScreenContains("Select Chapter"));
     EXPECT_FALSE(Term.ScreenContains("GLIMWORT.001"));
     EXPECT_FALSE(Term.ScreenContains("You Can Not"));
-    Term.SendKey(TKey::Esc);   // closes it and moves to the number shown, 1
-    ASSERT_TRUE(Term.WaitForText("GLIMWORT.001", 3000)) << Term.ScreenText();
+    Term.SendKey(TKey::Esc);   // closes it and moves nowhere
+    ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Select Chapter"); }, 3000)) << Term.ScreenText();
+    EXPECT_FALSE(Term.ScreenContains("GLIMWORT.001"));
+    Term.WaitQuiet(150, 2000);   // the Esc told from an Alt prefix
     Term.Send(Key::Alt('x'));
     EXPECT_TRUE(Term.WaitExit(3000).Ok());
 }

@@ -66,7 +66,7 @@ TEST_F(UtilitiesRun, ATypedDirectoryThatDoesNotExistIsRefused) {
 
 namespace {
 
-const char shellMessage[] = "Type EXIT to return to The Quirestack Reader...";
+const char shellMessage[] = "Type exit to return to The Quirestack Reader...";
 
 // The shell of these runs: the system's sh with a prompt of its own.
 const std::vector<std::string> shellEnv = {"COMSPEC=/bin/sh", "PS1=sh$ ", "ENV"};

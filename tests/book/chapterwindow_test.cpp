@@ -51,6 +51,30 @@ TEST_F(ChapterWindowTest, FillsTheDesktopWithBareTitleNoCloseIconNoShadow) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.001"}));
 }
 
+// The bottom frame row (23) shows the place left of the resize corner, in
+// the frame's colour; a zoomed-out, passive window shows it too.
+TEST_F(ChapterWindowTest, TheFrameShowsThePlaceInTheChapter) {
+    struct TCase {
+        int Lines, Top;
+        const char* Place;
+    } cases[] = {
+        {2000, 0, " Top "}, {2000, 40, " 41/2000 "}, {2000, 1978, " 1979/2000 "}, {2000, 1979, " End "},
+        {10, 0, " Top "}, {0, 0, " Top "}, {22, 1, " End "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Lines) + " lines, top " + std::to_string(c.Top));
+        WriteNumbered("GLIMWORT.001", c.Lines);
+        OpenChapterWindow("GLIMWORT.001");
+        ASSERT_NE(ChapterWindow, nullptr);
+        Viewer()->ScrollTo(0, c.Top);
+        const int width = static_cast<int>(std::string(c.Place).size());
+        EXPECT_EQ(ScreenAt(78 - width, 23, width + 2), std::string(c.Place) + "\xC4\xD9");
+        EXPECT_EQ(pc::CellAt(78 - width, 23).Attr, pc::CellAt(10, 23).Attr) << "the frame's colour";
+        EXPECT_EQ(ScreenAt(0, 23, 4), "\xC8\xCD\xCD\xCD");
+        CloseChapterWindow();
+    }
+}
+
 TEST_F(ChapterWindowTest, BytesAreDrawnAsTheyStandInTheTextColour) {
     const std::string line("\t\x01\x00\xB3\xDA~x\x1B", 8);
     Write("GLIMWORT.001", line + "\r\nsecond\r\n");

@@ -21,7 +21,8 @@ protected:
         OpenBook();
     }
     // "N" next, "P" previous, "S<text>" select typing text then Enter,
-    // "E<text>" the same closed with Esc (no text: the field as it stands).
+    // "E<text>" the same closed with Esc (no text: the field as it stands),
+    // "K" select with Enter on the field as it stands.
     // box: a message box is expected, and closed with Enter.
     void Run(const std::string& step, bool box = false) {
         char kind = step[0];
@@ -31,10 +32,11 @@ protected:
             Type(text);
             Key(kind == 'S' ? kbEnter : kbEsc);
         }
+        if (kind == 'K') Key(kbEnter);
         if (box) Key(kbEnter);
         if (kind == 'N') NextChapter();
         if (kind == 'P') PrevChapter();
-        if (kind == 'S' || kind == 'E') SelectChapter();
+        if (kind == 'S' || kind == 'E' || kind == 'K') SelectChapter();
     }
 };
 
@@ -68,8 +70,9 @@ const TMoveCase MoveCases[] = {
     {"select 7 and a blank gives 0", {"S7 "}, {C0, C0}, 0},
     {"select a blank and 3 gives 3", {"S 3"}, {"GLIMWORT.003", C0}, 3},
     {"select $1F gives 31", {"S$1F"}, {C0}, 0, "Chapter 31 could not be Found."},
-    {"select closed with Esc still moves", {"E3"}, {"GLIMWORT.003", C0}, 3},
-    {"the dialog keeps the last number", {"S3", "E"}, {"GLIMWORT.003", C0}, 3},
+    {"select closed with Esc does not move", {"E3"}, {C0}, 0},
+    {"Esc on chapter 3 keeps its window", {"S3", "E5"}, {"GLIMWORT.003", C0}, 3},
+    {"the kept number moves with Enter", {"E3", "K"}, {"GLIMWORT.003", C0}, 3},
 };
 
 TEST_F(Moves, WindowsKeptOrDestroyedByEachMove) {
@@ -91,6 +94,16 @@ TEST_F(Moves, WindowsKeptOrDestroyedByEachMove) {
         }
         EXPECT_EQ(static_cast<TView*>(ChapterWindow), DeskTop->First()) << "ChapterWindow names the front window";
     }
+}
+
+TEST_F(Moves, EscLeavesTheWindowAndItsPlace) {
+    Run("S2");
+    TView* shown = ChapterWindow;
+    Key(kbEsc);
+    SelectChapter();
+    EXPECT_EQ(static_cast<TView*>(ChapterWindow), shown) << "not rebuilt";
+    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(PreviousChapter, 0) << "as it was";
 }
 
 TEST_F(Moves, FailedMoveKeepsTheMissingName) {
@@ -131,7 +144,7 @@ TEST_F(Moves, SelectDialogStandsWhereItIsPlacedAndStartsFromTheLastInput) {
     EXPECT_GE(at % width, 41u);
     EXPECT_LE(at % width, 42u);
     EXPECT_EQ(ChapterInput.View(), "1");
-    EXPECT_EQ(CurrentChapter, 1);
+    EXPECT_EQ(CurrentChapter, 0);   // Esc: no move
 }
 
 TEST_F(Moves, SelectDialogRefusedForLowMemoryGivesTheCurrentChapter) {

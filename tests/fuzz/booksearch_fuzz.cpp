@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "book/booksearch.h"
 #include "book/patchblock.h"
-#include "book/textsearch.h"
+#include "book/search/booksearch.h"
+#include "platform/text/casefold.h"
 #include "platform/dcl/dcl.h"
 #include "tests/fuzz/plainlines.h"
 #include "tests/harness/scratch_dir.h"

@@ -17,7 +17,7 @@ TEST_F(HelpFileTest, ReaderHelpCoversEveryContextFromItsIndex) {
     auto file = Open(Compile(source.str()));
     const uint16_t indexTopic = 99;
     std::set<uint16_t> inUse = {0, indexTopic};
-    for (uint16_t c : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) inUse.insert(c);
+    for (uint16_t c : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 98}) inUse.insert(c);
 
     std::set<uint16_t> fromIndex;
     auto index = file->GetTopic(indexTopic);
@@ -39,6 +39,15 @@ TEST_F(HelpFileTest, ReaderHelpCoversEveryContextFromItsIndex) {
         // Every line fits the help window's 48 columns.
         topic->SetWidth(48);
         EXPECT_LE(topic->LongestLine(), 48);
+        // The index's entries are the topics' headings.
+        if (c == indexTopic) {
+            for (const THelpCrossRef& r : index->CrossRefs()) {
+                const std::string entry = index->Text().substr(r.Offset - 1, r.Length);
+                auto target = file->GetTopic(r.Ref);
+                target->SetWidth(48);
+                EXPECT_EQ(std::string(target->GetLine(0)).find(entry), 0u) << entry;
+            }
+        }
     }
 }
 

@@ -29,7 +29,8 @@ TEST(Resize, ApplicationDesktopAndWindowsFollowTheScreen) {
     t.Driver.PushKey('x');
     t.Pump();
     EXPECT_EQ(full->GetBounds(), TRect(0, 0, 100, 38));
-    EXPECT_EQ(small->GetBounds(), TRect(32, 3, 60, 13));
+    // Back at its own place, now that there is room.
+    EXPECT_EQ(small->GetBounds(), TRect(50, 10, 78, 20));
     EXPECT_EQ(ScreenText(0, 1, 1), "\xDA");   // the full window, passive behind the small one
 }
 
@@ -51,10 +52,10 @@ TEST(Resize, TinyScreenAndBackDoesNotBreak) {
     EXPECT_EQ(full->GetBounds(), DeskTop->GetExtent());
     EXPECT_EQ(DeskTop->GetBounds(), TRect(0, 1, 80, 24));
     // The other window was pushed into the corner, held at its least size
-    // while the screen was tiny, and has its own size back.
-    EXPECT_EQ(w->GetBounds(), TRect(0, 0, 35, 10));
-    EXPECT_EQ(CharAt(0, 1), '\xC9');
-    EXPECT_EQ(CharAt(34, 1), '\xBB');
+    // while the screen was tiny, and has its own size and place back.
+    EXPECT_EQ(w->GetBounds(), TRect(5, 5, 40, 15));
+    EXPECT_EQ(CharAt(5, 6), '\xC9');
+    EXPECT_EQ(CharAt(39, 6), '\xBB');
     EXPECT_EQ(CharAt(79, 1), '\xBF');   // the full window, passive behind it
     EXPECT_EQ(CharAt(79, 23), '\xD9');
 }
@@ -82,9 +83,43 @@ TEST(Resize, DialogsKeepTheirLayoutAndShrunkWindowsGrowBack) {
     t.Driver.PushResize(80, 25);
     t.Driver.PushKey('x');
     t.Pump();
-    EXPECT_EQ(box->GetBounds(), TRect(0, 0, 40, 9));
+    EXPECT_EQ(box->GetBounds(), TRect(20, 7, 60, 16)) << "its own place again";
     EXPECT_EQ(moved->GetBounds(), TRect(0, 0, 20, 6));
-    EXPECT_EQ(CharAt(39, 9), '\xBC') << "the dialog's frame whole again";
+    EXPECT_EQ(CharAt(59, 16), '\xBC') << "the dialog's frame whole again";
+}
+
+// A centred dialog is centred in every size; a dialog the user moved
+// after a change keeps the place the user gave it.
+TEST(Resize, CentredDialogsAreCentredAgainAndMovedOnesStay) {
+    TTestApp t;
+    auto* centred = new TDialog(TRect(0, 0, 36, 7), "Centred");
+    centred->Options |= ofCentered;
+    auto* placed = new TDialog(TRect(40, 14, 76, 21), "Placed");
+    DeskTop->Insert(placed);
+    DeskTop->Insert(centred);
+    EXPECT_EQ(centred->GetBounds(), TRect(22, 8, 58, 15));
+    struct { int Width, Height; TRect Centred, Placed; } steps[] = {
+        {40, 12, TRect(2, 1, 38, 8), TRect(4, 3, 40, 10)},
+        {30, 6, TRect(0, 0, 36, 7), TRect(0, 0, 36, 7)},
+        {80, 25, TRect(22, 8, 58, 15), TRect(40, 14, 76, 21)},
+        {120, 40, TRect(42, 15, 78, 22), TRect(40, 14, 76, 21)},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::to_string(s.Width) + "x" + std::to_string(s.Height));
+        t.Driver.PushResize(s.Width, s.Height);
+        t.Driver.PushKey('x');
+        t.Pump();
+        EXPECT_EQ(centred->GetBounds(), s.Centred);
+        EXPECT_EQ(placed->GetBounds(), s.Placed);
+    }
+    t.Driver.PushResize(40, 12);
+    t.Driver.PushKey('x');
+    t.Pump();
+    placed->MoveTo(1, 1);   // the user's own place
+    t.Driver.PushResize(80, 25);
+    t.Driver.PushKey('x');
+    t.Pump();
+    EXPECT_EQ(placed->GetBounds(), TRect(1, 1, 37, 8));
 }
 
 }  // namespace

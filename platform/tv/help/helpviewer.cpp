@@ -10,8 +10,8 @@ THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBa
     Options |= ofSelectable;
     GrowMode = gfGrowHiX | gfGrowHiY;
     Topic = HFile->GetTopic(context);
-    Select(Topic->CrossRefs().empty() ? -1 : 0);
     Layout();
+    SelectFirst();
 }
 
 THelpViewer::~THelpViewer() { delete HFile; }
@@ -75,12 +75,16 @@ void THelpViewer::Select(int ref) {
     if (d != Delta) ScrollTo(d.X, d.Y);
 }
 
+// A topic opens at its heading: its first reference is selected for Enter
+// but not scrolled to, or the heading and first paragraph would go unseen.
+void THelpViewer::SelectFirst() { Selected = Topic->CrossRefs().empty() ? -1 : 0; }
+
 void THelpViewer::SwitchToTopic(uint16_t context) {
     Context = context;
     Topic = HFile->GetTopic(context);
     Delta = {0, 0};
     Layout();
-    Select(Topic->CrossRefs().empty() ? -1 : 0);
+    SelectFirst();
     DrawView();
 }
 

@@ -5,7 +5,9 @@
 // and Shift-Tab select the next and the previous reference (round the
 // topic), Enter or a double click follows the selected one, a click selects
 // the one under the pointer, and Alt-F1 goes back to the topic followed
-// from (within this viewer only). The scroll bars, their keys and the wheel
+// from (within this viewer only), at the place it was left. A topic opened
+// afresh shows from its first line, its first reference selected where it
+// stands. The scroll bars, their keys and the wheel
 // scroll. The viewer owns its help file.
 #pragma once
 #include <cstdint>
@@ -47,6 +49,7 @@ private:
     std::vector<TVisit> History;
     void Layout();
     void Select(int ref);
+    void SelectFirst();
     void Follow();
     void GoBack();
 };

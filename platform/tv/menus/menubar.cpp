@@ -17,6 +17,13 @@ TRect TMenuBar::GetItemRect(const TMenuItem* item) const {
     return TRect();
 }
 
+int TMenuBar::ItemsEnd() const {
+    int x = 1;
+    for (TMenuItem* p = Menu ? Menu->Items : nullptr; p; p = p->Next)
+        if (!p->IsLine()) x += CStrLen(p->Name) + 2;
+    return x;
+}
+
 void TMenuBar::Draw() {
     TDrawBuffer b;
     b.MoveChar(0, ' ', GetColor(0x0301) & 0xFF, Size.X);

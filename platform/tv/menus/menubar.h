@@ -14,6 +14,9 @@ public:
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     TRect GetItemRect(const TMenuItem* item) const override;
+    // The column after the last entry's title: what a view beside the
+    // titles must leave free.
+    int ItemsEnd() const;
     bool Horizontal() const override { return true; }
 
 private:

@@ -69,6 +69,17 @@ TStatusItem* TStatusLine::ItemAt(TPoint local) {
     return nullptr;
 }
 
+int TStatusLine::ItemsEnd(int width) const {
+    int x = 0;
+    for (TStatusItem* p = Items; p; p = p->Next) {
+        if (p->Text.empty()) continue;
+        const int w = CStrLen(p->Text) + 2;
+        if (x + w > width) break;
+        x += w;
+    }
+    return x;
+}
+
 void TStatusLine::DrawSelect(TStatusItem* selected) {
     TDrawBuffer b;
     uint16_t cNormal = GetColor(0x0301), cSelect = GetColor(0x0604);

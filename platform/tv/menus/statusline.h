@@ -48,6 +48,9 @@ public:
     void HandleEvent(TEvent& event) override;
     TPalette& GetPalette() const override;
     virtual std::string Hint(uint16_t helpCtx);
+    // The column after the last item shown on a row width columns wide
+    // (the items that fit it).
+    int ItemsEnd(int width) const;
     // Takes the help context of the top view and redraws when it changed.
     void Update();
 

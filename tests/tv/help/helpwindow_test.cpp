@@ -18,6 +18,13 @@ std::string LongTopic() {
     return s;
 }
 
+// A topic whose references stand below its first screen.
+std::string DeepTopic() {
+    std::string s = ".topic Deep=4\nDeep heading\n\n";
+    for (int i = 1; i <= 30; ++i) s += " deep " + std::to_string(i) + "\n";
+    return s + "\nOn to {Long} or {Start}.\n";
+}
+
 const std::string source =
     ".topic Start=0\n"
     "Welcome to help. See {Printing} or {the index:Index} for more.\n\n"
@@ -25,7 +32,7 @@ const std::string source =
     ".topic Printing=5\n"
     "Printing text. Back to {Start}.\n"
     ".topic Index=9\n"
-    " {Start}\n {Printing}\n" + LongTopic();
+    " {Start}\n {Printing}\n" + LongTopic() + DeepTopic();
 
 class HelpWindowTest : public WidgetTest, public THelpDir {
 protected:
@@ -107,6 +114,35 @@ TEST_F(HelpWindowTest, TabShiftTabEnterAndAltF1) {
     EXPECT_EQ(ViewerLine(w, 0).substr(0, 16), "Welcome to help.");
     EXPECT_EQ(v->Selected, 1);
     EXPECT_EQ(v->HistoryDepth(), 0u);
+}
+
+TEST_F(HelpWindowTest, ATopicOpensAtItsHeadingAndBackReturnsToThePlaceLeft) {
+    THelpWindow* w = Show(4);
+    THelpViewer* v = w->Viewer;
+    // Opened directly: the heading on the first row, the first reference
+    // selected where it stands, below the view.
+    EXPECT_EQ(v->Delta.Y, 0);
+    EXPECT_EQ(v->Selected, 0);
+    EXPECT_EQ(ViewerLine(w, 0).substr(0, 12), "Deep heading");
+    Key(kbEnter);   // Long, at its top
+    Pump();
+    EXPECT_EQ(ViewerLine(w, 0).substr(0, 7), " line 1");
+    Key(kbAltF1);   // back where it was left: at the top
+    Pump();
+    EXPECT_EQ(v->Delta.Y, 0);
+    EXPECT_EQ(v->Selected, 0);
+    Key(kbTab);     // Start: scrolled into view now
+    Pump();
+    const int left = v->Delta.Y;
+    EXPECT_GT(left, 0);
+    Key(kbEnter);   // a topic followed to opens at its heading too
+    Pump();
+    EXPECT_EQ(v->Delta.Y, 0);
+    EXPECT_EQ(ViewerLine(w, 0).substr(0, 16), "Welcome to help.");
+    Key(kbAltF1);
+    Pump();
+    EXPECT_EQ(v->Delta.Y, left);
+    EXPECT_EQ(v->Selected, 1);
 }
 
 TEST_F(HelpWindowTest, AClickSelectsADoubleClickFollows) {

@@ -1,11 +1,11 @@
-#include "book/find.h"
+#include "book/find/find.h"
 
 #include <memory>
 #include <string>
 
-#include "book/booksearch.h"
 #include "book/chapterviewer.h"
-#include "book/textsearch.h"
+#include "book/find/findinbook.h"
+#include "book/search/textsearch.h"
 #include "platform/tv/system/event.h"
 #include "platform/tv/controls/button.h"
 #include "platform/tv/controls/checkboxes.h"
@@ -92,18 +92,25 @@ void FindInChapter(TChapterViewer& viewer, bool backward) {
     viewer.ShowHit(hit.Line, hit.Col, FindData.Text.Length());
 }
 
-bool FindKey(TChapterViewer& viewer, uint16_t keyCode, uint8_t charCode) {
-    if (charCode == '/' || keyCode == GetCtrlCode('F')) {
-        if (!FindDialog()) return true;
-        if (FindData.Options & foWholeBook) return FindInBook(), true;
-        viewer.HitLine = -1;   // a new search starts below the top line
-        FindInChapter(viewer, false);
-    } else if (charCode == 'n' || keyCode == GetCtrlCode('L')) {
-        FindInChapter(viewer, false);
-    } else if (charCode == 'N') {
-        FindInChapter(viewer, true);
-    } else {
-        return false;
-    }
-    return true;
+namespace {
+
+void FindCommand(TChapterViewer& viewer) {
+    if (!FindDialog()) return;
+    if (FindData.Options & foWholeBook) return FindInBook();
+    viewer.HitLine = -1;   // a new search starts below the top line
+    FindInChapter(viewer, false);
 }
+void FindNext(TChapterViewer& viewer) { FindInChapter(viewer, false); }
+void FindPrevious(TChapterViewer& viewer) { FindInChapter(viewer, true); }
+
+const TViewerKey FindKeys[] = {
+    {0, '/', FindCommand},
+    {GetCtrlCode('F'), 0, FindCommand},
+    {0, 'n', FindNext},
+    {GetCtrlCode('L'), 0, FindNext},
+    {0, 'N', FindPrevious},
+};
+
+}  // namespace
+
+void PlugFindKeys() { PlugViewerKeys(FindKeys); }

@@ -7,13 +7,21 @@
 // chapter, after every hit and before every block of a long chapter, and
 // stops when the report says so.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
-#include "book/foundlist.h"
+#include <string>
 
 constexpr int MaxListedHits = 1000;
+
+struct TBookHit {
+    int16_t Chapter = 0;
+    int Line = 0;          // from 0
+    std::size_t Col = 0;   // where the match starts in the line
+    std::string Text;      // the whole line
+};
 
 struct TBookSearch {
     std::vector<TBookHit> Hits;
@@ -27,8 +35,3 @@ using TSearchProgress = std::function<bool(const TBookSearch&)>;
 
 TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgress& progress);
 
-// The command: searches with a notice that shows the chapter under way and
-// the hits so far (Esc stops it, keeping them), lists the hits in "Found in
-// the book", and opens the chosen one as a chapter move does, its line at
-// the top with the text marked.
-void FindInBook();

@@ -1,25 +1,21 @@
 #include <gtest/gtest.h>
-#include <cctype>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include "book/bookglobals.h"
-#include "book/chapterviewer.h"
-#include "book/chapterwindow.h"
-#include "book/booksearch.h"
-#include "book/textlines.h"
-#include "book/patchblock.h"
-#include "platform/dcl/dcl.h"
-#include "book/find.h"
-#include "book/foundlist.h"
-#include "platform/tv/scrollbar.h"
-#include "book/textsearch.h"
-#include "platform/pc/video.h"
-#include "platform/tv/system/event.h"
-#include "tests/book/bookfixture.h"
-#include "tests/tv/rows.h"
+#include <vector>
 
+#include "book/patchblock.h"
+#include "book/search/booksearch.h"
+#include "book/search/textsearch.h"
+#include "book/textlines.h"
+#include "platform/dcl/dcl.h"
+#include "platform/dos/dos.h"
+#include "platform/text/casefold.h"
+#include "tests/harness/scratch_dir.h"
+
+namespace fs = std::filesystem;
 namespace {
 
 constexpr auto npos = std::string_view::npos;
@@ -112,138 +108,29 @@ TEST(TextSearch, SameAsComparingEveryPlace) {
     EXPECT_GT(checked, 50000u);
 }
 
-class ChapterFindTest : public BookTest {
+class BookSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BookTest::SetUp();
-        std::string text;
-        for (int i = 0; i < 100; ++i) {
-            std::string line = "line " + std::to_string(i);
-            if (i == 40 || i == 60) line += " the Glimwort bed";
-            if (i == 60) line += ", glimwort again";
-            if (i == 5) line += " GLIMWORT seeds";
-            text += line + "\r\n";
-        }
-        Write("GLIMWORT.001", text);
-        OpenChapterWindow("GLIMWORT.001");
-        ASSERT_NE(ChapterWindow, nullptr);
-        FindData = TFindData{};
-    }
-    TChapterViewer& Viewer() { return *ChapterWindow->Viewer; }
-    void Press(uint16_t key) {
-        TEvent e = MakeKeyEvent(key);
-        ChapterWindow->HandleEvent(e);
-        EXPECT_EQ(e.What, evNothing);
-    }
-};
-
-TEST_F(ChapterFindTest, SlashFindsBelowTheTopLineAndMarksTheText) {
-    Type("glimwort");
-    Key(kbEnter);
-    Press('/');
-    EXPECT_EQ(Viewer().Delta.Y, 5);
-    EXPECT_EQ(Viewer().HitLine, 5);
-    // Row of line 5 is the text's top row; "GLIMWORT" stands at column 7 of it.
-    EXPECT_EQ(ScreenAt(1, 2, 22), "line 5 GLIMWORT seeds ");
-    const uint8_t normal = static_cast<uint8_t>(Viewer().GetColor(1));
-    const uint8_t selected = static_cast<uint8_t>(Viewer().GetColor(2));
-    ASSERT_NE(normal, selected);
-    for (int x = 0; x < 22; ++x)
-        EXPECT_EQ(pc::CellAt(1 + x, 2).Attr, x >= 7 && x < 15 ? selected : normal) << x;
-}
-
-TEST_F(ChapterFindTest, NextAndPreviousWalkTheHitsAndWrapWithANote) {
-    FindData.Text = "glimwort";
-    struct Step {
-        uint16_t key;
-        int line;
-        std::size_t col;
-        const char* note;   // a box that must have shown, or ""
-    };
-    const Step steps[] = {
-        {'n', 5, 7, ""},  {'n', 40, 12, ""}, {'n', 60, 12, ""}, {GetCtrlCode('L'), 60, 26, ""},
-        {'n', 5, 7, "Search wrapped to the start of the"},
-        {'N', 60, 26, "Search wrapped to the end of the"}, {'N', 60, 12, ""}, {'N', 40, 12, ""},
-    };
-    for (const Step& s : steps) {
-        Driver.Shots.clear();
-        Key(kbEnter);   // closes a note, if one comes
-        Press(s.key);
-        EXPECT_EQ(Viewer().HitLine, s.line) << s.key;
-        EXPECT_EQ(Viewer().HitCol, s.col) << s.key;
-        EXPECT_TRUE(Viewer().HitLine >= Viewer().Delta.Y && Viewer().HitLine < Viewer().Delta.Y + 21);
-        if (*s.note) EXPECT_TRUE(Showed(s.note)) << s.note;
-        else EXPECT_TRUE(Driver.Shots.empty()) << "no box for line " << s.line;
-    }
-}
-
-TEST_F(ChapterFindTest, MatchCaseAndAMissingTextLeaveTheViewWhereItWas) {
-    FindData.Text = "GLIMWORT";
-    FindData.Options = foMatchCase;
-    Press('n');
-    EXPECT_EQ(Viewer().HitLine, 5);
-    FindData.Text = "no such words";
-    Key(kbEnter);
-    Press('n');
-    EXPECT_TRUE(Showed("\"no such words\" was not found in")) << Driver.Shots.back();
-    EXPECT_TRUE(Showed("GLIMWORT.001.")) << Driver.Shots.back();
-    EXPECT_EQ(Viewer().Delta.Y, 5);
-    // Nothing to look for: no box, no move.
-    FindData.Text = "";
-    Driver.Shots.clear();
-    Press('N');
-    EXPECT_TRUE(Driver.Shots.empty());
-    EXPECT_EQ(Viewer().Delta.Y, 5);
-}
-
-TEST_F(ChapterFindTest, TheDialogAsItStands) {
-    Key(kbEsc);
-    Press('/');
-    ASSERT_FALSE(Driver.Shots.empty());
-    // The screen as it stood while the dialog waited, rows 7 to 15, columns 14 to 65.
-    std::string rows;
-    std::istringstream shot(Driver.Shots.front());
-    std::string line;
-    for (int y = 0; std::getline(shot, line); ++y) {
-        if (y < 7 || y > 15) continue;
-        for (int x = 14; x < 66; ++x) AppendUtf8(rows, Cp437ToUnicode(static_cast<uint8_t>(line[x])));
-        rows += '\n';
-    }
-    EXPECT_EQ(rows,
-              "╔═[■]══════════════════ Find ══════════════════════╗\n"
-              "║                                                  ║\n"
-              "║  Text to find                                    ║\n"
-              "║                                             ▐↓▌  ║\n"
-              "║                                                  ║\n"
-              "║   [ ] Match case                                 ║\n"
-              "║   [ ] Whole book                                 ║\n"
-              "║                                                  ║\n"
-              "║                OK    ▄    Cancel  ▄              ║\n");
-}
-
-TEST_F(ChapterFindTest, CancelSearchesNothing) {
-    Type("line 9");
-    Key(kbEsc);
-    Press(GetCtrlCode('F'));
-    EXPECT_EQ(Viewer().Delta.Y, 0);
-    EXPECT_EQ(Viewer().HitLine, -1);
-}
-
-}  // namespace
-
-namespace {
-
-class BookFindTest : public BookTest {
-protected:
-    void SetUp() override {
-        BookTest::SetUp();
+        Dir = MakeScratchDir("book-search-test-");
+        ASSERT_FALSE(Dir.empty());
+        OldDir = fs::current_path();
+        ASSERT_EQ(dos::ChDir(Dir.string()), 0);
+        CompressedChapters = 0;
         Write("GLIMWORT.000", "Title\r\nthe heron book\r\n");
         Write("GLIMWORT.001", "nothing here\r\n");
         Write("GLIMWORT.002", "one\r\ntwo\r\nHERON at dawn, heron at dusk\r\n");
         Write("GLIMWORT.003", "a grey Heron\r\n");
         Write("GLIMWORT.004", "none\r\n");
         Write("GLIMWORT.006", "heron past the gap\r\n");   // after the first missing number
-        FindData = TFindData{};
+    }
+    void TearDown() override {
+        CompressedChapters = 0;
+        dos::ChDir(OldDir.string());
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
     }
     static std::vector<std::string> Places(const TBookSearch& s) {
         std::vector<std::string> v;
@@ -252,9 +139,11 @@ protected:
         return v;
     }
     static bool Always(const TBookSearch&) { return true; }
+
+    fs::path Dir, OldDir;
 };
 
-TEST_F(BookFindTest, EveryChapterUpToTheFirstMissingOneInOrder) {
+TEST_F(BookSearchTest, EveryChapterUpToTheFirstMissingOneInOrder) {
     TBookSearch s = SearchBook("heron", false, Always);
     EXPECT_EQ(Places(s), (std::vector<std::string>{"0:1:4", "2:2:0", "3:0:7"}));
     EXPECT_EQ(s.Hits[1].Text, "HERON at dawn, heron at dusk");
@@ -265,7 +154,7 @@ TEST_F(BookFindTest, EveryChapterUpToTheFirstMissingOneInOrder) {
     EXPECT_TRUE(SearchBook("", false, Always).Hits.empty());
 }
 
-TEST_F(BookFindTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
+TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
     const std::vector<std::string> plain = Places(SearchBook("heron", false, Always));
     for (const char* name : {"GLIMWORT.000", "GLIMWORT.001", "GLIMWORT.002", "GLIMWORT.003", "GLIMWORT.004"}) {
         std::ifstream in(Dir / name, std::ios::binary);
@@ -288,7 +177,7 @@ TEST_F(BookFindTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
 // the text among them, every kind of line end, lines past 255 characters
 // and a Ctrl-Z, searched plain and compressed, against each line of the
 // text rules searched on its own.
-TEST_F(BookFindTest, SameHitsAsLineByLineWhateverTheBlocks) {
+TEST_F(BookSearchTest, SameHitsAsLineByLineWhateverTheBlocks) {
     const char* const words[] = {"heron", "HERON", "reed", "marsh", "he", "ron", "  ", "\t", "her"};
     const char* const ends[] = {"\r\n", "\r", "\n", "\r\n\r\n", ""};
     unsigned state = 7;
@@ -339,7 +228,7 @@ TEST_F(BookFindTest, SameHitsAsLineByLineWhateverTheBlocks) {
     }
 }
 
-TEST_F(BookFindTest, ListsAThousandHitsAndCountsTheRest) {
+TEST_F(BookSearchTest, ListsAThousandHitsAndCountsTheRest) {
     std::string text;
     for (int i = 0; i < 1500; ++i) text += "heron " + std::to_string(i) + "\r\n";
     Write("GLIMWORT.001", text);
@@ -348,50 +237,12 @@ TEST_F(BookFindTest, ListsAThousandHitsAndCountsTheRest) {
     EXPECT_EQ(s.More, 1 + 1500 + 1 + 1 - 1000);
     EXPECT_EQ(s.Hits.back().Chapter, 1);
     EXPECT_EQ(s.Hits.back().Line, 998);
-    TScrollBar bar(TRect(0, 0, 1, 10));
-    TFoundList list(TRect(0, 0, 40, 10), &bar, s.Hits, s.More);
-    EXPECT_EQ(list.Range, 1001);
-    EXPECT_EQ(list.GetText(0, 40), "Chapter 0, line 2: the heron book");
-    EXPECT_EQ(list.GetText(1000, 40), "503 more hits not listed");
-    list.FocusItem(1000);
-    EXPECT_EQ(list.FocusedHit(), nullptr);
 }
 
-TEST_F(BookFindTest, ARowShowsTheMatchEvenFarIntoALongLine) {
-    std::vector<TBookHit> hits{{7, 41, 200, std::string(200, '.') + "heron" + std::string(50, '.')}};
-    TScrollBar bar(TRect(0, 0, 1, 10));
-    TFoundList list(TRect(0, 0, 40, 10), &bar, hits, 0);
-    const std::string row = list.GetText(0, 40);
-    EXPECT_EQ(row.size(), 40u);
-    EXPECT_EQ(row.rfind("Chapter 7, line 42: ", 0), 0u);
-    EXPECT_NE(row.find("heron"), std::string::npos) << row;
-}
-
-TEST_F(BookFindTest, TheProgressReportCanStopTheSearchKeepingTheHitsSoFar) {
+TEST_F(BookSearchTest, TheProgressReportCanStopTheSearchKeepingTheHitsSoFar) {
     TBookSearch s = SearchBook("heron", false, [](const TBookSearch& s) { return s.Hits.size() < 2; });
     EXPECT_TRUE(s.Stopped);
     EXPECT_EQ(Places(s), (std::vector<std::string>{"0:1:4", "2:2:0"}));
-}
-
-TEST_F(BookFindTest, TheChosenHitOpensItsChapterAtItsLine) {
-    OpenChapterWindow("GLIMWORT.000");
-    ASSERT_NE(ChapterWindow, nullptr);
-    Type("heron");
-    Key(kbTab);      // to the check boxes
-    Key(kbDown);     // "Whole book"
-    Key(' ');
-    Key(kbEnter);    // ends the Find dialog
-    Key(kbDown);     // the second hit in "Found in the book"
-    Key(kbEnter);
-    TEvent e = MakeKeyEvent('/');
-    ChapterWindow->HandleEvent(e);
-    EXPECT_EQ(CurrentChapter, 2);
-    EXPECT_EQ(PreviousChapter, 0);
-    ASSERT_NE(ChapterWindow, nullptr);
-    EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
-    EXPECT_EQ(ChapterWindow->Viewer->HitLine, 2);
-    EXPECT_EQ(ChapterWindow->Viewer->HitCol, 0u);
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.002", "GLIMWORT.000"}));
 }
 
 }  // namespace

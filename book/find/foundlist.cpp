@@ -1,4 +1,4 @@
-#include "book/foundlist.h"
+#include "book/find/foundlist.h"
 
 #include <algorithm>
 #include "book/numbers.h"

@@ -5,8 +5,9 @@
 // (or Ctrl-L) finds the next, "N" the previous, with the same text and
 // options. Not found: a box names the text and the chapter, and nothing
 // moves. An empty text searches nothing. With "Whole book" ticked the
-// search runs through every chapter (book/booksearch.h). The texts looked
-// for are kept in the dialog's history list.
+// search runs through every chapter (book/find/findinbook.h). The texts
+// looked for are kept in the dialog's history list. The keys plug into the
+// chapter viewer's own (book/chapterviewer.h) through PlugFindKeys.
 #pragma once
 #include <cstdint>
 #include "platform/dos/pstring.h"
@@ -24,8 +25,8 @@ struct TFindData {
 };
 extern TFindData FindData;
 
-// The keys of find in a chapter viewer; true when the key was one of them.
-bool FindKey(TChapterViewer& viewer, uint16_t keyCode, uint8_t charCode);
+// Adds the keys of find to every chapter viewer's; once is enough.
+void PlugFindKeys();
 
 // Runs "Find"; true when it ended with OK and a text to look for.
 bool FindDialog();

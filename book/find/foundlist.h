@@ -8,14 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "book/search/booksearch.h"
 #include "platform/tv/controls/listviewer.h"
-
-struct TBookHit {
-    int16_t Chapter = 0;
-    int Line = 0;          // from 0
-    std::size_t Col = 0;   // where the match starts in the line
-    std::string Text;      // the whole line
-};
 
 class TFoundList : public TListViewer {
 public:

@@ -1,7 +1,7 @@
 // Text search in chapter lines: the text typed is matched as it stands (no
 // patterns), within one line (a match never runs across a line end), with
-// or without regard to case. Case is folded for code page 437 letters too:
-// the accented capitals (Ç Ü É Ä Å Æ Ö Ñ) match their small letters.
+// or without regard to case (folded as platform/text/casefold.h folds it,
+// so the accented capitals match their small letters).
 //
 // TTextMatcher is made once for a search and then run over many lines or
 // whole blocks: it looks sixteen places at a time for two of the text's
@@ -13,9 +13,6 @@
 #include <string>
 #include <string_view>
 #include "book/bytescan.h"
-
-// The small form of a code page 437 character; others come back as they are.
-uint8_t FoldCase(uint8_t c);
 
 class TTextMatcher {
 public:

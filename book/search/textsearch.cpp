@@ -1,26 +1,15 @@
-#include "book/textsearch.h"
+#include "book/search/textsearch.h"
+
 #include <algorithm>
-#include <array>
 
 #include "book/bytescan.h"
+#include "platform/text/casefold.h"
 
 namespace {
 
-constexpr std::array<uint8_t, 256> MakeFoldTable() {
-    std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = static_cast<uint8_t>(c);
-    for (int c = 'A'; c <= 'Z'; ++c) t[c] = static_cast<uint8_t>(c - 'A' + 'a');
-    // The capitals of code page 437 and their small letters.
-    constexpr uint8_t pairs[][2] = {{0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84},
-                                    {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}};
-    for (const auto& p : pairs) t[p[0]] = p[1];
-    return t;
-}
-constexpr std::array<uint8_t, 256> kFold = MakeFoldTable();
-
 uint8_t Key(char c, bool matchCase) {
     const auto b = static_cast<uint8_t>(c);
-    return matchCase ? b : kFold[b];
+    return matchCase ? b : FoldCase(b);
 }
 
 bool SameAt(std::string_view line, std::size_t at, std::string_view text, bool matchCase) {
@@ -30,8 +19,6 @@ bool SameAt(std::string_view line, std::size_t at, std::string_view text, bool m
 }
 
 }  // namespace
-
-uint8_t FoldCase(uint8_t c) { return kFold[c]; }
 
 // How common a character is in English text, folded: the text's two rarest
 // are the ones looked for, so that few places need the whole comparison.
@@ -52,7 +39,7 @@ TTextMatcher::TTextMatcher(std::string_view text, bool matchCase)
         TProbe p{i, c, c};
         if (!MatchCase)
             for (int o = 0; o < 256; ++o)
-                if (o != c && kFold[o] == c) p.B = static_cast<uint8_t>(o);
+                if (o != c && FoldCase(static_cast<uint8_t>(o)) == c) p.B = static_cast<uint8_t>(o);
         return p;
     };
     std::size_t rare = 0;

@@ -1,0 +1,9 @@
+// The keys that readers coming from a pager bring, plugged into every
+// chapter viewer's key table (book/chapterviewer.h) when the application
+// is built: Space a page down, and on the last page the next chapter as F9
+// opens it, when its file is there (else nothing, without a warning); b a
+// page up; g the first line and G the last; q ends the reader as Alt-X
+// does; Ctrl-Z stops it as a job is stopped, and fg goes on.
+#pragma once
+
+void PlugPagerKeys();

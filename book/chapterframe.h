@@ -1,0 +1,14 @@
+// TChapterFrame: the chapter window's frame, which shows on its bottom line,
+// left of the resize corner, where in the chapter the window stands: the
+// line at the top and the chapter's length (" 41/2000 "), or " Top " and
+// " End " on the first and the last page, in the frame's own colour. The
+// rest of the frame is the framework's.
+#pragma once
+#include <string>
+#include "platform/tv/frame.h"
+
+class TChapterFrame : public TFrame {
+public:
+    using TFrame::TFrame;
+    void Draw() override;
+};

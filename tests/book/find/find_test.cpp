@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "book/bookglobals.h"
+#include "book/chapterviewer.h"
+#include "book/chapterwindow.h"
+#include "book/find/find.h"
+#include "book/find/foundlist.h"
+#include "platform/pc/video.h"
+#include "platform/text/cp437.h"
+#include "platform/tv/scrollbar.h"
+#include "platform/tv/system/event.h"
+#include "tests/book/bookfixture.h"
+
+namespace {
+
+class ChapterFindTest : public BookTest {
+protected:
+    void SetUp() override {
+        BookTest::SetUp();
+        PlugFindKeys();
+        std::string text;
+        for (int i = 0; i < 100; ++i) {
+            std::string line = "line " + std::to_string(i);
+            if (i == 40 || i == 60) line += " the Glimwort bed";
+            if (i == 60) line += ", glimwort again";
+            if (i == 5) line += " GLIMWORT seeds";
+            text += line + "\r\n";
+        }
+        Write("GLIMWORT.001", text);
+        OpenChapterWindow("GLIMWORT.001");
+        ASSERT_NE(ChapterWindow, nullptr);
+        FindData = TFindData{};
+    }
+    TChapterViewer& Viewer() { return *ChapterWindow->Viewer; }
+    void Press(uint16_t key) {
+        TEvent e = MakeKeyEvent(key);
+        ChapterWindow->HandleEvent(e);
+        EXPECT_EQ(e.What, evNothing);
+    }
+};
+
+TEST_F(ChapterFindTest, SlashFindsBelowTheTopLineAndMarksTheText) {
+    Type("glimwort");
+    Key(kbEnter);
+    Press('/');
+    EXPECT_EQ(Viewer().Delta.Y, 5);
+    EXPECT_EQ(Viewer().HitLine, 5);
+    // Row of line 5 is the text's top row; "GLIMWORT" stands at column 7 of it.
+    EXPECT_EQ(ScreenAt(1, 2, 22), "line 5 GLIMWORT seeds ");
+    const uint8_t normal = static_cast<uint8_t>(Viewer().GetColor(1));
+    const uint8_t selected = static_cast<uint8_t>(Viewer().GetColor(2));
+    ASSERT_NE(normal, selected);
+    for (int x = 0; x < 22; ++x)
+        EXPECT_EQ(pc::CellAt(1 + x, 2).Attr, x >= 7 && x < 15 ? selected : normal) << x;
+}
+
+TEST_F(ChapterFindTest, NextAndPreviousWalkTheHitsAndWrapWithANote) {
+    FindData.Text = "glimwort";
+    struct Step {
+        uint16_t key;
+        int line;
+        std::size_t col;
+        const char* note;   // a box that must have shown, or ""
+    };
+    const Step steps[] = {
+        {'n', 5, 7, ""},  {'n', 40, 12, ""}, {'n', 60, 12, ""}, {GetCtrlCode('L'), 60, 26, ""},
+        {'n', 5, 7, "Search wrapped to the start of the"},
+        {'N', 60, 26, "Search wrapped to the end of the"}, {'N', 60, 12, ""}, {'N', 40, 12, ""},
+    };
+    for (const Step& s : steps) {
+        Driver.Shots.clear();
+        Key(kbEnter);   // closes a note, if one comes
+        Press(s.key);
+        EXPECT_EQ(Viewer().HitLine, s.line) << s.key;
+        EXPECT_EQ(Viewer().HitCol, s.col) << s.key;
+        EXPECT_TRUE(Viewer().HitLine >= Viewer().Delta.Y && Viewer().HitLine < Viewer().Delta.Y + 21);
+        if (*s.note) EXPECT_TRUE(Showed(s.note)) << s.note;
+        else EXPECT_TRUE(Driver.Shots.empty()) << "no box for line " << s.line;
+    }
+}
+
+TEST_F(ChapterFindTest, MatchCaseAndAMissingTextLeaveTheViewWhereItWas) {
+    FindData.Text = "GLIMWORT";
+    FindData.Options = foMatchCase;
+    Press('n');
+    EXPECT_EQ(Viewer().HitLine, 5);
+    FindData.Text = "no such words";
+    Key(kbEnter);
+    Press('n');
+    EXPECT_TRUE(Showed("\"no such words\" was not found in")) << Driver.Shots.back();
+    EXPECT_TRUE(Showed("GLIMWORT.001.")) << Driver.Shots.back();
+    EXPECT_EQ(Viewer().Delta.Y, 5);
+    // Nothing to look for: no box, no move.
+    FindData.Text = "";
+    Driver.Shots.clear();
+    Press('N');
+    EXPECT_TRUE(Driver.Shots.empty());
+    EXPECT_EQ(Viewer().Delta.Y, 5);
+}
+
+TEST_F(ChapterFindTest, TheDialogAsItStands) {
+    Key(kbEsc);
+    Press('/');
+    ASSERT_FALSE(Driver.Shots.empty());
+    // The screen as it stood while the dialog waited, rows 7 to 15, columns 14 to 65.
+    std::string rows;
+    std::istringstream shot(Driver.Shots.front());
+    std::string line;
+    for (int y = 0; std::getline(shot, line); ++y) {
+        if (y < 7 || y > 15) continue;
+        for (int x = 14; x < 66; ++x) AppendUtf8(rows, Cp437ToUnicode(static_cast<uint8_t>(line[x])));
+        rows += '\n';
+    }
+    EXPECT_EQ(rows,
+              "╔═[■]══════════════════ Find ══════════════════════╗\n"
+              "║                                                  ║\n"
+              "║  Text to find                                    ║\n"
+              "║                                             ▐↓▌  ║\n"
+              "║                                                  ║\n"
+              "║   [ ] Match case                                 ║\n"
+              "║   [ ] Whole book                                 ║\n"
+              "║                                                  ║\n"
+              "║                OK    ▄    Cancel  ▄              ║\n");
+}
+
+TEST_F(ChapterFindTest, CancelSearchesNothing) {
+    Type("line 9");
+    Key(kbEsc);
+    Press(GetCtrlCode('F'));
+    EXPECT_EQ(Viewer().Delta.Y, 0);
+    EXPECT_EQ(Viewer().HitLine, -1);
+}
+
+class FoundListTest : public BookTest {
+protected:
+    void SetUp() override {
+        BookTest::SetUp();
+        PlugFindKeys();
+        Write("GLIMWORT.000", "Title\r\nthe heron book\r\n");
+        Write("GLIMWORT.001", "nothing here\r\n");
+        Write("GLIMWORT.002", "one\r\ntwo\r\nHERON at dawn, heron at dusk\r\n");
+        FindData = TFindData{};
+    }
+};
+
+TEST_F(FoundListTest, ListsAThousandHitsAndARowForTheRest) {
+    std::vector<TBookHit> hits(1000, TBookHit{0, 1, 4, "the heron book"});
+    TScrollBar bar(TRect(0, 0, 1, 10));
+    TFoundList list(TRect(0, 0, 40, 10), &bar, hits, 503);
+    EXPECT_EQ(list.Range, 1001);
+    EXPECT_EQ(list.GetText(0, 40), "Chapter 0, line 2: the heron book");
+    EXPECT_EQ(list.GetText(1000, 40), "503 more hits not listed");
+    list.FocusItem(1000);
+    EXPECT_EQ(list.FocusedHit(), nullptr);
+}
+
+TEST_F(FoundListTest, ARowShowsTheMatchEvenFarIntoALongLine) {
+    std::vector<TBookHit> hits{{7, 41, 200, std::string(200, '.') + "heron" + std::string(50, '.')}};
+    TScrollBar bar(TRect(0, 0, 1, 10));
+    TFoundList list(TRect(0, 0, 40, 10), &bar, hits, 0);
+    const std::string row = list.GetText(0, 40);
+    EXPECT_EQ(row.size(), 40u);
+    EXPECT_EQ(row.rfind("Chapter 7, line 42: ", 0), 0u);
+    EXPECT_NE(row.find("heron"), std::string::npos) << row;
+}
+
+TEST_F(FoundListTest, TheChosenHitOpensItsChapterAtItsLine) {
+    OpenChapterWindow("GLIMWORT.000");
+    ASSERT_NE(ChapterWindow, nullptr);
+    Type("heron");
+    Key(kbTab);      // to the check boxes
+    Key(kbDown);     // "Whole book"
+    Key(' ');
+    Key(kbEnter);    // ends the Find dialog
+    Key(kbDown);     // the second hit in "Found in the book"
+    Key(kbEnter);
+    TEvent e = MakeKeyEvent('/');
+    ChapterWindow->HandleEvent(e);
+    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(PreviousChapter, 0);
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
+    EXPECT_EQ(ChapterWindow->Viewer->HitLine, 2);
+    EXPECT_EQ(ChapterWindow->Viewer->HitCol, 0u);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.002", "GLIMWORT.000"}));
+}
+
+}  // namespace
