@@ -7,8 +7,12 @@
 #include <string>
 #include "platform/tv/frame.h"
 
+class TChapterViewer;
+
 class TChapterFrame : public TFrame {
 public:
     using TFrame::TFrame;
     void Draw() override;
+    // The window's viewer, set by the window once it has made it.
+    TChapterViewer* Viewer = nullptr;
 };

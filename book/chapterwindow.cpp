@@ -25,7 +25,8 @@ TChapterWindow::TChapterWindow(TString<79>& fileName)
     : TWindow(DeskTopExtent(), Bare(fileName), wnNoNumber) {
     // The frame that shows the place in the chapter, in place of the plain one.
     delete Frame;
-    Frame = new TChapterFrame(GetExtent());
+    auto* frame = new TChapterFrame(GetExtent());
+    Frame = frame;
     Insert(Frame);
     Options |= ofTileable;
     TRect r = GetExtent();
@@ -33,6 +34,7 @@ TChapterWindow::TChapterWindow(TString<79>& fileName)
     State &= ~sfShadow;
     TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
     Viewer = new TChapterViewer(r, nullptr, v, fileName);
+    frame->Viewer = Viewer;
     Insert(Viewer);
 }
 
