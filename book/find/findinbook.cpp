@@ -87,7 +87,7 @@ void FindInBook() {
             shownHits = hits;
             notice.Show(s);
             return !Application->EscapePressed();
-        });
+        }, SearchThreads());
     }
     if (search.Hits.empty()) {
         MessageBox("\"" + text + "\" was not found in " + (search.Stopped ? "the chapters searched." : "the book."),
