@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test, from a fresh machine: the suite built with GCC (build/) and
 # with clang (build-clang/), each fuzz target for a minute on its seeds
-# (build-fuzz/), then the suite once more under AddressSanitizer and
+# (build-fuzz/), the whole-book search's tests under ThreadSanitizer
+# (build-tsan/), then the suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/). JOBS sets the parallel jobs (nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,12 @@ step() { echo; echo "=== $*"; }
 
 step "GCC"
 bash tools/setup.sh
+# ripgrep: the whole-book search's peer in bench/book_search.
+if ! dpkg-query -W -f='${Status}\n' ripgrep 2>/dev/null | grep -q 'install ok installed'; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq ripgrep
+fi
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 configure() {   # DIR, then cmake options
@@ -27,6 +34,15 @@ step "fuzz targets"
 configure build-fuzz -DREADER_FUZZ=ON
 cmake --build build-fuzz --target fuzz -j"$jobs"
 ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+
+# The search's workers against the threads that start and stop them: the
+# engine's tests (every thread count against one) and the find commands'.
+step "ThreadSanitizer (the whole-book search)"
+configure build-tsan -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+cmake --build build-tsan --target booksearch_tests bookfind_tests -j"$jobs"
+for t in build-tsan/tests/book/search/booksearch_tests build-tsan/tests/book/find/bookfind_tests; do
+  TSAN_OPTIONS=halt_on_error=1 "$t" --gtest_brief=1
+done
 
 # The whole suite last, so that the run ends with its count.
 step "AddressSanitizer and UndefinedBehaviorSanitizer"
