@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kChapters = 1000;
 constexpr std::size_t kChapterBytes = 100 * 1000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 const char* const kWord = "glimmerwort";
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
