@@ -13,31 +13,8 @@
 // Either way the search stops when the report says so, keeping the hits
 // found before the place it had reached; and the hits are the same.
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <functional>
 #include <string_view>
-#include <string>
-#include <vector>
-
-constexpr int MaxListedHits = 1000;
-
-struct TBookHit {
-    int16_t Chapter = 0;
-    int Line = 0;          // from 0
-    std::size_t Col = 0;   // where the match starts in the line
-    std::string Text;      // the whole line
-};
-
-struct TBookSearch {
-    std::vector<TBookHit> Hits;
-    long More = 0;          // hits past the listed ones
-    int16_t Chapter = 0;    // the chapter being searched, then the first missing one
-    bool Stopped = false;   // the progress report asked to stop
-};
-
-// Returns false to stop the search.
-using TSearchProgress = std::function<bool(const TBookSearch&)>;
+#include "book/search/bookhits.h"
 
 // The threads a search of the whole book uses: one a processor, at most 16.
 int SearchThreads();

@@ -12,7 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <span>
-#include "book/search/booksearch.h"
+#include "book/search/bookhits.h"
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
 

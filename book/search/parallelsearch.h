@@ -15,7 +15,7 @@
 // list holds less the hits of the chapters before it found so far (which
 // only grow), so the book's memory stays near the list's whatever its hits.
 #pragma once
-#include "book/search/booksearch.h"
+#include "book/search/bookhits.h"
 
 class TTextMatcher;
 
