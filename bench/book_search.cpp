@@ -1,10 +1,13 @@
 // Find in the whole book: a book of 1,000 chapters of 100 KB each (100 MB),
-// the lines of the sample book over and over, and a word of its own in one
-// line of 300.
-//   (a) The whole-book search in-process, beside `grep -rFic` on the same
-//       files in the same run. Goal: at most 1.5 times grep's time.
-//   (b) From the Enter that starts the search to its first hit on an 80x25
-//       pty, for a hit in chapter 0. Goal: under 50 ms.
+// the lines of the sample book over and over, a word of its own in one line
+// of 300 (rare), a word of the text (common) and a word in no line (absent).
+//   (a) The search in one thread in-process, beside `grep -rFic` on the
+//       same files in the same run. Goal: at most 1.5 times grep's time.
+//   (b) The reader on an 80x25 pty, from the Enter that starts the search
+//       to the list on screen with its first hit's row ("Chapter N, line
+//       L:"; for the absent word, to the box that says so), beside
+//       `rg -c -i -F` on the same files in the same run, the two taking
+//       turns. Goal: at most 1.0 times rg's time, for each word.
 //
 //   bench_book_search [reader-path]
 //
@@ -31,7 +34,7 @@ namespace {
 
 constexpr int kChapters = 1000;
 constexpr std::size_t kChapterBytes = 100 * 1000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;
 const char* const kWord = "glimmerwort";
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -72,54 +75,74 @@ bool WriteBook(const fs::path& dir) {
     return true;
 }
 
-double GrepMs(const fs::path& dir, const char* word) {
+// A peer's run to its end, its output dropped; -1 when it failed.
+double PeerMs(const std::vector<const char*>& argv) {
     std::fflush(stdout);   // else the child hands on what is buffered
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
-        execlp("grep", "grep", "-rFic", word, dir.c_str(), static_cast<char*>(nullptr));
+        std::vector<const char*> args = argv;
+        args.push_back(nullptr);
+        execvp(args[0], const_cast<char* const*>(args.data()));
         _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;   // 1: nothing found
     return Ms(std::chrono::steady_clock::now() - t0);
 }
 
-double SearchMs(const char* word, long& hits) {
+double SearchMs(const char* word, int threads, TBookSearch& s) {
     const auto t0 = std::chrono::steady_clock::now();
-    const TBookSearch s = SearchBook(word, false, [](const TBookSearch&) { return true; });
-    hits = static_cast<long>(s.Hits.size()) + s.More;
+    s = SearchBook(word, false, [](const TBookSearch&) { return true; }, threads);
     return Ms(std::chrono::steady_clock::now() - t0);
 }
 
-// Enter on the Find dialog to the first hit on screen.
-double FirstHitMs(const std::string& reader, const fs::path& dir) {
-    TPtyProgram t(80, 25);
-    if (!t.Start(reader, {}, {}, dir.string())) return -1;
-    if (!t.WaitForText("CopyRight Notice", 10000)) return -1;
-    t.SendKey(TKey::Enter);
-    if (!t.WaitForScreen("GLIMWORT.000", 5000)) return -1;
-    t.Send("/");
-    if (!t.WaitForScreen("Text to find", 3000)) return -1;
-    t.SendText(kWord);
-    t.SendKey(TKey::Tab);
-    t.SendKey(TKey::Down);
-    t.Send(" ");
-    t.WaitQuiet(50, 2000);
-    const auto t0 = std::chrono::steady_clock::now();
-    t.SendKey(TKey::Enter);
-    if (!t.WaitFor([&] { return t.ScreenContains("found so far") || t.ScreenContains("Chapter 0, line 3"); }, 10000))
-        return -1;
-    const double ms = Ms(std::chrono::steady_clock::now() - t0);
-    t.SendKey(TKey::Esc);
-    t.WaitForScreen("Found in the book", 20000);
-    t.SendKey(TKey::Esc);
-    t.Send(Key::Alt('x'));
-    t.WaitExit(5000);
-    return ms;
-}
+// One reader with the Find dialog set for word and the whole book; each
+// Search times Enter to the screen that shows done.
+class TReaderSearch {
+public:
+    TReaderSearch(const std::string& reader, const fs::path& dir, const std::string& word, std::string done)
+        : Done(std::move(done)) {
+        if (!T.Start(reader, {}, {}, dir.string()) || !T.WaitForText("CopyRight Notice", 10000)) return;
+        T.SendKey(TKey::Enter);
+        if (!T.WaitForScreen("GLIMWORT.000", 5000)) return;
+        T.Send("/");
+        if (!T.WaitForScreen("Text to find", 3000)) return;
+        T.SendText(word);
+        T.SendKey(TKey::Tab);
+        T.SendKey(TKey::Down);
+        T.Send(" ");   // Whole book
+        Ready = T.WaitQuiet(50, 2000);
+    }
+    ~TReaderSearch() {
+        T.Send(Key::Alt('x'));
+        T.WaitExit(5000);
+    }
+    // -1 when the screen did not come.
+    double Search() {
+        if (!Ready) return -1;
+        const auto t0 = std::chrono::steady_clock::now();
+        T.SendKey(TKey::Enter);
+        if (!T.WaitFor([&] { return T.ScreenContains(Done); }, 20000)) {
+            std::fprintf(stderr, "no \"%s\" on screen:\n%s", Done.c_str(), T.ScreenText().c_str());
+            return -1;
+        }
+        const double ms = Ms(std::chrono::steady_clock::now() - t0);
+        // The list or the box closed, the dialog again, kept as it was.
+        T.SendKey(TKey::Esc);
+        if (!T.WaitFor([&] { return !T.ScreenContains(Done); }, 5000)) return -1;
+        T.Send("/");
+        Ready = T.WaitForScreen("Text to find", 3000) && T.WaitQuiet(50, 2000);
+        return ms;
+    }
+
+private:
+    TPtyProgram T{80, 25};
+    std::string Done;
+    bool Ready = false;
+};
 
 }  // namespace
 
@@ -130,33 +153,48 @@ int main(int argc, char** argv) {
     if (!WriteBook(dir)) return 2;
     const fs::path old = fs::current_path();
     fs::current_path(dir);
+    std::printf("%d chapters, %.0f MB, %d threads\n", kChapters, kChapters * kChapterBytes / 1e6, SearchThreads());
 
-    // The planted word, and a word of the text itself (many hits).
-    bool met = true;
-    for (const char* word : {kWord, "keeper"}) {
-        long hits = 0;
-        SearchMs(word, hits);   // the files into the page cache
-        GrepMs(dir, word);
-        std::vector<double> ours, grep;
+    bool met = true, measured = true;
+    for (const char* word : {kWord, "keeper", "quillfeather"}) {
+        TBookSearch s;
+        SearchMs(word, 1, s);   // the files into the page cache
+        const long hits = static_cast<long>(s.Hits.size()) + s.More;
+        // The first hit's row, or the box of a word not found (its text wraps after "the").
+        const std::string done = s.Hits.empty() ? std::string("was not found in the")
+                                                : "Chapter " + std::to_string(s.Hits[0].Chapter) + ", line " +
+                                                      std::to_string(s.Hits[0].Line + 1) + ":";
+        std::vector<double> one, many, grep, rg, ours;
         for (int i = 0; i < kRuns; ++i) {
-            ours.push_back(SearchMs(word, hits));
-            grep.push_back(GrepMs(dir, word));
+            one.push_back(SearchMs(word, 1, s));
+            grep.push_back(PeerMs({"grep", "-rFic", word, "."}));
+            many.push_back(SearchMs(word, SearchThreads(), s));
         }
-        if (*std::min_element(grep.begin(), grep.end()) < 0) return 2;
-        const double ratio = Median(ours) / Median(grep);
-        std::printf("whole-book search for \"%s\", %d chapters, %.0f MB, %ld hits: %.1f ms; grep -rFic %.1f ms; "
-                    "ratio %.2f (goal <= 1.5)\n",
-                    word, kChapters, kChapters * kChapterBytes / 1e6, hits, Median(ours), Median(grep), ratio);
-        met = met && ratio <= 1.5;
+        {
+            TReaderSearch session(reader, dir, word, done);
+            PeerMs({"rg", "-c", "-i", "-F", word});   // rg's own start into the page cache
+            for (int i = 0; i < kRuns; ++i) {
+                ours.push_back(session.Search());
+                rg.push_back(PeerMs({"rg", "-c", "-i", "-F", word}));
+            }
+        }
+        for (const auto* v : {&grep, &rg, &ours})
+            if (*std::min_element(v->begin(), v->end()) < 0) measured = false;
+        if (!measured) {
+            std::fprintf(stderr, "bench_book_search: a run of \"%s\" could not be measured\n", word);
+            break;
+        }
+        const double inTurn = Median(one) / Median(grep), onScreen = Median(ours) / Median(rg);
+        std::printf("\"%s\", %ld hits:\n"
+                    "  in-process, one thread %.1f ms, %d threads %.1f ms; grep -rFic %.1f ms; "
+                    "one thread's ratio %.2f (goal <= 1.5)\n"
+                    "  Enter to \"%s\" on screen %.1f ms; rg -c -i -F %.1f ms; ratio %.2f (goal <= 1.0)\n",
+                    word, hits, Median(one), SearchThreads(), Median(many), Median(grep), inTurn, done.c_str(),
+                    Median(ours), Median(rg), onScreen);
+        met = met && inTurn <= 1.5 && onScreen <= 1.0;
     }
-    std::vector<double> first;
-    for (int i = 0; i < kRuns; ++i) first.push_back(FirstHitMs(reader, dir));
     fs::current_path(old);
     fs::remove_all(dir);
-    if (*std::min_element(first.begin(), first.end()) < 0) {
-        std::fprintf(stderr, "bench_book_search: a run could not be measured\n");
-        return 2;
-    }
-    std::printf("Enter to the first hit on screen (chapter 0): %.1f ms (goal < 50)\n", Median(first));
-    return met && Median(first) < 50 ? 0 : 1;
+    if (!measured) return 2;
+    return met ? 0 : 1;
 }

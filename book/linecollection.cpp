@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include "book/bytescan.h"
+#include "platform/text/bytescan.h"
 #include "book/textlines.h"
 #include "platform/dos/dos.h"
 

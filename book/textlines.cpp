@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "book/bytescan.h"
+#include "platform/text/bytescan.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test, from a fresh machine: the suite built with GCC (build/) and
 # with clang (build-clang/), each fuzz target for a minute on its seeds
-# (build-fuzz/), then the suite once more under AddressSanitizer and
+# (build-fuzz/), the whole-book search's tests under ThreadSanitizer
+# (build-tsan/), then the suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/); warnings are errors in each. The
 # suite installs each build into a scratch prefix and unpacks its Debian
 # package into a scratch root, and opens help in those readers. JOBS sets the
@@ -37,6 +38,15 @@ step "fuzz targets"
 configure build-fuzz -DREADER_FUZZ=ON
 cmake --build build-fuzz --target fuzz -j"$jobs"
 ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+
+# The search's workers against the threads that start and stop them: the
+# engine's tests (every thread count against one) and the find commands'.
+step "ThreadSanitizer (the whole-book search)"
+configure build-tsan -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+cmake --build build-tsan --target booksearch_tests bookfind_tests -j"$jobs"
+for t in build-tsan/tests/book/search/booksearch_tests build-tsan/tests/book/find/bookfind_tests; do
+  TSAN_OPTIONS=halt_on_error=1 "$t" --gtest_brief=1
+done
 
 # The whole suite last, so that the run ends with its count.
 step "AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -96,7 +96,7 @@ namespace {
 
 void FindCommand(TChapterViewer& viewer) {
     if (!FindDialog()) return;
-    if (FindData.Options & foWholeBook) return FindInBook();
+    if (FindData.Options & foWholeBook) return FindInBook(FindData.Text.Str(), FindData.Options & foMatchCase);
     viewer.HitLine = -1;   // a new search starts below the top line
     FindInChapter(viewer, false);
 }

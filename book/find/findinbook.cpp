@@ -8,7 +8,6 @@
 #include "book/chapters.h"
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
-#include "book/find/find.h"
 #include "book/find/foundlist.h"
 #include "book/search/booksearch.h"
 #include "platform/pc/clock.h"
@@ -72,14 +71,13 @@ const TBookHit* ChooseHit(const TBookSearch& s) {
 
 }  // namespace
 
-void FindInBook() {
-    const std::string text = FindData.Text.Str();
+void FindInBook(const std::string& text, bool matchCase) {
     TBookSearch search;
     {
         TSearchNotice notice;
         uint32_t shownTick = pc::TimerTicks() - 1;
         std::size_t shownHits = 0;
-        search = SearchBook(text, FindData.Options & foMatchCase, [&](const TBookSearch& s) {
+        search = SearchBook(text, matchCase, [&](const TBookSearch& s) {
             // Shown at once for the first hit, else at most once a tick.
             const std::size_t hits = s.Hits.size() + s.More;
             if (pc::TimerTicks() == shownTick && !(hits > 0 && shownHits == 0)) return true;
@@ -87,7 +85,7 @@ void FindInBook() {
             shownHits = hits;
             notice.Show(s);
             return !Application->EscapePressed();
-        });
+        }, SearchThreads());
     }
     if (search.Hits.empty()) {
         MessageBox("\"" + text + "\" was not found in " + (search.Stopped ? "the chapters searched." : "the book."),

@@ -4,5 +4,6 @@
 // opens the chosen one as a chapter move does, its line at the top with
 // the text marked.
 #pragma once
+#include <string>
 
-void FindInBook();
+void FindInBook(const std::string& text, bool matchCase);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "book/search/booksearch.h"
+#include "book/search/bookhits.h"
 #include "platform/tv/controls/listviewer.h"
 
 class TFoundList : public TListViewer {

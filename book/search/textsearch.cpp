@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "book/bytescan.h"
+#include "platform/text/bytescan.h"
 #include "platform/text/casefold.h"
 
 namespace {

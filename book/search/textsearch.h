@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include "book/bytescan.h"
+#include "platform/text/bytescan.h"
 
 class TTextMatcher {
 public:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "platform/dcl/fault.h"
 
@@ -28,6 +29,8 @@ bool LoadFailureInjected = false;
 // be. A failed load is tried again at the next call.
 const TEntries* Entries() {
     static TEntries entries;
+    static std::mutex loading;   // the whole-book search explodes chapters in several threads
+    std::lock_guard<std::mutex> hold(loading);
     if (LoadFailureInjected) return nullptr;
     if (!entries.Explode) {
         void* library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);

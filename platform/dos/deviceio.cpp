@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -17,9 +18,10 @@
 namespace dos {
 namespace {
 
+// Atomic, as calls may come from worker threads (the whole-book search).
 struct TInjection {
-    int Err = 0;
-    int Count = 0;
+    std::atomic<int> Err{0};
+    std::atomic<int> Count{0};
 };
 TInjection Injections[ioIoOpCount];
 
@@ -70,14 +72,16 @@ private:
 
 void InjectIoError(TIoOp op, int err, int count) {
     if (op < 0 || op >= ioIoOpCount) return;
-    Injections[op] = TInjection{err, count > 0 ? count : 0};
+    Injections[op].Err.store(err);
+    Injections[op].Count.store(count > 0 ? count : 0);
 }
 
 int TakeInjected(TIoOp op) {
     TInjection& in = Injections[op];
-    if (in.Count == 0) return 0;
-    --in.Count;
-    return in.Err;
+    int left = in.Count.load(std::memory_order_relaxed);
+    while (left > 0 && !in.Count.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0 ? in.Err.load() : 0;
 }
 
 void SetCriticalHandler(TCriticalHandler handler) { CriticalHandler = handler; }

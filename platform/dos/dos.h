@@ -75,7 +75,8 @@ int Erase(std::string_view name);
 // so a reader of it sees the old or the new content, never a part.
 int Rename(std::string_view from, std::string_view to);
 
-// The system's own words for the latest failure a call here reported
+// The system's own words for the latest failure a call here reported in
+// this thread
 // ("No space left on device"), as DOS keeps extended error information
 // beside the code; "" before any failure.
 std::string LastErrorText();

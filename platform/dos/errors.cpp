@@ -18,7 +18,7 @@ namespace dos {
 namespace {
 
 TRestoreHook RestoreHook = nullptr;
-std::string LastError;
+thread_local std::string LastError;   // as errno: each thread its own
 
 // True when the directory that would hold path exists.
 bool ParentExists(std::string_view path) {

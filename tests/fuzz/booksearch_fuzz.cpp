@@ -1,4 +1,5 @@
-// The whole-book search on any bytes: one chapter, plain or compressed,
+// The whole-book search on any bytes, in one thread and in three: a
+// chapter given twice (chapters 0 and 1), plain or compressed,
 // optionally behind padding that puts the 64 KiB block seam inside the
 // bytes, the bytes given again and again so that hits may pass the listed
 // thousand; its hits (line, column, text) and their count must be those of
@@ -68,26 +69,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (std::size_t n = 0; n <= data[3] && chapter.size() < 256 * 1024; ++n) chapter += body;
 
+    // The chapter twice, as chapters 0 and 1: the second's hits are listed
+    // only as far as the first leaves room.
     std::vector<TBookHit> expected;
     const std::vector<std::string> lines =
         PlainLines(reinterpret_cast<const uint8_t*>(chapter.data()), chapter.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (const std::size_t at = PlainFind(lines[i], text, matchCase); at != std::string::npos)
-            expected.push_back({0, static_cast<int>(i), at, lines[i]});
+    for (int16_t c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (const std::size_t at = PlainFind(lines[i], text, matchCase); at != std::string::npos)
+                expected.push_back({c, static_cast<int>(i), at, lines[i]});
 
     std::string bytes = chapter;
     if (compressed && dcl::Implode(chapter, dcl::dcAscii, 1024, bytes) != dcl::dcOk) std::abort();
     EnterBookDir();
-    std::ofstream("GLIMWORT.000", std::ios::binary | std::ios::trunc) << bytes;
+    for (const char* name : {"GLIMWORT.000", "GLIMWORT.001"})
+        std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
     CompressedChapters = compressed;
-    const TBookSearch s = SearchBook(text, matchCase, [](const TBookSearch&) { return true; });
-    CompressedChapters = 0;
-
-    if (s.Hits.size() + static_cast<std::size_t>(s.More) != expected.size()) __builtin_trap();
-    for (std::size_t i = 0; i < s.Hits.size(); ++i) {
-        const TBookHit &got = s.Hits[i], &want = expected[i];
-        if (got.Chapter != 0 || got.Line != want.Line || got.Col != want.Col || got.Text != want.Text)
+    // In one thread, then in three: the same hits, the same count.
+    for (int threads : {1, 3}) {
+        const TBookSearch s = SearchBook(text, matchCase, [](const TBookSearch&) { return true; }, threads);
+        if (s.Hits.size() + static_cast<std::size_t>(s.More) != expected.size() || s.Chapter != 2 || s.Stopped)
             __builtin_trap();
+        for (std::size_t i = 0; i < s.Hits.size(); ++i) {
+            const TBookHit &got = s.Hits[i], &want = expected[i];
+            if (got.Chapter != want.Chapter || got.Line != want.Line || got.Col != want.Col || got.Text != want.Text)
+                __builtin_trap();
+        }
     }
+    CompressedChapters = 0;
     return 0;
 }

@@ -25,7 +25,7 @@ int64_t Cost(void* p) {
     return std::max<int64_t>(32, (size + 8 + 15) / 16 * 16);
 }
 
-void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
+[[maybe_unused]] void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
     if (size == 0) size = 1;
     for (;;) {
         void* p = align > alignof(std::max_align_t)
@@ -44,7 +44,7 @@ void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
     }
 }
 
-void Release(void* p) noexcept {
+[[maybe_unused]] void Release(void* p) noexcept {
     if (!p) return;
     allocated.fetch_sub(Cost(p), std::memory_order_relaxed);
     std::free(p);
@@ -115,6 +115,18 @@ void DoneMemory() {}
 
 void SetMemTop(void*) {}
 
+// ThreadSanitizer brings allocation functions of its own that a program
+// built with it must keep: there the heap is not counted (such a build
+// runs only the whole-book search's tests).
+#if defined(__SANITIZE_THREAD__)
+#define READER_KEEPS_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define READER_KEEPS_ALLOCATOR 1
+#endif
+#endif
+
+#ifndef READER_KEEPS_ALLOCATOR
 // The program's replacements of the global allocation functions, so that
 // every allocation of the program is counted.
 void* operator new(std::size_t n) { return Allocate(n, 0, false); }
@@ -141,3 +153,4 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+#endif

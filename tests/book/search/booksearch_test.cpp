@@ -139,23 +139,41 @@ protected:
         return v;
     }
     static bool Always(const TBookSearch&) { return true; }
+    static void ExpectSame(const TBookSearch& got, const TBookSearch& want, int threads) {
+        ASSERT_EQ(got.Hits.size(), want.Hits.size()) << threads << " threads";
+        for (std::size_t i = 0; i < got.Hits.size(); ++i) {
+            const TBookHit &g = got.Hits[i], &w = want.Hits[i];
+            ASSERT_TRUE(g.Chapter == w.Chapter && g.Line == w.Line && g.Col == w.Col && g.Text == w.Text)
+                << threads << " threads, hit " << i << ": " << g.Chapter << ":" << g.Line << ":" << g.Col
+                << " for " << w.Chapter << ":" << w.Line << ":" << w.Col;
+        }
+        EXPECT_EQ(got.More, want.More) << threads << " threads";
+        EXPECT_EQ(got.Chapter, want.Chapter) << threads << " threads";
+        EXPECT_EQ(got.Stopped, want.Stopped) << threads << " threads";
+    }
+    // The search in one thread, checked against the same search by several.
+    static TBookSearch Search(std::string_view text, bool matchCase) {
+        TBookSearch one = SearchBook(text, matchCase, Always, 1);
+        for (int threads : {2, 5, 16}) ExpectSame(SearchBook(text, matchCase, Always, threads), one, threads);
+        return one;
+    }
 
     fs::path Dir, OldDir;
 };
 
 TEST_F(BookSearchTest, EveryChapterUpToTheFirstMissingOneInOrder) {
-    TBookSearch s = SearchBook("heron", false, Always);
+    TBookSearch s = Search("heron", false);
     EXPECT_EQ(Places(s), (std::vector<std::string>{"0:1:4", "2:2:0", "3:0:7"}));
     EXPECT_EQ(s.Hits[1].Text, "HERON at dawn, heron at dusk");
     EXPECT_EQ(s.More, 0);
     EXPECT_EQ(s.Chapter, 5);
     EXPECT_FALSE(s.Stopped);
-    EXPECT_EQ(Places(SearchBook("Heron", true, Always)), (std::vector<std::string>{"3:0:7"}));
-    EXPECT_TRUE(SearchBook("", false, Always).Hits.empty());
+    EXPECT_EQ(Places(Search("Heron", true)), (std::vector<std::string>{"3:0:7"}));
+    EXPECT_TRUE(Search("", false).Hits.empty());
 }
 
 TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
-    const std::vector<std::string> plain = Places(SearchBook("heron", false, Always));
+    const std::vector<std::string> plain = Places(Search("heron", false));
     for (const char* name : {"GLIMWORT.000", "GLIMWORT.001", "GLIMWORT.002", "GLIMWORT.003", "GLIMWORT.004"}) {
         std::ifstream in(Dir / name, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -165,7 +183,7 @@ TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone)
     }
     Write("READER.WRK", "the window's chapter");
     CompressedChapters = 1;
-    const TBookSearch s = SearchBook("heron", false, Always);
+    const TBookSearch s = Search("heron", false);
     CompressedChapters = 0;
     EXPECT_EQ(Places(s), plain);
     std::ifstream work(Dir / "READER.WRK", std::ios::binary);
@@ -218,11 +236,11 @@ TEST_F(BookSearchTest, SameHitsAsLineByLineWhateverTheBlocks) {
         }
         CompressedChapters = compressed;
         std::vector<std::string> found;
-        for (const TBookHit& h : SearchBook("heron", false, Always).Hits)   // the first 1,000
+        for (const TBookHit& h : Search("heron", false).Hits)   // the first 1,000
             found.push_back(std::to_string(h.Chapter) + ":" + std::to_string(h.Line) + ":" + std::to_string(h.Col));
         EXPECT_EQ(found, std::vector<std::string>(expected.begin(), expected.begin() + found.size())) << compressed;
         EXPECT_EQ(found.size(), 1000u);
-        const TBookSearch s = SearchBook("heron", false, Always);
+        const TBookSearch s = Search("heron", false);
         EXPECT_EQ(s.Hits.size() + s.More, expected.size()) << compressed;
         CompressedChapters = 0;
     }
@@ -232,7 +250,7 @@ TEST_F(BookSearchTest, ListsAThousandHitsAndCountsTheRest) {
     std::string text;
     for (int i = 0; i < 1500; ++i) text += "heron " + std::to_string(i) + "\r\n";
     Write("GLIMWORT.001", text);
-    TBookSearch s = SearchBook("heron", false, Always);
+    TBookSearch s = Search("heron", false);
     ASSERT_EQ(s.Hits.size(), 1000u);
     EXPECT_EQ(s.More, 1 + 1500 + 1 + 1 - 1000);
     EXPECT_EQ(s.Hits.back().Chapter, 1);
@@ -243,6 +261,57 @@ TEST_F(BookSearchTest, TheProgressReportCanStopTheSearchKeepingTheHitsSoFar) {
     TBookSearch s = SearchBook("heron", false, [](const TBookSearch& s) { return s.Hits.size() < 2; });
     EXPECT_TRUE(s.Stopped);
     EXPECT_EQ(Places(s), (std::vector<std::string>{"0:1:4", "2:2:0"}));
+}
+
+// Chapters of every size, the big ones early, so that the workers finish
+// out of turn, with the list's thousandth hit falling in a late chapter, in
+// an early one, or past the book; a chapter that cannot be read (a
+// directory of its name) is passed over in every thread count.
+TEST_F(BookSearchTest, SeveralThreadsGiveTheOneThreadsHitsWhereverTheListFills) {
+    unsigned state = 11;
+    auto next = [&](unsigned n) { return ((state = state * 1103515245 + 12345) >> 8) % n; };
+    for (const int every : {400, 40, 3}) {   // one line in every lines holds the text
+        for (int c = 0; c < 60; ++c) {
+            std::string text;
+            const int lines = c < 4 ? 20000 : static_cast<int>(next(600));
+            for (int l = 0; l < lines; ++l)
+                text += (next(every) == 0 ? "the heron " : "a reed ") + std::to_string(l) + (l % 7 ? "\r\n" : "\r");
+            Write("GLIMWORT." + std::string(c < 10 ? "00" : "0") + std::to_string(c), text);
+        }
+        fs::remove(Dir / "GLIMWORT.013");
+        fs::create_directory(Dir / "GLIMWORT.013");
+        const TBookSearch s = Search("HERON", false);
+        EXPECT_EQ(s.Chapter, 60) << every;
+        EXPECT_FALSE(s.Stopped);
+        fs::remove(Dir / "GLIMWORT.013");
+    }
+}
+
+// Stopped at any moment, the search by several threads keeps the one
+// thread's hits up to the place it had reached, and no later ones.
+TEST_F(BookSearchTest, AStopWithSeveralThreadsKeepsTheHitsBeforeWhereItStood) {
+    for (int c = 0; c < 200; ++c) {
+        std::string text;
+        for (int l = 0; l < 3000; ++l) text += l % 500 == 7 ? "heron\r\n" : "reed and rush\r\n";
+        Write("GLIMWORT." + std::string(c < 10 ? "00" : c < 100 ? "0" : "") + std::to_string(c), text);
+    }
+    const TBookSearch all = SearchBook("heron", false, Always, 1);
+    ASSERT_EQ(all.Hits.size(), 1000u);
+    for (int reports : {1, 2, 3}) {
+        int left = reports;
+        long shown = -1;   // the count the last report gave
+        const TBookSearch s = SearchBook("heron", false, [&](const TBookSearch& r) {
+            shown = r.Hits.size() + r.More;
+            return --left > 0;
+        }, 8);
+        if (!s.Stopped) continue;   // the search was done before the stop came
+        const long kept = static_cast<long>(s.Hits.size()) + s.More;
+        EXPECT_GE(kept, shown) << "a stop keeps at least what was reported";
+        ASSERT_LE(s.Hits.size(), all.Hits.size());
+        for (std::size_t i = 0; i < s.Hits.size(); ++i)
+            ASSERT_EQ(Places(s)[i], Places(all)[i]) << i;
+        for (const TBookHit& h : s.Hits) EXPECT_LE(h.Chapter, s.Chapter);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "book/bytescan.h"
+#include "platform/text/bytescan.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
