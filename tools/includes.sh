@@ -17,6 +17,8 @@ tools/bookmake tools/bookpack tools/bookpatch tools/helpc  9
 tools/common                                               8
 app                                                        7
 print                                                      6
+book/find                                                  5.2
+book/search                                                5.1
 book                                                       5
 screens                                                    4
 platform/terminal                                          3
@@ -63,10 +65,10 @@ for dir in $(cut -d' ' -f1 "$edges" | sort -u); do
   echo "$dir ->${list:- (nothing of ours)}"
 done
 
-# A circle of book/'s units (the framework's core units, a view and its
+# A circle of the units of book/ and its folders (the framework's core units, a view and its
 # group, may know each other; the reader's subsystems may not): tsort names
 # the units that lie on loops.
-loop=$(awk '$1 == "book" && $2 == "book" && $3 != $4 { print $3, $4 }' "$edges" | sort -u | tsort 2>&1 >/dev/null |
+loop=$(awk '$1 ~ /^book/ && $2 ~ /^book/ && $3 != $4 { print $3, $4 }' "$edges" | sort -u | tsort 2>&1 >/dev/null |
        grep -v 'input contains a loop' | sed 's/^tsort: //' | sort -u | tr '\n' ' ' || true)
 if [ -n "$loop" ]; then
   echo "circle in book: $loop"
