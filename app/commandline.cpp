@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include "app/madebook.h"
 #include "app/options.h"
 #include "platform/dos/dos.h"
 
@@ -41,6 +42,7 @@ const char* UsageText() {
 
 int HandleCommandLine(int argc, const char* const* argv) {
     bool haveDirectory = false;
+    std::string document;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -61,10 +63,17 @@ int HandleCommandLine(int argc, const char* const* argv) {
         }
         // A word with a slash is meant as a directory; another word only
         // when it names one, else it is ignored as the reader always did.
-        if (arg.find('/') == std::string_view::npos && !dos::IsDirectory(arg)) continue;
-        if (haveDirectory) {
-            std::fprintf(stderr, "reader: more than one directory given: %s (try --help)\n", argv[i]);
+        // A file that is no directory is a document to make a book of.
+        const bool isDocument = dos::FindAny(arg) && !dos::IsDirectory(arg);
+        if (!isDocument && arg.find('/') == std::string_view::npos && !dos::IsDirectory(arg)) continue;
+        if (haveDirectory || !document.empty()) {
+            std::fprintf(stderr, "reader: more than one %s given: %s (try --help)\n",
+                         isDocument || !document.empty() ? "book" : "directory", argv[i]);
             return 2;
+        }
+        if (isDocument) {
+            document = arg;
+            continue;
         }
         if (const int code = dos::ChDir(arg); code != dos::deOk) {
             std::fprintf(stderr, "reader: cannot open the book directory %s (%s)\n", argv[i], DirectoryReason(arg, code));
@@ -72,5 +81,5 @@ int HandleCommandLine(int argc, const char* const* argv) {
         }
         haveDirectory = true;
     }
-    return -1;
+    return document.empty() ? -1 : EnterMadeBook(document);
 }

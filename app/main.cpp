@@ -2,6 +2,7 @@
 // the help file's name, then the application until the user quits.
 #include "app/commandline.h"
 #include "app/helpname.h"
+#include "app/madebook.h"
 #include "app/readerapp.h"
 #include "book/bookglobals.h"
 #include "platform/dos/dos.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     {
         TReaderApp reader(argc, argv);
         reader.Run();
+        KeepMadeBookPlace(false);
     }
     return 0;
 }
