@@ -26,10 +26,17 @@ const char* DirectoryReason(std::string_view dir, int code) {
 }  // namespace
 
 const char* UsageText() {
-    return "Usage: reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"
+    return "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"
+           "       reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"
            "       reader --help | --version\n"
-           "Reads the book of numbered chapter files (GLIMWORT.000, GLIMWORT.001, ...)\n"
-           "in DIRECTORY, or in the current directory.\n"
+           "Reads an e-book or document as a book of chapters, in one command:\n"
+           "  reader ~/Books/heron-keeper.epub\n"
+           "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText and LaTeX through pandoc,\n"
+           "or plain text). The book is made once and kept, with the place you left it,\n"
+           "in ~/.cache/quirestack-reader/ ($XDG_CACHE_HOME/quirestack-reader/ when set),\n"
+           "one directory per document; remove that directory to drop it.\n"
+           "Without FILE, reads the book of numbered chapter files (GLIMWORT.000,\n"
+           "GLIMWORT.001, ...) in DIRECTORY, or in the current directory.\n"
            "\n"
            "  MONO       the monochrome palette and title picture\n"
            "  BW         the black-and-white palette and the monochrome title picture\n"
@@ -37,7 +44,7 @@ const char* UsageText() {
            "  -h, --help print this text;  --version  print the version\n"
            "\n"
            "Environment: TERM, NO_COLOR, READER_HEAP_LIMIT, READER_LPT1,\n"
-           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH.  See reader(1).\n";
+           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME.  See reader(1).\n";
 }
 
 int HandleCommandLine(int argc, const char* const* argv) {

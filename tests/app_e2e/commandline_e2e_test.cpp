@@ -70,7 +70,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         std::vector<std::string> args;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"},
+    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"},
                                            {{"-h"}, "Usage: reader"},
                                            {{"MONO", "--help", "-x"}, "Usage: reader"},
                                            {{"--version"}, "The Quirestack Reader 1.0\n"}}) {
@@ -80,7 +80,8 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         EXPECT_EQ(r.Err, "");
     }
     const TPlainRun help = RunWithoutTerminal({"--help"});
-    for (const char* word : {"MONO", "BW", "NOMOUSE", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1", "NO_COLOR"})
+    for (const char* word : {"MONO", "BW", "NOMOUSE", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1", "NO_COLOR",
+                             "reader ~/Books/heron-keeper.epub", "~/.cache/quirestack-reader/", "XDG_CACHE_HOME"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
 }
 
