@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +132,9 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     Term->Send(Key::F(8));
     ASSERT_TRUE(Term->WaitFor([&] { return Term->Row(1).find("GLIMWORT.003") != std::string::npos; }, 5000));
     const fs::path book = BookDir();
+    // Named for a person: the document's name, then a hash of its path.
+    EXPECT_TRUE(std::regex_match(book.filename().string(), std::regex("heron-keeper\\.epub-[0-9a-f]{8}")))
+        << book;
     const std::vector<std::string> three = Lines(book / "GLIMWORT.003");
     ASSERT_GT(three.size(), 40u);
     ASSERT_NE(three[11].find("Chapter 3 verse"), std::string::npos) << three[11];
