@@ -19,10 +19,13 @@ constexpr char StampFile[] = "made-from";
 constexpr int ProgressDelayMs = 500;
 bool MadeBook = false;
 
+// A file of ours (made-from, the bookmark) whole; "" when it cannot be read
+// or is larger than any of them should be.
 std::string ReadSmallFile(const std::string& path) {
     dos::TFile file;
-    if (file.Open(path, dos::omRead, dos::fkRegularOnly) != 0) return "";
-    std::string bytes(8192, '\0');
+    int64_t size = 0;
+    if (file.Open(path, dos::omRead, dos::fkRegularOnly) != 0 || file.Size(size) != 0 || size > (1 << 20)) return "";
+    std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t got = 0;
     if (file.Read(bytes.data(), bytes.size(), got) != 0) return "";
     bytes.resize(got);
@@ -109,7 +112,7 @@ private:
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
                        std::string& error) {
-    TProgressLine progress(document.substr(document.rfind('/') + 1));
+    TProgressLine progress(document.substr(document.rfind('/') + 1).substr(0, 40));
     auto work = [&](const dos::TSendMessage& send) {
         TMakeOptions options;
         options.Text = document;
@@ -160,8 +163,8 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     std::vector<std::string> inScratch;
     int code = dos::MakeDirectories(temp, error, inScratch) ? -1 : 1;
     if (code < 0) {
-        const dos::TChildResult made = Make(document, book, temp, error);
-        code = made.Signal ? 128 + made.Signal : made.Code == 0 && made.Error.empty() ? -1 : 1;
+        const dos::TChildResult result = Make(document, book, temp, error);
+        code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
     // The place kept in the old book stays the reader's place in the new one.
     const std::string bookmark = ReadSmallFile(bookDir + "/" + BookmarkName.Str());

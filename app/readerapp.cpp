@@ -137,10 +137,11 @@ void TReaderApp::OutOfMemory() {
 }
 
 void TReaderApp::Hangup(int signal) {
+    // No prompt can be answered now: a device error while saving cancels at once.
+    DoneSysError();
     const std::string failed = KeepMadeBookPlace(true);
     if (!failed.empty()) {
         // Told once the terminal is given back, where it can be read.
-        DoneSysError();
         DoneVideo();
         std::fprintf(stderr, "reader: %s\n", failed.c_str());
     }
