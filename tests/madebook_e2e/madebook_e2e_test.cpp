@@ -289,6 +289,18 @@ TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
         EXPECT_FALSE(fs::exists(Cache)) << "a directory was left";
         EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos) << "the terminal was taken";
     }
+    // Standard error that is no terminal gets no progress line.
+    fs::remove(pidFile);
+    const fs::path errors = Scratch / "errors.txt";
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>\"$2\"", READER_PATH, Epub.string(), errors.string()},
+                        Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
+    ASSERT_TRUE(t.WaitFor([&] { return fs::exists(pidFile) && fs::file_size(pidFile) > 0; }, 5000));
+    t.Pump(1000);
+    kill(t.Pid(), SIGTERM);
+    EXPECT_EQ(t.WaitExit(5000).Code, 128 + SIGTERM);
+    EXPECT_EQ(ReadAll(errors), "");
+    EXPECT_FALSE(fs::exists(Cache));
 }
 
 }  // namespace
