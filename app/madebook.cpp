@@ -78,33 +78,38 @@ TBookLayout Layout() {
 // there and the work has run for half a second.
 class TProgressLine {
 public:
-    explicit TProgressLine(std::string name) : Name(std::move(name)), Shown(false), Start(Clock::now()) {}
+    explicit TProgressLine(std::string name) : Name(std::move(name)), Start(Clock::now()) {}
+    // A message of the maker: "P", the stage, the chapters done and of all.
     void Note(std::string_view message) {
-        if (message.size() < 2) return;
-        const int stage = message[1] - '0';
-        const std::string count(message.substr(2));
+        int stage = 0;
+        unsigned long done = 0, all = 0;
+        if (std::sscanf(std::string(message).c_str(), "P%d %lu %lu", &stage, &done, &all) != 3) return;
+        // Chapters written as they come give their number alone (all 0).
         Stage = stage == msConverting ? "pandoc reads it"
               : stage == msSplitting  ? "making the chapters"
-              : stage == msWriting    ? "writing" + count + " chapters"
-                                      : "reading it";
+              : stage != msWriting    ? "reading it"
+              : all == 0              ? "writing chapter " + std::to_string(done)
+              : done < all            ? "writing " + std::to_string(all) + " chapters"
+                                      : std::to_string(all) + (all == 1 ? " chapter" : " chapters");
         Tick();
     }
     void Tick() {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start).count();
         if (ms < ProgressDelayMs || !dos::IsTerminal(2)) return;
-        std::fprintf(stderr, "\rreader: making a book of %s: %s (%lld s)\033[K", Name.c_str(), Stage.c_str(),
-                     static_cast<long long>(ms / 1000));
+        const std::string line = "reader: making a book of " + Name + ": " + Stage + " (" + std::to_string(ms / 1000) + " s)";
+        if (line == Shown) return;   // written only when it changes
+        std::fprintf(stderr, "\r%s\033[K", line.c_str());
         std::fflush(stderr);
-        Shown = true;
+        Shown = line;
     }
     void Clear() {
-        if (Shown) std::fputs("\r\033[K", stderr);
-        Shown = false;
+        if (!Shown.empty()) std::fputs("\r\033[K", stderr);
+        Shown.clear();
     }
 private:
     using Clock = std::chrono::steady_clock;
     std::string Name, Stage = "reading it";
-    bool Shown;
+    std::string Shown;   // the line on screen, "" for none
     Clock::time_point Start;
 };
 
@@ -120,8 +125,8 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         options.Layout = Layout();
         TMakeReport report;
         std::string why;
-        auto reached = [&](TMakeStage stage, std::size_t, std::size_t chapters) {
-            send("P" + std::to_string(static_cast<int>(stage)) + (chapters ? " " + std::to_string(chapters) : ""));
+        auto reached = [&](TMakeStage stage, std::size_t done, std::size_t all) {
+            send("P" + std::to_string(static_cast<int>(stage)) + " " + std::to_string(done) + " " + std::to_string(all));
         };
         if (MakeBook(options, report, why, reached) == mrMade) return 0;
         send("E" + why);
