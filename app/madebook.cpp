@@ -17,6 +17,8 @@ namespace {
 
 constexpr char StampFile[] = "made-from";
 constexpr int ProgressDelayMs = 500;
+// A scratch directory this old is a killed run's: no making takes a day.
+constexpr int64_t StaleScratchSeconds = 24 * 3600;
 bool MadeBook = false;
 
 // A file of ours (made-from, the bookmark) whole; "" when it cannot be read
@@ -159,6 +161,7 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
 
     std::string scratch;
     std::vector<std::string> made;
+    dos::RemoveStaleDirectories(root, ".making-", StaleScratchSeconds);
     if (!dos::MakeDirectories(root, error, made) ||
         !dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
         dos::RemoveEmptyDirectories(made);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -59,6 +60,17 @@ void RemoveEmptyDirectories(const std::vector<std::string>& dirs) {
 void RemoveTree(const std::string& dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+void RemoveStaleDirectories(const std::string& dir, const std::string& prefix, int64_t maxAgeSeconds) {
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (auto i = std::filesystem::directory_iterator(dir, ec); !ec && i != std::filesystem::directory_iterator();
+         i.increment(ec)) {
+        if (i->path().filename().string().rfind(prefix, 0) != 0 || !i->is_directory(ec) || i->is_symlink(ec)) continue;
+        const auto changed = i->last_write_time(ec);
+        if (!ec && now - changed > std::chrono::seconds(maxAgeSeconds)) RemoveTree(i->path().string());
+    }
 }
 
 bool StampOf(const std::string& path, TFileStamp& stamp, std::string& error) {

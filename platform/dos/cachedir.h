@@ -13,6 +13,8 @@
 //     the target sees the old or the new, never neither, and the old one is
 //     then removed. Where the file system cannot exchange, the old one is
 //     moved aside first.
+//   - A directory a killed run left (a scratch directory nobody will finish)
+//     is removed once it is a day old.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,6 +32,9 @@ void RemoveEmptyDirectories(const std::vector<std::string>& dirs);
 // A new directory named prefix and six random characters.
 bool MakeScratchDirectory(const std::string& prefix, std::string& made, std::string& error);
 void RemoveTree(const std::string& dir);
+// Removes the directories in dir whose names start with prefix and that
+// have not changed for maxAgeSeconds: what a run that was killed left.
+void RemoveStaleDirectories(const std::string& dir, const std::string& prefix, int64_t maxAgeSeconds);
 
 struct TFileStamp {
     int64_t Size = 0;

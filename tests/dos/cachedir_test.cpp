@@ -82,6 +82,21 @@ TEST_F(CacheDirTest, ReplaceDirectoryPutsTheNewOneInPlaceWhole) {
     EXPECT_EQ(ReadText(target + "/GLIMWORT.000"), "second");
 }
 
+TEST_F(CacheDirTest, OnlyOldScratchDirectoriesOfTheirPrefixAreRemoved) {
+    const std::string base = std::string(Dir);
+    for (const char* name : {".making-old", ".making-new", "book-old"}) fs::create_directory(base + "/" + name);
+    WriteText(base + "/.making-old/GLIMWORT.000", "half made");
+    WriteText(base + "/.making-file", "not a directory");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(25);
+    for (const char* name : {".making-old", "book-old", ".making-file"}) fs::last_write_time(base + "/" + name, old);
+    dos::RemoveStaleDirectories(base, ".making-", 24 * 3600);
+    EXPECT_FALSE(fs::exists(base + "/.making-old"));
+    EXPECT_TRUE(fs::exists(base + "/.making-new"));
+    EXPECT_TRUE(fs::exists(base + "/book-old"));
+    EXPECT_TRUE(fs::exists(base + "/.making-file"));
+    dos::RemoveStaleDirectories(base + "/missing", ".making-", 0);   // nothing to do, no failure
+}
+
 TEST_F(CacheDirTest, StampChangesWithSizeAndTime) {
     const std::string file = std::string(Dir) + "/doc.epub";
     WriteText(file, "abc");
