@@ -237,6 +237,8 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
     const fs::path fifo = Scratch / "pipe.epub", odd = Scratch / "notes.xyz";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     std::ofstream(odd) << "\x01\x02 not a document";
+    const fs::path broken = Scratch / "broken.epub";
+    std::ofstream(broken) << "PK\x03\x04 mimetypeapplication/epub+zip and then nothing of a ZIP";
     TReadOnlyDisk disk(Scratch / "readonly");
     struct TCase {
         const char* Name;
@@ -247,6 +249,7 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
     std::vector<TCase> cases = {
         {"unreadable", fifo, Env(), "reader: cannot read " + fifo.string() + ": not a regular file"},
         {"unknown kind", odd, Env(), "reader: cannot tell what kind of file " + odd.string() + " is"},
+        {"pandoc failing", broken, Env(), "reader: "},
         {"no pandoc", Epub, Env((Scratch / "no-programs").string()), "reader: EPUB is read through pandoc, which is not installed"},
     };
     if (disk.Mounted)
