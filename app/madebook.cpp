@@ -157,7 +157,9 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     const std::string name = BookDirName(document);
     bookDir = root + "/" + name;
     const std::string stampText = StampText(document, stamp);
-    if (ReadSmallFile(bookDir + "/" + StampFile) == stampText) return -1;
+    // Kept while the document is the same and the book still has its first chapter.
+    if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + "/" + FirstChapterName.Str()))
+        return -1;
 
     std::string scratch;
     std::vector<std::string> made;

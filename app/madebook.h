@@ -2,7 +2,7 @@
 // (an EPUB, an HTML page, a DOCX ...), with bookmake's own code, so that one
 // command opens any document as a book. Each document has a directory in
 // the user's cache, quirestack-reader/NAME-HASH (its file name and a short
-// hash of its absolute path), holding the chapters, the bookmark and the
+// hash of its absolute path, links resolved), holding the chapters, the bookmark and the
 // work file as any book directory does, and "made-from", which records the
 // document's path, size and modification time. The book is reused while
 // these are the same; else it is made again in a scratch directory of the
@@ -14,8 +14,8 @@
 // with it) and removes the scratch directory.
 //
 // A made book keeps the reader's place by itself: at the end of the
-// program (Alt-X, or the terminal's end while the reader waits for input)
-// the place is saved as F2 saves it. A book in a directory of the user's
+// program (Alt-X; the terminal's end, SIGTERM or SIGHUP while the reader
+// waits for input) the place is saved as F2 saves it. A book in a directory of the user's
 // own saves nothing at exit.
 #pragma once
 #include <string>

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -218,6 +219,32 @@ TEST_F(MadeBookRun, TheEndOfTheTerminalOrSIGTERMWhileWaitingKeepsThePlace) {
         EXPECT_EQ(record[0], chapter);
         EXPECT_EQ(record[4], 3);
     }
+}
+
+// Runs the reader with no terminal: the book is made (or found) before the
+// terminal is looked for, then the run ends with 1.
+int RunWithoutTerminal(const fs::path& document, const fs::path& cache) {
+    const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' '" READER_PATH "' '" + document.string() +
+                                "' </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAgain) {
+    fs::create_directory(Scratch / "other");
+    const fs::path twin = Scratch / "other" / Epub.filename();
+    fs::copy_file(Epub, twin);
+    ASSERT_EQ(RunWithoutTerminal(Epub, Cache), 1);
+    ASSERT_EQ(RunWithoutTerminal(twin, Cache), 1);
+    std::vector<fs::path> books;
+    for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader")) books.push_back(e.path());
+    ASSERT_EQ(books.size(), 2u) << "one book a document, even of the same name";
+    for (const fs::path& b : books) EXPECT_TRUE(fs::exists(b / "GLIMWORT.005")) << b;
+
+    const fs::path book = books[0];
+    fs::remove(book / "GLIMWORT.000");
+    ASSERT_EQ(RunWithoutTerminal(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub, Cache), 1);
+    EXPECT_TRUE(fs::exists(book / "GLIMWORT.000"));
 }
 
 // A read-only file system of its own, unmounted at the end.
