@@ -11,6 +11,7 @@
 #include "platform/dos/cachedir.h"
 #include "platform/dos/childwork.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/holdsignals.h"
 #include "tools/bookmake/makebook.h"
 
 namespace {
@@ -207,6 +208,7 @@ std::string KeepMadeBookPlace(bool quiet) {
         SaveBookmark();
         return "";
     }
+    dos::HoldEndingSignals();   // the program ends after this save: nothing may cut it short
     std::string why;
     return SaveBookmarkQuietly(why) == srSaved ? "" : why;
 }

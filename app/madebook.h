@@ -27,5 +27,7 @@ int EnterMadeBook(const std::string& document);
 
 // At the end of the program: on a made book with a chapter open, saves the
 // place. With quiet (the terminal is going) a failure is not shown in a box
-// but returned as the message; "" otherwise.
+// but returned as the message, "" otherwise; the ending signals are held
+// then, so that the one that follows the end of input does not cut the save
+// short. Only for the program's last moments.
 std::string KeepMadeBookPlace(bool quiet);

@@ -12,11 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 #include "tests/harness/pty_program.h"
 #include "tests/harness/scratch_dir.h"
@@ -184,20 +182,14 @@ TEST_F(MadeBookRun, ABookInADirectoryOfItsOwnSavesNothingAtExit) {
     EXPECT_FALSE(fs::exists(Cache));
 }
 
-TEST_F(MadeBookRun, TheEndOfTheTerminalOrSIGTERMWhileWaitingKeepsThePlace) {
-    struct TEnd {
-        const char* Name;
-        std::function<void(TPtyProgram&)> End;
-        int Code;
-    };
-    const TEnd ends[] = {
-        {"SIGTERM", [](TPtyProgram& t) { kill(t.Pid(), SIGTERM); }, 128 + SIGTERM},
-        {"the terminal closed", [](TPtyProgram& t) { t.CloseTerminal(); }, -1},
-    };
+TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
+    // A hangup signal stands for the terminal's end: that also makes the
+    // input end, which may be seen first, and the signal then comes while the
+    // reader no longer waits (the terminal driver ends it at once then).
     // The first run goes from chapter 0 to 2, the next from the place kept there to 3.
     int chapter = 0;
-    for (const TEnd& end : ends) {
-        SCOPED_TRACE(end.Name);
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
         Open({Epub.string()}, Env(), "GLIMWORT.00" + std::to_string(chapter), "Chapter");
         const int from = chapter;
         chapter = chapter == 0 ? 2 : chapter + 1;
@@ -211,12 +203,12 @@ TEST_F(MadeBookRun, TheEndOfTheTerminalOrSIGTERMWhileWaitingKeepsThePlace) {
         ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).find("verse 2") != std::string::npos; }, 5000))
             << Term->ScreenText();
         Term->WaitQuiet(100, 2000);
-        end.End(*Term);
+        kill(Term->Pid(), signal);
         const TPtyExit e = Term->WaitExit(5000);
-        EXPECT_TRUE(e.Exited && (end.Code < 0 || e.Code == end.Code)) << e.Describe();
+        EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();
         const std::string record = ReadAll(BookDir() / "GLIMWORT.BMK");
         ASSERT_EQ(record.size(), 96u);
-        EXPECT_EQ(record[0], chapter);
+        EXPECT_EQ(record[0], chapter) << e.Describe();
         EXPECT_EQ(record[4], 3);
     }
 }
