@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include "app/madebook.h"
 #include "app/options.h"
 #include "platform/dos/dos.h"
 
@@ -27,10 +28,17 @@ const char* DirectoryReason(std::string_view dir, int code) {
 }  // namespace
 
 const char* UsageText() {
-    return "Usage: reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"
+    return "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"
+           "       reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"
            "       reader --help | --version\n"
-           "Reads the book of numbered chapter files (GLIMWORT.000, GLIMWORT.001, ...)\n"
-           "in DIRECTORY, or in the current directory.\n"
+           "Reads an e-book or document as a book of chapters, in one command:\n"
+           "  reader ~/Books/heron-keeper.epub\n"
+           "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText and LaTeX through pandoc,\n"
+           "or plain text). The book is made once and kept, with the place you left it,\n"
+           "in ~/.cache/quirestack-reader/ ($XDG_CACHE_HOME/quirestack-reader/ when set),\n"
+           "one directory per document; remove that directory to drop it.\n"
+           "Without FILE, reads the book of numbered chapter files (GLIMWORT.000,\n"
+           "GLIMWORT.001, ...) in DIRECTORY, or in the current directory.\n"
            "\n"
            "  MONO       the monochrome palette and title picture\n"
            "  BW         the black-and-white palette and the monochrome title picture\n"
@@ -40,11 +48,12 @@ const char* UsageText() {
            "  -h, --help print this text;  --version  print the version\n"
            "\n"
            "Environment: TERM, NO_COLOR, READER_HEAP_LIMIT, READER_LPT1,\n"
-           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH.  See reader(1).\n";
+           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME.  See reader(1).\n";
 }
 
 int HandleCommandLine(int argc, const char* const* argv) {
     bool haveDirectory = false;
+    std::string document;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -65,10 +74,17 @@ int HandleCommandLine(int argc, const char* const* argv) {
         }
         // A word with a slash is meant as a directory; another word only
         // when it names one, else it is ignored as the reader always did.
-        if (arg.find('/') == std::string_view::npos && !dos::IsDirectory(arg)) continue;
-        if (haveDirectory) {
-            std::fprintf(stderr, "reader: more than one directory given: %s (try --help)\n", argv[i]);
+        // A file that is no directory is a document to make a book of.
+        const bool isDocument = dos::FindAny(arg) && !dos::IsDirectory(arg);
+        if (!isDocument && arg.find('/') == std::string_view::npos && !dos::IsDirectory(arg)) continue;
+        if (haveDirectory || !document.empty()) {
+            std::fprintf(stderr, "reader: more than one %s given: %s (try --help)\n",
+                         isDocument || !document.empty() ? "book" : "directory", argv[i]);
             return 2;
+        }
+        if (isDocument) {
+            document = arg;
+            continue;
         }
         if (const int code = dos::ChDir(arg); code != dos::deOk) {
             std::fprintf(stderr, "reader: cannot open the book directory %s (%s)\n", argv[i], DirectoryReason(arg, code));
@@ -76,5 +92,5 @@ int HandleCommandLine(int argc, const char* const* argv) {
         }
         haveDirectory = true;
     }
-    return -1;
+    return document.empty() ? -1 : EnterMadeBook(document);
 }

@@ -2,6 +2,7 @@
 // the help file's name, then the application until the user quits.
 #include "app/commandline.h"
 #include "app/helpname.h"
+#include "app/madebook.h"
 #include "app/readerapp.h"
 #include "app/startup.h"
 #include "book/bookglobals.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     {
         TReaderApp reader(argc, argv);
         reader.Run();
+        KeepMadeBookPlace(false);
     }
     const std::string noBook = NoBookLine();
     terminal.Stop();   // the line goes to the user's own screen, after it

@@ -1,7 +1,10 @@
 #include "app/readerapp.h"
+#include <cstdio>
+#include <string>
 #include "app/clockindicator.h"
 #include "app/commands.h"
 #include "app/helprequest.h"
+#include "app/madebook.h"
 #include "app/memoryindicator.h"
 #include "app/options.h"
 #include "app/pagerkeys.h"
@@ -11,6 +14,8 @@
 #include "book/chapterwindow.h"
 #include "book/find/find.h"
 #include "platform/tv/desktop.h"
+#include "platform/tv/screen.h"
+#include "platform/tv/syserror.h"
 #include "platform/tv/menus/menubar.h"
 #include "platform/tv/menus/menus.h"
 #include "platform/tv/dialogs/msgbox.h"
@@ -133,6 +138,18 @@ void TReaderApp::Idle() {
 
 void TReaderApp::OutOfMemory() {
     MessageBox("Not enough memory available to complete operation.", mfError | mfOKButton);
+}
+
+void TReaderApp::Hangup(int signal) {
+    // No prompt can be answered now: a device error while saving cancels at once.
+    DoneSysError();
+    const std::string failed = KeepMadeBookPlace(true);
+    if (!failed.empty()) {
+        // Told once the terminal is given back, where it can be read.
+        DoneVideo();
+        std::fprintf(stderr, "reader: %s\n", failed.c_str());
+    }
+    TApplication::Hangup(signal);
 }
 
 void TReaderApp::OpenChapterWindow(std::string_view fileName) {

@@ -22,6 +22,8 @@ public:
     void HandleEvent(TEvent& event) override;
     void Idle() override;
     void OutOfMemory() override;
+    // On a made book the place is kept before the program ends.
+    [[noreturn]] void Hangup(int signal) override;
     void OpenChapterWindow(std::string_view fileName);
 
     static TMenuBar* InitMenuBar(TRect r);

@@ -121,18 +121,29 @@ std::string BookmarkDirectory(const TBookmarkRecord& record) {
     return dir;
 }
 
-void SaveBookmark() {
+TSaveResult SaveBookmarkQuietly(std::string& why) {
     // Checked before the file is touched, so a refused save leaves the earlier bookmark.
     std::optional<std::string> path = RecordPath(ChapterFileName);
     if (!path) {
-        MessageBox("The book's directory path is too long for a bookmark.", mfError | mfOKButton);
-        return;
+        why = "The book's directory path is too long for a bookmark.";
+        return srPathTooLong;
     }
     BookmarkRecord.Chapter = CurrentChapter;
     BookmarkRecord.ChapterPath = *path;
+    if (WriteBookmarkFile(why) != 0) {
+        why = "The bookmark could not be saved in " + BookmarkFileName + ": " + why + ".";
+        return srNotWritten;
+    }
+    return srSaved;
+}
+
+void SaveBookmark() {
     std::string why;
-    if (WriteBookmarkFile(why) != 0)
-        Report("The bookmark could not be saved in " + BookmarkFileName + ": " + why + ".", mfError | mfOKButton);
+    switch (SaveBookmarkQuietly(why)) {
+    case srSaved: break;
+    case srPathTooLong: MessageBox(why, mfError | mfOKButton); break;
+    case srNotWritten: Report(why, mfError | mfOKButton); break;
+    }
 }
 
 void DeleteBookmark() {

@@ -30,6 +30,10 @@
 #include "book/bookglobals.h"
 
 void SaveBookmark();
+// Save without a box, for the end of the program: the sentence a box
+// would show goes to why.
+enum TSaveResult { srSaved, srPathTooLong, srNotWritten };
+TSaveResult SaveBookmarkQuietly(std::string& why);
 void DeleteBookmark();
 void RestoreBookmark();   // at start-up, after the chapter-0 window is up
 

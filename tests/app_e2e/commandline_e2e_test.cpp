@@ -70,7 +70,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         std::vector<std::string> args;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"},
+    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"},
                                            {{"-h"}, "Usage: reader"},
                                            {{"MONO", "--help", "-x"}, "Usage: reader"},
                                            {{"--version"}, "The Quirestack Reader 1.0\n"}}) {
@@ -80,7 +80,8 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         EXPECT_EQ(r.Err, "");
     }
     const TPlainRun help = RunWithoutTerminal({"--help"});
-    for (const char* word : {"MONO", "BW", "NOMOUSE", "QUICK", "--quick", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1", "NO_COLOR"})
+    for (const char* word : {"MONO", "BW", "NOMOUSE", "QUICK", "--quick", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1",
+                             "NO_COLOR", "reader ~/Books/heron-keeper.epub", "~/.cache/quirestack-reader/", "XDG_CACHE_HOME"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
 }
 
@@ -95,7 +96,9 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{"-x"}, 2, "reader: unknown option -x (try --help)\n"},
              {{"--colour"}, 2, "reader: unknown option --colour (try --help)\n"},
              {{"/missing"}, 1, "reader: cannot open the book directory /missing (no such directory)\n"},
-             {{dir + "/GLIMWORT.000"}, 1, "reader: cannot open the book directory " + dir + "/GLIMWORT.000 (not a directory)\n"},
+             // A file is a document to make a book of; this one is of no kind known.
+             {{dir + "/GLIMWORT.000"}, 1, "reader: cannot tell what kind of file " + dir +
+                                              "/GLIMWORT.000 is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex\n"},
              {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
              {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},

@@ -1,0 +1,112 @@
+#include "platform/dos/cachedir.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+namespace dos {
+
+namespace {
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool Absolute(const char* path) { return path && path[0] == '/'; }
+
+}  // namespace
+
+std::string UserCacheDirectory() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); Absolute(xdg)) return xdg;
+    if (const char* home = std::getenv("HOME"); Absolute(home)) return std::string(home) + "/.cache";
+    return "";
+}
+
+bool MakeDirectories(const std::string& dir, std::string& error, std::vector<std::string>& made) {
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = dir.find('/', at + 1);
+        const std::string part = dir.substr(0, at);
+        if (mkdir(part.c_str(), 0700) == 0) {
+            made.push_back(part);
+            continue;
+        }
+        if (errno == EEXIST) {
+            struct stat st {};
+            if (stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+            errno = ENOTDIR;
+        }
+        error = Reason("cannot make the directory " + part);
+        return false;
+    }
+    return true;
+}
+
+bool MakeScratchDirectory(const std::string& prefix, std::string& made, std::string& error) {
+    made = prefix + "XXXXXX";
+    if (mkdtemp(made.data())) return true;
+    error = Reason("cannot make a directory in " + std::filesystem::path(prefix).parent_path().string());
+    made.clear();
+    return false;
+}
+
+void RemoveEmptyDirectories(const std::vector<std::string>& dirs) {
+    for (auto d = dirs.rbegin(); d != dirs.rend(); ++d) rmdir(d->c_str());
+}
+
+void RemoveTree(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void RemoveStaleDirectories(const std::string& dir, const std::string& prefix, int64_t maxAgeSeconds) {
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (auto i = std::filesystem::directory_iterator(dir, ec); !ec && i != std::filesystem::directory_iterator();
+         i.increment(ec)) {
+        if (i->path().filename().string().rfind(prefix, 0) != 0 || !i->is_directory(ec) || i->is_symlink(ec)) continue;
+        const auto changed = i->last_write_time(ec);
+        if (!ec && now - changed > std::chrono::seconds(maxAgeSeconds)) RemoveTree(i->path().string());
+    }
+}
+
+bool StampOf(const std::string& path, TFileStamp& stamp, std::string& error) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return error = Reason("cannot read " + path), false;
+    stamp.Size = st.st_size;
+    stamp.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string RealPath(const std::string& path, std::string& error) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return error = Reason("cannot read " + path), "";
+    std::string result = real;
+    free(real);
+    return result;
+}
+
+bool ReplaceDirectory(const std::string& newDir, const std::string& target, std::string& error) {
+    if (rename(newDir.c_str(), target.c_str()) == 0) return true;
+    if (errno != EEXIST && errno != ENOTEMPTY) return error = Reason("cannot move the book to " + target), false;
+    if (renameat2(AT_FDCWD, newDir.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        RemoveTree(newDir);   // it holds the old one now
+        return true;
+    }
+    const std::string aside = newDir + ".old";
+    if (rename(target.c_str(), aside.c_str()) != 0) return error = Reason("cannot move the old book " + target), false;
+    if (rename(newDir.c_str(), target.c_str()) != 0) {
+        error = Reason("cannot move the book to " + target);
+        rename(aside.c_str(), target.c_str());
+        return false;
+    }
+    RemoveTree(aside);
+    return true;
+}
+
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+}  // namespace dos

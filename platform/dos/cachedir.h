@@ -1,0 +1,54 @@
+// The user's cache and the few file services a cache of made files needs,
+// beyond what DOS offers: where the cache is, a directory tree made or
+// removed whole, what tells that a file has changed, and a directory put in
+// another's place at once. Failures come back as a sentence fragment with
+// the system's reason ("cannot make X: Permission denied").
+//   - The cache is $XDG_CACHE_HOME when that is an absolute path (a relative
+//     one is ignored, as the XDG rules say), else $HOME/.cache; directories
+//     made in it are the user's alone (mode 0700).
+//   - A file's stamp is its size and modification time (to the nanosecond),
+//     links followed.
+//   - ReplaceDirectory renames a new directory onto the target; when the
+//     target exists the two are exchanged in one step, so someone looking at
+//     the target sees the old or the new, never neither, and the old one is
+//     then removed. Where the file system cannot exchange, the old one is
+//     moved aside first.
+//   - A directory a killed run left (a scratch directory nobody will finish)
+//     is removed once it is a day old.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// "" when neither XDG_CACHE_HOME nor HOME gives an absolute path.
+std::string UserCacheDirectory();
+// made receives the directories that were new, parents first, so that a
+// failed run can take back what it made.
+bool MakeDirectories(const std::string& dir, std::string& error, std::vector<std::string>& made);
+// Removes those of dirs that are empty, the last first.
+void RemoveEmptyDirectories(const std::vector<std::string>& dirs);
+// A new directory named prefix and six random characters.
+bool MakeScratchDirectory(const std::string& prefix, std::string& made, std::string& error);
+void RemoveTree(const std::string& dir);
+// Removes the directories in dir whose names start with prefix and that
+// have not changed for maxAgeSeconds: what a run that was killed left.
+void RemoveStaleDirectories(const std::string& dir, const std::string& prefix, int64_t maxAgeSeconds);
+
+struct TFileStamp {
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+bool StampOf(const std::string& path, TFileStamp& stamp, std::string& error);
+// The absolute path of an existing file, links resolved; "" with error set
+// when it has none.
+std::string RealPath(const std::string& path, std::string& error);
+
+bool ReplaceDirectory(const std::string& newDir, const std::string& target, std::string& error);
+
+// True when the descriptor is a terminal (for a progress line on standard error).
+bool IsTerminal(int fd);
+
+}  // namespace dos

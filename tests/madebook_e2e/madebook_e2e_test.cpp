@@ -1,0 +1,328 @@
+// `reader FILE` end to end: the book is made of an EPUB into the cache,
+// opened as any book, reused while the EPUB is unchanged, made again when it
+// changes, and keeps the reader's place at exit; failures end before the
+// terminal is taken and leave nothing; a signal while pandoc works stops it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+#include "tests/harness/pty_program.h"
+#include "tests/harness/scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TopRow = 2;
+const char* const ChapterWords[] = {"One", "Two", "Three", "Four", "Five"};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const fs::path& p) {
+    const std::string text = ReadAll(p);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+// Alive and not a zombie (an orphan's end may wait for a reaper that never comes).
+bool Alive(pid_t pid) {
+    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+bool PandocOnPath() { return std::system("command -v pandoc >/dev/null 2>&1") == 0; }
+
+class MadeBookRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PandocOnPath()) GTEST_SKIP() << "pandoc is not installed";
+        Scratch = MakeScratchDir("madebook-e2e-");
+        ASSERT_FALSE(Scratch.empty());
+        Cache = Scratch / "cache";
+        std::ofstream md(Scratch / "heron-keeper.md");
+        md << "---\ntitle: The Heron Keeper\nauthor: Ada Wren\ndate: 2026-12-21\n---\n\n";
+        for (int c = 0; c < 5; ++c) {
+            md << "# Chapter " << ChapterWords[c] << "\n\n";
+            for (int v = 1; v <= 40; ++v) md << "| Chapter " << c + 1 << " verse " << v << "\n";
+            md << "\n";
+        }
+        md.close();
+        Epub = Scratch / "heron-keeper.epub";
+        const std::string make = "pandoc -o '" + Epub.string() + "' '" + (Scratch / "heron-keeper.md").string() + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!Scratch.empty()) fs::remove_all(Scratch, ec);
+    }
+
+    std::vector<std::string> Env(const std::string& path = "") const {
+        std::vector<std::string> env = {"XDG_CACHE_HOME=" + Cache.string()};
+        if (!path.empty()) env.push_back("PATH=" + path);
+        return env;
+    }
+    // The one book directory in the cache.
+    fs::path BookDir() const {
+        for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader"))
+            if (e.path().filename().string()[0] != '.') return e.path();
+        return {};
+    }
+    // Columns 1 to 78 of row y: the window's text, without its frame.
+    std::string TextRow(int y) const {
+        std::string row;
+        for (int x = 1; x < 79; ++x) row += Term->Cell(x, y).Text.empty() ? " " : Term->Cell(x, y).Text;
+        return row;
+    }
+
+    // Starts the reader, closes the notice and waits until text shows in
+    // the window named window.
+    void Open(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& window,
+              const std::string& text) {
+        Term = std::make_unique<TPtyProgram>(80, 25);
+        ASSERT_TRUE(Term->Start(READER_PATH, args, env, Scratch.string())) << Term->Error();
+        ASSERT_TRUE(Term->WaitForText("CopyRight Notice", 15000)) << Term->ScreenText();
+        Term->SendKey(TKey::Enter);
+        ASSERT_TRUE(Term->WaitFor([&] { return Term->Row(1).find(window) != std::string::npos &&
+                                               Term->ScreenContains(text); }, 5000))
+            << Term->ScreenText();
+    }
+    void Quit() {
+        Term->Send(Key::Alt('x'));
+        const TPtyExit e = Term->WaitExit(5000);
+        EXPECT_TRUE(e.Ok()) << e.Describe();
+        EXPECT_TRUE(Term->TerminalRestored()) << Term->ModesLeftOn();
+    }
+
+    fs::path Scratch, Cache, Epub;
+    std::unique_ptr<TPtyProgram> Term;
+};
+
+TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChanges) {
+    Open({Epub.string()}, Env(), "GLIMWORT.000", "The Heron Keeper");
+    // The title page: title, author, date, then the contents list.
+    for (const char* text : {"Ada Wren", "2026", "Contents", "Chapter One", "Chapter Five"})
+        EXPECT_TRUE(Term->ScreenContains(text)) << text << "\n" << Term->ScreenText();
+    for (int c = 1; c <= 5; ++c) {
+        Term->Send(Key::F(9));
+        const std::string name = "GLIMWORT.00" + std::to_string(c), heading = std::string("Chapter ") + ChapterWords[c - 1];
+        ASSERT_TRUE(Term->WaitFor([&] { return Term->Row(1).find(name) != std::string::npos &&
+                                               TextRow(TopRow).find(heading) != std::string::npos; }, 5000))
+            << Term->ScreenText();
+    }
+    // Back to chapter 3, its line 12 at the top; Alt-X without F2.
+    Term->Send(Key::F(8));
+    ASSERT_TRUE(Term->WaitForText("GLIMWORT.004", 5000));
+    Term->Send(Key::F(8));
+    ASSERT_TRUE(Term->WaitFor([&] { return Term->Row(1).find("GLIMWORT.003") != std::string::npos; }, 5000));
+    const fs::path book = BookDir();
+    // Named for a person: the document's name, then a hash of its path.
+    EXPECT_TRUE(std::regex_match(book.filename().string(), std::regex("heron-keeper\\.epub-[0-9a-f]{8}")))
+        << book;
+    const std::vector<std::string> three = Lines(book / "GLIMWORT.003");
+    ASSERT_GT(three.size(), 40u);
+    ASSERT_NE(three[11].find("Chapter 3 verse"), std::string::npos) << three[11];
+    for (int i = 0; i < 11; ++i) Term->SendKey(TKey::Down);
+    ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).rfind(three[11], 0) == 0; }, 5000)) << Term->ScreenText();
+    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    Quit();
+    const std::string record = ReadAll(book / "GLIMWORT.BMK");
+    ASSERT_EQ(record.size(), 96u);
+    EXPECT_EQ(record[0], 3);
+    EXPECT_EQ(record[4], 11);
+
+    // Again, with no pandoc to be found: the book is the one made, the place the one left.
+    const std::string stamp = ReadAll(book / "made-from");
+    Open({Epub.string()}, Env((Scratch / "no-programs").string()), "GLIMWORT.003", three[11]);
+    EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
+    Quit();
+
+    // A changed file is made again, and the place is still kept.
+    fs::last_write_time(Epub, fs::last_write_time(Epub) + std::chrono::seconds(10));
+    Open({Epub.string()}, Env(), "GLIMWORT.003", three[11]);
+    EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
+    Quit();
+    EXPECT_EQ(BookDir(), book);
+    EXPECT_NE(ReadAll(book / "made-from"), stamp);
+    EXPECT_EQ(ReadAll(book / "GLIMWORT.BMK").substr(0, 6), record.substr(0, 6));
+    for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader"))
+        EXPECT_EQ(e.path(), book) << "left behind";
+}
+
+TEST_F(MadeBookRun, ABookInADirectoryOfItsOwnSavesNothingAtExit) {
+    const fs::path own = Scratch / "own";
+    fs::create_directory(own);
+    for (int c = 0; c < 2; ++c) {
+        std::ofstream out(own / ("GLIMWORT.00" + std::to_string(c)), std::ios::binary);
+        for (int i = 1; i <= 40; ++i) out << "Own chapter " << c << " line " << i << "\r\n";
+    }
+    Open({own.string()}, Env(), "GLIMWORT.000", "Own chapter 0 line 1");
+    Term->Send(Key::F(9));
+    ASSERT_TRUE(Term->WaitForText("GLIMWORT.001", 5000));
+    for (int i = 0; i < 5; ++i) Term->SendKey(TKey::Down);
+    ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).rfind("Own chapter 1 line 6", 0) == 0; }, 5000))
+        << Term->ScreenText();
+    Quit();
+    EXPECT_FALSE(fs::exists(own / "GLIMWORT.BMK"));
+    EXPECT_FALSE(fs::exists(Cache));
+}
+
+TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
+    // A hangup signal stands for the terminal's end: that also makes the
+    // input end, which may be seen first, and the signal then comes while the
+    // reader no longer waits (the terminal driver ends it at once then).
+    // The first run goes from chapter 0 to 2, the next from the place kept there to 3.
+    int chapter = 0;
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Open({Epub.string()}, Env(), "GLIMWORT.00" + std::to_string(chapter), "Chapter");
+        const int from = chapter;
+        chapter = chapter == 0 ? 2 : chapter + 1;
+        const std::string name = "GLIMWORT.00" + std::to_string(chapter);
+        for (int c = from; c < chapter; ++c) {
+            Term->Send(Key::F(9));
+            ASSERT_TRUE(Term->WaitForText("GLIMWORT.00" + std::to_string(c + 1), 5000)) << Term->ScreenText();
+        }
+        ASSERT_TRUE(Term->WaitForText(name, 5000)) << Term->ScreenText();
+        for (int i = 0; i < 3; ++i) Term->SendKey(TKey::Down);
+        ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).find("verse 2") != std::string::npos; }, 5000))
+            << Term->ScreenText();
+        Term->WaitQuiet(100, 2000);
+        kill(Term->Pid(), signal);
+        const TPtyExit e = Term->WaitExit(5000);
+        EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();
+        const std::string record = ReadAll(BookDir() / "GLIMWORT.BMK");
+        ASSERT_EQ(record.size(), 96u);
+        EXPECT_EQ(record[0], chapter) << e.Describe();
+        EXPECT_EQ(record[4], 3);
+    }
+}
+
+// Runs the reader with no terminal: the book is made (or found) before the
+// terminal is looked for, then the run ends with 1.
+int RunWithoutTerminal(const fs::path& document, const fs::path& cache) {
+    const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' '" READER_PATH "' '" + document.string() +
+                                "' </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAgain) {
+    fs::create_directory(Scratch / "other");
+    const fs::path twin = Scratch / "other" / Epub.filename();
+    fs::copy_file(Epub, twin);
+    ASSERT_EQ(RunWithoutTerminal(Epub, Cache), 1);
+    ASSERT_EQ(RunWithoutTerminal(twin, Cache), 1);
+    std::vector<fs::path> books;
+    for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader")) books.push_back(e.path());
+    ASSERT_EQ(books.size(), 2u) << "one book a document, even of the same name";
+    for (const fs::path& b : books) EXPECT_TRUE(fs::exists(b / "GLIMWORT.005")) << b;
+
+    const fs::path book = books[0];
+    fs::remove(book / "GLIMWORT.000");
+    ASSERT_EQ(RunWithoutTerminal(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub, Cache), 1);
+    EXPECT_TRUE(fs::exists(book / "GLIMWORT.000"));
+}
+
+// A read-only file system of its own, unmounted at the end.
+struct TReadOnlyDisk {
+    explicit TReadOnlyDisk(const fs::path& at) : At(at) {
+        fs::create_directories(At);
+        Mounted = mount("tmpfs", At.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    }
+    ~TReadOnlyDisk() {
+        if (Mounted) umount2(At.c_str(), MNT_DETACH);
+    }
+    fs::path At;
+    bool Mounted = false;
+};
+
+TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouched) {
+    const fs::path fifo = Scratch / "pipe.epub", odd = Scratch / "notes.xyz";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::ofstream(odd) << "\x01\x02 not a document";
+    const fs::path broken = Scratch / "broken.epub";
+    std::ofstream(broken) << "PK\x03\x04 mimetypeapplication/epub+zip and then nothing of a ZIP";
+    TReadOnlyDisk disk(Scratch / "readonly");
+    struct TCase {
+        const char* Name;
+        fs::path File;
+        std::vector<std::string> Env;
+        std::string Message;
+    };
+    std::vector<TCase> cases = {
+        {"unreadable", fifo, Env(), "reader: cannot read " + fifo.string() + ": not a regular file"},
+        {"unknown kind", odd, Env(), "reader: cannot tell what kind of file " + odd.string() + " is"},
+        {"pandoc failing", broken, Env(), "reader: "},
+        {"no pandoc", Epub, Env((Scratch / "no-programs").string()), "reader: EPUB is read through pandoc, which is not installed"},
+    };
+    if (disk.Mounted)
+        cases.push_back({"cache not writable", Epub, {"XDG_CACHE_HOME=" + (disk.At / "cache").string()},
+                         "reader: cannot make the directory " + (disk.At / "cache").string()});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {c.File.string()}, c.Env, Scratch.string())) << t.Error();
+        const TPtyExit e = t.WaitExit(10000);
+        EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
+        EXPECT_EQ(t.Output().rfind(c.Message, 0), 0u) << t.Output();
+        EXPECT_EQ(t.Output().find('\x1b'), std::string::npos) << "the terminal was touched";
+        EXPECT_TRUE(t.TerminalRestored()) << t.ModesLeftOn();
+        EXPECT_FALSE(fs::exists(Cache)) << "a directory was left";
+    }
+    if (!disk.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here for the read-only cache";
+}
+
+TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
+    // A pandoc that shows its process and waits, as a slow one would.
+    const fs::path bin = Scratch / "bin", pidFile = Scratch / "pandoc.pid";
+    fs::create_directory(bin);
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 30\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(pidFile);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
+        // The progress line comes after half a second, on a terminal.
+        ASSERT_TRUE(t.WaitForText("reader: making a book of heron-keeper.epub", 5000)) << t.ScreenText();
+        ASSERT_TRUE(t.WaitFor([&] { return fs::exists(pidFile) && fs::file_size(pidFile) > 0; }, 5000));
+        const pid_t pandoc = std::atoi(ReadAll(pidFile).c_str());
+        ASSERT_GT(pandoc, 0);
+        kill(t.Pid(), signal);
+        const TPtyExit e = t.WaitExit(5000);
+        EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();
+        EXPECT_TRUE(t.WaitFor([&] { return !Alive(pandoc); }, 3000)) << "pandoc still runs";
+        EXPECT_FALSE(fs::exists(Cache)) << "a directory was left";
+        EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos) << "the terminal was taken";
+    }
+    // Standard error that is no terminal gets no progress line.
+    fs::remove(pidFile);
+    const fs::path errors = Scratch / "errors.txt";
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>\"$2\"", READER_PATH, Epub.string(), errors.string()},
+                        Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
+    ASSERT_TRUE(t.WaitFor([&] { return fs::exists(pidFile) && fs::file_size(pidFile) > 0; }, 5000));
+    t.Pump(1000);
+    kill(t.Pid(), SIGTERM);
+    EXPECT_EQ(t.WaitExit(5000).Code, 128 + SIGTERM);
+    EXPECT_EQ(ReadAll(errors), "");
+    EXPECT_FALSE(fs::exists(Cache));
+}
+
+}  // namespace
