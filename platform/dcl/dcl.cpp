@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/dcl/fault.h"
 
@@ -23,6 +25,7 @@ struct TEntries {
 };
 
 bool LoadFailureInjected = false;
+int SlowExpansionMs = 0;
 
 // The entries, the library loaded at the first call; null when it cannot
 // be. A failed load is tried again at the next call.
@@ -61,13 +64,35 @@ void WriteBuffer(char* buf, unsigned int* size, void* param) {
     static_cast<TBuffers*>(param)->Out->append(buf, *size);
 }
 
+// The caller's routines, the reads behind the injected wait.
+struct TSlowRoutines {
+    TDclReadRoutine Read;
+    TDclWriteRoutine Write;
+    void* Param;
+};
+
+unsigned int ReadSlowly(char* buf, unsigned int* size, void* param) {
+    auto* slow = static_cast<TSlowRoutines*>(param);
+    std::this_thread::sleep_for(std::chrono::milliseconds(SlowExpansionMs));
+    return slow->Read(buf, size, slow->Param);
+}
+
+void WriteOn(char* buf, unsigned int* size, void* param) {
+    auto* slow = static_cast<TSlowRoutines*>(param);
+    slow->Write(buf, size, slow->Param);
+}
+
 }  // namespace
 
 void InjectLoadFailure(bool fail) { LoadFailureInjected = fail; }
+void InjectSlowExpansion(int ms) { SlowExpansionMs = ms > 0 ? ms : 0; }
 
 unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param) {
     const TEntries* e = Entries();
-    return e ? e->Explode(readRoutine, writeRoutine, workArea, param) : dcNoLibrary;
+    if (!e) return dcNoLibrary;
+    if (SlowExpansionMs == 0) return e->Explode(readRoutine, writeRoutine, workArea, param);
+    TSlowRoutines slow{readRoutine, writeRoutine, param};
+    return e->Explode(ReadSlowly, WriteOn, workArea, &slow);
 }
 
 unsigned ImplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param,
