@@ -69,7 +69,7 @@ public:
         if (!Notice && now - Start >= std::chrono::milliseconds(EscNoticeDelayMs) && DeskTop) {
             // The loading notice's box again, with the line that says how to stop.
             Notice.reset(NewSmallDialog(50, 10, "",
-                                        "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!\x0D\x03Esc stops"));
+                                        "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!\x0D\x03" "Esc stops"));
             DeskTop->Insert(Notice.get());
             pc::FlushScreen();
         }
