@@ -1,7 +1,6 @@
 // Compressed books: chapters expanded into the work file before they are
 // read, and what the window does with a chapter that cannot be expanded.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "platform/dos/workplace.h"
 #include "platform/tv/desktop.h"
 #include "tests/book/bookfixture.h"
+#include "tests/harness/tmpfs_mount.h"
 
 namespace fs = std::filesystem;
 
@@ -318,15 +318,11 @@ TEST_F(CompressedTest, EscStopsALongExpansionOnceTheNoticeSaysSo) {
 
 TEST_F(CompressedTest, AReadOnlyBookExpandsIntoTheUsersOwnDirectory) {
     const fs::path disk = Dir / "ro";
-    fs::create_directory(disk);
-    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct TUnmount {
-        fs::path At;
-        ~TUnmount() { umount2(At.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    TTmpfsMount tmpfs(disk);
+    if (!tmpfs.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
     for (int i = 1; i <= 2; ++i)
         std::ofstream(disk / ("GLIMWORT.00" + std::to_string(i)), std::ios::binary) << Imploded(Numbered(10 * i));
-    ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+    ASSERT_TRUE(tmpfs.MakeReadOnly());
     const fs::path runtime = Dir / "run";
     fs::create_directory(runtime);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

@@ -1,16 +1,17 @@
 // The work file's place: the current directory when it can be written, else
 // a directory of the user's own that is trusted only when it is one.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dos/workplace.h"
 #include "tests/dos/tempdir.h"
+#include "tests/harness/tmpfs_mount.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ protected:
         fs::create_directory(Book);
     }
     void TearDown() override {
-        if (Mounted) umount2(Book.c_str(), MNT_DETACH);
+        Tmpfs.reset();
         unsetenv("XDG_RUNTIME_DIR");
         unsetenv("TMPDIR");
         for (const auto& [name, value] : SavedEnv) setenv(name.c_str(), value.c_str(), 1);
@@ -37,13 +38,12 @@ protected:
     }
     // Book as a read-only tmpfs; false when none can be mounted here.
     bool MakeBookReadOnly() {
-        if (mount("tmpfs", Book.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
-        Mounted = true;
-        return mount("tmpfs", Book.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+        Tmpfs = std::make_unique<TTmpfsMount>(Book, "64k");
+        return Tmpfs->MakeReadOnly();
     }
     std::vector<std::pair<std::string, std::string>> SavedEnv;
     std::string Book;
-    bool Mounted = false;
+    std::unique_ptr<TTmpfsMount> Tmpfs;
 };
 
 TEST_F(WorkPlaceTest, AWritableDirectoryHoldsItsOwnWorkFile) {
