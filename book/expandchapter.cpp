@@ -25,6 +25,8 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+constexpr std::size_t PendingSize = 256 * 1024;
+
 // The lines of the expanded text, into the window's list a batch at a time.
 class TLineAdder : public TLineSink {
 public:
@@ -97,6 +99,10 @@ private:
 struct TExpansion {
     dos::TFile CompressedFile;
     dos::TFile WorkFile;
+    // The work file's bytes go out in large writes: one a block of the
+    // library's costs the kernel far more than the bytes do.
+    std::unique_ptr<char[]> Pending = std::make_unique<char[]>(PendingSize);
+    std::size_t PendingBytes = 0;
     int ReadError = 0;
     int WriteError = 0;
     TLineSplitter* Splitter = nullptr;   // the window's: the text goes there too
@@ -106,6 +112,11 @@ struct TExpansion {
 };
 
 dcl::TWorkArea ExplodeWorkArea;
+
+void FlushWork(TExpansion& x) {
+    if (x.WriteError == 0 && x.PendingBytes > 0) x.WriteError = x.WorkFile.Write(x.Pending.get(), x.PendingBytes);
+    x.PendingBytes = 0;
+}
 
 // The read routine: at most *size bytes of the chapter, 0 at its end. After
 // a failure or a halt it gives no more, which ends the expansion at once.
@@ -132,7 +143,13 @@ unsigned int ReadCompressed(char* buffer, unsigned int* size, void* param) {
 void WriteExpanded(char* buffer, unsigned int* size, void* param) {
     auto* x = static_cast<TExpansion*>(param);
     if (x->WriteError || x->Halted || *size == 0) return;
-    x->WriteError = x->WorkFile.Write(buffer, *size);
+    if (x->PendingBytes + *size > PendingSize) FlushWork(*x);
+    if (*size > PendingSize) {
+        if (x->WriteError == 0) x->WriteError = x->WorkFile.Write(buffer, *size);
+    } else {
+        std::memcpy(x->Pending.get() + x->PendingBytes, buffer, *size);
+        x->PendingBytes += *size;
+    }
     if (x->Splitter && !x->Splitter->Ended() && !x->Splitter->Feed(buffer, *size) && x->Adder->TooLong)
         x->Halted = true;
 }
@@ -169,6 +186,7 @@ TExpandResult Expand(std::string& fileName, TLineAdder* adder) {
     std::memset(ExplodeWorkArea.Bytes, 0, sizeof ExplodeWorkArea.Bytes);
     const unsigned code = dcl::ExplodeStream(ReadCompressed, WriteExpanded, ExplodeWorkArea.Bytes, &x);
     x.CompressedFile.Close();
+    FlushWork(x);
     if (x.WorkFile.Close() != 0 && x.WriteError == 0) x.WriteError = dos::deWriteFault;
     if (splitter && !x.Halted) splitter->Finish();
     if (adder) adder->Flush();
