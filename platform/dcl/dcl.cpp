@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/dcl/explode.h"
 #include "platform/dcl/fault.h"
 
 namespace dcl {
@@ -87,12 +88,10 @@ void WriteOn(char* buf, unsigned int* size, void* param) {
 void InjectLoadFailure(bool fail) { LoadFailureInjected = fail; }
 void InjectSlowExpansion(int ms) { SlowExpansionMs = ms > 0 ? ms : 0; }
 
-unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param) {
-    const TEntries* e = Entries();
-    if (!e) return dcNoLibrary;
-    if (SlowExpansionMs == 0) return e->Explode(readRoutine, writeRoutine, workArea, param);
+unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char*, void* param) {
+    if (SlowExpansionMs == 0) return DecodeImploded(readRoutine, writeRoutine, param);
     TSlowRoutines slow{readRoutine, writeRoutine, param};
-    return e->Explode(ReadSlowly, WriteOn, workArea, &slow);
+    return DecodeImploded(ReadSlowly, WriteOn, &slow);
 }
 
 unsigned ImplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param,
@@ -113,8 +112,16 @@ unsigned Implode(std::string_view in, unsigned coding, unsigned dictionaryBytes,
 unsigned Explode(std::string_view in, std::string& out) {
     out.clear();
     TBuffers b{in, 0, &out};
+    return DecodeImploded(ReadBuffer, WriteBuffer, &b);
+}
+
+unsigned LibraryExplode(std::string_view in, std::string& out) {
+    out.clear();
+    const TEntries* e = Entries();
+    if (!e) return dcNoLibrary;
+    TBuffers b{in, 0, &out};
     auto work = std::make_unique<TWorkArea>();
-    return ExplodeStream(ReadBuffer, WriteBuffer, work->Bytes, &b);
+    return e->Explode(ReadBuffer, WriteBuffer, work->Bytes, &b);
 }
 
 }  // namespace dcl

@@ -208,8 +208,6 @@ TEST_F(CompressedTest, UnreadableChaptersAndWorkFilesRefuseTheWindow) {
          "The work file " + WorkFullName() + " could not be written."},
         {"chapter refused by the system", "GLIMWORT.001", [] { dos::InjectIoError(dos::ioOpen, EACCES); },
          "Cannot open file " + WorkFullName() + "."},
-        {"no compression library", "GLIMWORT.001", [] { dcl::InjectLoadFailure(true); },
-         "Cannot open file " + WorkFullName() + "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -227,11 +225,10 @@ TEST_F(CompressedTest, UnreadableChaptersAndWorkFilesRefuseTheWindow) {
         EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
         EXPECT_EQ(ScreenAt(1, TextTop, 11), "plain front");
         EXPECT_EQ(Leftovers(), 0);
-        if (std::string(c.What) == "disk full" || std::string(c.What) == "no compression library") {
+        if (std::string(c.What) == "disk full") {
             EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
         }
         for (dos::TIoOp op : {dos::ioOpen, dos::ioWrite}) dos::InjectIoError(op, 0, 0);
-        dcl::InjectLoadFailure(false);
     }
 }
 
@@ -294,7 +291,7 @@ TEST_F(CompressedTest, ATextPastTheLinesAWindowHoldsIsRefusedAndLeavesNoPartialW
 }
 
 TEST_F(CompressedTest, EscStopsALongExpansionOnceTheNoticeSaysSo) {
-    Write("GLIMWORT.002", Imploded(Numbered(3000), dcl::dcBinary));
+    Write("GLIMWORT.002", Imploded(Numbered(30000), dcl::dcBinary));   // 30 blocks of input or so
     Write("READER.WRK", "old chapter\r\n");
     dcl::InjectSlowExpansion(20);
     EscNoticeDelayMs = 100;
@@ -310,8 +307,8 @@ TEST_F(CompressedTest, EscStopsALongExpansionOnceTheNoticeSaysSo) {
     // Without Esc the same slow chapter is read whole, and the notice goes.
     OpenChapterWindow("GLIMWORT.002");
     ASSERT_NE(ChapterWindow, nullptr);
-    EXPECT_EQ(Viewer()->Lines->Count, 3000);
-    EXPECT_EQ(Read("READER.WRK"), Numbered(3000));
+    EXPECT_EQ(Viewer()->Lines->Count, 30000);
+    EXPECT_EQ(Read("READER.WRK"), Numbered(30000));
     for (int y = 0; y < 25; ++y) EXPECT_EQ(ScreenAt(0, y, 80).find("Esc stops"), std::string::npos);
     EXPECT_EQ(ScreenAt(1, TextTop, 9), "line 0001");
 }

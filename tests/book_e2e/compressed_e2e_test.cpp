@@ -114,19 +114,12 @@ TEST(CompressedBook, ReadsLikeThePlainBookAndKeepsTheLastChapterInTheWorkFile) {
     EXPECT_EQ(packed.Read("READER.WRK"), plain.Read("GLIMWORT.005"));
 }
 
-TEST(CompressedBook, TheCompressionLibraryIsLoadedOnlyToExpandAChapter) {
-    TBook plain(SAMPLE_BOOK_DIR), packed(SAMPLE_COMPRESSED_DIR);
-    ASSERT_TRUE(packed.Pty->Start(READER_COMPRESSED_PATH, {}, {}, packed.Dir.string()));
-    ASSERT_TRUE(packed.Pty->WaitForText("CopyRight Notice", 15000)) << packed.Pty->ScreenText();
+TEST(CompressedBook, TheReaderNeverLoadsTheCompressionLibrary) {
+    // Explode is the reader's own; only the tools implode, with the library.
+    TBook packed(SAMPLE_COMPRESSED_DIR);
+    ASSERT_TRUE(packed.Start(READER_COMPRESSED_PATH)) << packed.Pty->ScreenText();
+    ASSERT_TRUE(packed.Keys(Key::F(9), "CHAPTER ONE")) << packed.Pty->ScreenText();
     EXPECT_FALSE(packed.MapsCompressionLibrary());
-    packed.Pty->SendKey(TKey::Enter);   // chapter 0 is expanded and shown
-    ASSERT_TRUE(packed.Pty->WaitForText("THE GLIMWORT LEDGER", 5000)) << packed.Pty->ScreenText();
-    EXPECT_TRUE(packed.MapsCompressionLibrary());
-    // A plain book never needs it.
-    ASSERT_TRUE(plain.Start(READER_PATH)) << plain.Pty->ScreenText();
-    ASSERT_TRUE(plain.Keys(Key::F(9), "CHAPTER ONE")) << plain.Pty->ScreenText();
-    EXPECT_FALSE(plain.MapsCompressionLibrary());
-    EXPECT_TRUE(plain.Quit());
     EXPECT_TRUE(packed.Quit());
 }
 
