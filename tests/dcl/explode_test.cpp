@@ -80,6 +80,35 @@ TEST(Explode, DamageGivesTheLibrarysResultAndWhatCameBefore) {
     }
 }
 
+TEST(Explode, MutatedStreamsAgreeWithTheLibraryWhereverItReadsThem) {
+    // The library copies from before the start of the text where a damaged
+    // distance points there; ours stops at that damage. Everywhere else the
+    // two give the same bytes.
+    const std::string text = Texts(2, 60000);
+    const std::string packed[] = {Imploded(text, dcl::dcAscii, 1024), Imploded(text, dcl::dcBinary, 4096)};
+    uint32_t state = 1;
+    int bothWhole = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::string m = packed[i % 2];
+        for (int flips = 1 + i % 4; flips > 0; --flips) {
+            state = state * 1103515245u + 12345u;
+            m[(state >> 8) % m.size()] ^= static_cast<char>(1 << (state >> 29));
+        }
+        if (i % 5 == 0) m.resize((state >> 4) % m.size());
+        std::string ours, theirs;
+        const unsigned code = dcl::Explode(m, ours), library = dcl::LibraryExplode(m, theirs);
+        const std::size_t common = std::min(ours.size(), theirs.size());
+        ASSERT_EQ(ours.compare(0, common, theirs, 0, common), 0) << i;
+        if (code == dcl::dcOk && library == dcl::dcOk) {
+            ++bothWhole;
+            ASSERT_TRUE(ours == theirs) << i;
+        } else if (code != library) {
+            ASSERT_EQ(code, dcl::dcDamaged) << i;
+        }
+    }
+    EXPECT_GT(bothWhole, 1000);
+}
+
 TEST(Explode, NeedsNoLibraryWhereImplodeDoes) {
     const std::string packed = Imploded("a chapter\r\n", dcl::dcAscii, 1024);
     dcl::InjectLoadFailure(true);
