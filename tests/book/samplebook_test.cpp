@@ -14,7 +14,7 @@ namespace {
 const std::size_t WindowRows = 21, WindowColumns = 78;
 
 std::string Chapter(int n) {
-    char name[16];
+    char name[24];   // room for any int, which the sanitized build's warning counts
     snprintf(name, sizeof name, "GLIMWORT.%03d", n);
     std::ifstream in(fs::path(SAMPLE_BOOK_DIR) / name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
