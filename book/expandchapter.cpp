@@ -172,8 +172,9 @@ TExpandResult Expand(std::string& fileName, TLineAdder* adder) {
     TExpansion x;
     if (x.CompressedFile.Open(chapter, dos::omRead, dos::fkRegularOnly) != 0) return erCannotOpen;
     std::string tempName;
-    if (placed != 0 || dos::IsDirectory(workName) || x.WorkFile.CreateBeside(workName, tempName) != 0)
-        return erCannotOpen;
+    if (placed != 0 || dos::IsDirectory(workName)) return erCannotOpen;
+    dos::RemoveLeftoversBeside(workName);
+    if (x.WorkFile.CreateBeside(workName, tempName) != 0) return erCannotOpen;
 
     std::unique_ptr<TLineSplitter> splitter;
     TWatch watch;
@@ -193,7 +194,6 @@ TExpandResult Expand(std::string& fileName, TLineAdder* adder) {
 
     TExpandResult result = code == dcl::dcOk && x.ReadError == 0 ? erExpanded : erDamaged;
     if (x.WriteError) result = erCannotWrite;
-    else if (code == dcl::dcNoLibrary) result = erCannotOpen;
     else if (adder && adder->TooLong) result = erTooLong;
     else if (watch.Stopped) result = erStopped;
     else if (watch.OutOfMemory) result = erLowMemory;

@@ -11,7 +11,8 @@
 // temporary name of its own (made with O_EXCL, the process id in it) and
 // renamed over READER.WRK only when whole, so READER.WRK always holds one
 // whole expansion, and two readers in one book never take each other's
-// text: each window holds what it expanded itself.
+// text: each window holds what it expanded itself. A temporary file that a
+// reader ended by a signal left behind is removed by the next expansion.
 //
 // The window's expansion stops as soon as the text passes the lines a
 // window holds (MaxChapterLines), and once it has lasted a second its
@@ -31,8 +32,7 @@ inline constexpr std::string_view WorkFileName = ".\\READER.WRK";
 enum TExpandResult {
     erExpanded,       // the work file holds the whole chapter
     erDamaged,        // the work file holds what came before damage in the chapter (maybe nothing)
-    erCannotOpen,     // the chapter could not be opened or expanded (no compression library),
-                      // or the work file not be made
+    erCannotOpen,     // the chapter could not be opened, or the work file not be made
     erCannotWrite,    // a write of the work file failed (a full disk): it holds nothing new
     erTooLong,        // the text passed MaxChapterLines lines: the work file holds nothing new
     erStopped,        // Esc stopped the expansion: likewise

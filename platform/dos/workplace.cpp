@@ -1,12 +1,15 @@
 #include "platform/dos/workplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/dos/deviceio.h"
@@ -83,6 +86,23 @@ int WorkPlace(const std::string& dir, std::string& place) {
         }
     }
     return deAccessDenied;
+}
+
+void RemoveLeftoversBeside(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const std::string stem = (slash == std::string::npos ? name : name.substr(slash + 1)) + ".";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        const std::string entry = e->d_name;
+        if (entry.compare(0, stem.size(), stem) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(entry.c_str() + stem.size(), &end, 10);
+        if (pid <= 0 || end == entry.c_str() + stem.size() || *end != '-') continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink((dir + entry).c_str());
+    }
+    closedir(d);
 }
 
 }  // namespace dos

@@ -26,4 +26,10 @@ int WorkPlace(const std::string& dir, std::string& place);
 // The subdirectory's name for a book directory's full path.
 std::string WorkPlaceName(std::string_view dir);
 
+// Removes the temporary files TFile::CreateBeside made beside name for a
+// process that has ended without renaming or removing them (a reader that
+// a signal ended in the middle of an expansion): names of the form
+// NAME.PID-N whose process is gone. Those of running processes stay.
+void RemoveLeftoversBeside(const std::string& name);
+
 }  // namespace dos

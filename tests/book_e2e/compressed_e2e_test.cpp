@@ -2,7 +2,9 @@
 // the reader copy the build patched for compressed chapters, against the
 // plain sample book read by the plain reader.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -235,6 +237,39 @@ TEST(CompressedBook, EscStopsASlowExpansionAndTheReaderGoesOn) {
     EXPECT_LE(LargestWorkFile(packed.Dir), packed.Read("READER.WRK").size());
     // The reader goes on: a small chapter still opens, slowly as it is.
     EXPECT_TRUE(packed.Keys(Key::F(7) + "\x7f\x7f\x7f" "2\r", "CHAPTER TWO")) << packed.Pty->ScreenText();
+    EXPECT_TRUE(packed.Quit());
+}
+
+TEST(CompressedBook, ATemporaryFileThatAnEndingSignalLeftIsRemovedByTheNextExpansion) {
+    TBook packed(SAMPLE_COMPRESSED_DIR);
+    std::string text;
+    for (int i = 0; text.size() < 400000; ++i) text += "Line " + std::to_string(i * 7919 % 100003) + " of many.\r\n";
+    std::string bytes;
+    ASSERT_EQ(dcl::Implode(text, dcl::dcBinary, 4096, bytes), dcl::dcOk);
+    std::ofstream(packed.Dir / "GLIMWORT.001", std::ios::binary) << bytes;
+    ASSERT_TRUE(packed.Start(READER_SLOW_COMPRESSED_PATH, "THE GLIMWORT LEDGER", {"READER_SLOW_EXPANSION_MS=200"}))
+        << packed.Pty->ScreenText();
+    packed.Pty->Send(Key::F(9));
+    ASSERT_TRUE(packed.Pty->WaitForText("Esc stops", 5000)) << packed.Pty->ScreenText();
+    const pid_t first = packed.Pty->Pid();
+    ASSERT_EQ(kill(first, SIGTERM), 0);
+    EXPECT_TRUE(packed.Pty->WaitExit(5000).Exited);
+    auto workFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(packed.Dir))
+            if (e.path().filename().string().rfind("READER.WRK", 0) == 0) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // The signal ends the reader at once; READER.WRK is still chapter 0's, whole.
+    EXPECT_EQ(packed.Read("READER.WRK"), TBook(SAMPLE_BOOK_DIR).Read("GLIMWORT.000"));
+    const std::string left = "READER.WRK." + std::to_string(first) + "-0";
+    ASSERT_EQ(workFiles(), (std::vector<std::string>{"READER.WRK", left}));
+    // A temporary file of a reader still running stays.
+    std::ofstream(packed.Dir / ("READER.WRK." + std::to_string(getpid()) + "-7")) << "in use";
+    packed.Pty = std::make_unique<TPtyProgram>(80, 25);
+    ASSERT_TRUE(packed.Start(READER_COMPRESSED_PATH)) << packed.Pty->ScreenText();
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"READER.WRK", "READER.WRK." + std::to_string(getpid()) + "-7"}));
     EXPECT_TRUE(packed.Quit());
 }
 

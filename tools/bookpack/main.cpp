@@ -77,7 +77,7 @@ bool Pack(const TOptions& o, const std::string& file) {
             std::cout << file << ": already imploded, whole, " << r.In << " -> " << r.Out << " bytes\n";
             return true;
         }
-        if (r.Error.empty() && r.Code != dcl::dcNoLibrary) {
+        if (r.Error.empty()) {
             if (out && !out->Create(target, FileMode(file), error)) return fail(error);
             r = ImplodeFile(file, o.Coding, o.Dict, out);
         }
