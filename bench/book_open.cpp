@@ -2,8 +2,11 @@
 // 2 MB).
 //   (a) From the F9 key to the chapter's text on an 80x25 pty, beside
 //       `less -N +G` on the same file started in the same pty size (which
-//       also reads the whole file and counts its lines). Goal: at most 0.2
-//       of less's time.
+//       also reads the whole file and counts its lines), and less's
+//       start-up (its time on a one-line file) in the same run: the
+//       reader's F9 is a key in a program already running. Goal: at most
+//       0.2 of less's time with that start-up taken off; the raw ratio is
+//       shown beside.
 //   (b) The same open in-process on the headless screen, beside one plain
 //       read of the file. Goal: at most 2 times the read.
 //   (c) The reader's peak memory (VmHWM) with that chapter open, and before
@@ -89,6 +92,8 @@ bool TimeLess(const fs::path& file, double& ms, long& peakKb) {
     return true;
 }
 
+const char OneLine[] = "The one line of a short file.";
+
 // (b) In-process: the window opened and drawn on the headless screen, and a
 // plain read of the file into memory.
 void TimeInProcess(const fs::path& dir, double& openMs, double& readMs) {
@@ -126,7 +131,8 @@ int main(int argc, char** argv) {
     WriteChapter(dir / "GLIMWORT.001");
     printf("chapter: %d lines, %ju bytes\n", kLines, static_cast<uintmax_t>(fs::file_size(dir / "GLIMWORT.001")));
 
-    std::vector<double> readerMs, lessMs;
+    std::ofstream(dir / "oneline.txt", std::ios::binary) << OneLine << "\r\n";
+    std::vector<double> readerMs, lessMs, startupMs;
     long peakKb = -1, baseKb = -1, lessKb = -1;
     for (int run = 0; run < kRuns; ++run) {
         double r = 0, l = 0;
@@ -139,8 +145,11 @@ int main(int argc, char** argv) {
         readerMs.push_back(r);
         peakKb = std::max(peakKb, peak);
         baseKb = std::max(baseKb, base);
-        if (TimeLess(dir / "GLIMWORT.001", l, lessPeak)) {
+        double s = 0;
+        if (TimeLess(dir / "GLIMWORT.001", l, lessPeak) &&
+            TimeLessUntil((dir / "oneline.txt").string(), {"-N", "+G"}, {}, OneLine, "1", s)) {
             lessMs.push_back(l);
+            startupMs.push_back(s);
             lessKb = std::max(lessKb, lessPeak);
         }
     }
@@ -156,8 +165,11 @@ int main(int argc, char** argv) {
     const double r = Median(readerMs);
     printf("(a) F9 to text on screen: %.1f ms", r);
     if (!lessMs.empty()) {
-        const double l = Median(lessMs);
-        printf("; less -N +G: %.1f ms; ratio %.3f (goal <= 0.2: %s)\n", l, r / l, verdict(r / l <= 0.2));
+        const double l = Median(lessMs), s = Median(startupMs);
+        const TRatios q = Ratios(r, l, s);
+        printf("; less -N +G: %.1f ms, its start-up %.1f ms; ratio %.3f raw, %.3f without less's start-up "
+               "(goal <= 0.2: %s)\n",
+               l, s, q.Raw, q.StartupFree, verdict(q.StartupFree <= 0.2));
     } else {
         printf("; less not available: not judged\n");
     }

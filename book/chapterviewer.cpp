@@ -16,6 +16,12 @@
 #include "platform/tv/frame.h"
 #include "platform/tv/window.h"
 
+namespace {
+
+const std::string TooLongText = " is too long: a chapter has at most " + IntToStr(MaxChapterLines) + " lines.";
+
+}  // namespace
+
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
                                TScrollBar* aVScrollBar, TString<79>& fileName)
     : TScroller(bounds, aHScrollBar, aVScrollBar) {
@@ -30,15 +36,19 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
     // A whole path: the work file's full name may be longer than 79 characters.
     std::string name = fileName.Str();
     const std::string chapter = BareName(name);
-    TExpandResult expanded = erExpanded;
-    if (CompressedChapters) expanded = ExpandChapter(name);
-    SourceName = name;
     Lines = new TLineCollection(5, 5);
+    if (CompressedChapters) {
+        int longest = 0;
+        const TExpandResult expanded = ExpandChapterLines(name, *Lines, longest);
+        SourceName = name;
+        ShowExpansion(expanded, chapter);
+        Limit.X = Opened ? longest : 0;
+        Limit.Y = Lines->Count;
+        return;
+    }
+    SourceName = name;
     dos::TFile file;
-    if (expanded == erCannotWrite) {
-        MessageBox("The work file " + SourceName + " could not be written.", mfError | mfOKButton);
-        Opened = false;
-    } else if (name.empty() || expanded == erCannotOpen || file.Open(name, dos::omRead, dos::fkRegularOnly) != 0) {
+    if (name.empty() || file.Open(name, dos::omRead, dos::fkRegularOnly) != 0) {
         MessageBox("Cannot open file " + SourceName + ".", mfError | mfOKButton);
         Opened = false;
     } else {
@@ -48,21 +58,34 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
         });
         file.Close();
         if (read.TooLong) {
-            Lines->FreeAll();
+            Refuse(SourceName + TooLongText);
             read.Longest = 0;
-            MessageBox(SourceName + " is too long: a chapter has at most " + IntToStr(MaxChapterLines) +
-                           " lines.",
-                       mfError | mfOKButton);
-            Opened = false;
         }
         Limit.X = read.Longest;
-        // What could be expanded is shown, with word that it is not all.
-        if (Opened && expanded == erDamaged)
-            MessageBox("The compressed data of " + chapter + " is damaged: " +
-                           (Lines->Count > 0 ? "only part" : "none") + " of it could be read.",
-                       mfWarning | mfOKButton);
     }
     Limit.Y = Lines->Count;
+}
+
+void TChapterViewer::Refuse(const std::string& message) {
+    Lines->FreeAll();
+    MessageBox(message, mfError | mfOKButton);
+    Opened = false;
+}
+
+void TChapterViewer::ShowExpansion(int expanded, const std::string& chapter) {
+    switch (expanded) {
+    case erCannotWrite: return Refuse("The work file " + SourceName + " could not be written.");
+    case erCannotOpen: return Refuse("Cannot open file " + SourceName + ".");
+    case erTooLong: return Refuse(SourceName + TooLongText);
+    case erStopped: return Refuse("The expansion of " + chapter + " was stopped.");
+    case erDamaged:
+        // What could be expanded is shown, with word that it is not all.
+        MessageBox("The compressed data of " + chapter + " is damaged: " + (Lines->Count > 0 ? "only part" : "none") +
+                       " of it could be read.",
+                   mfWarning | mfOKButton);
+        return;
+    default: return;   // erLowMemory: the window is refused for it, as any read that memory stops
+    }
 }
 
 void TChapterViewer::SetState(uint16_t aState, bool enable) {

@@ -19,13 +19,15 @@
 // commands plug in (find, book/find/find.h). The text found last is drawn
 // in the selected-text colour until the window goes.
 //
-// In a compressed book the chapter is first expanded into the work file
-// (book/expandchapter.h), which is then read; SourceName is its full name.
+// In a compressed book the chapter is expanded straight into the lines, the
+// same bytes going to the work file (book/expandchapter.h); SourceName is
+// the work file's full name.
 // A chapter that cannot be opened, or a work file that cannot be made,
 // refuses the window with "Cannot open file" and the work file's name; a
-// failed write of the work file refuses it with an error box that says so.
-// A damaged chapter shows what could be expanded, after a warning box that
-// names it.
+// failed write of the work file refuses it with an error box that says so,
+// as does a text past MaxChapterLines ("too long") or an expansion that
+// Esc stopped. A damaged chapter shows what could be expanded, after a
+// warning box that names it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -78,5 +80,9 @@ public:
 
 private:
     void ReadLines(TString<79>& fileName);
+    // Frees the lines and shows why the view is not valid.
+    void Refuse(const std::string& message);
+    // What a compressed chapter's expansion (a TExpandResult) comes to.
+    void ShowExpansion(int expanded, const std::string& chapter);
     void MarkHit(TDrawBuffer& b, int firstCol, int width);
 };

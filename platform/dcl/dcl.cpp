@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
+#include "platform/dcl/explode.h"
 #include "platform/dcl/fault.h"
 
 namespace dcl {
@@ -24,6 +27,7 @@ struct TEntries {
 };
 
 bool LoadFailureInjected = false;
+int SlowExpansionMs = 0;
 
 // The entries, the library loaded at the first call; null when it cannot
 // be. A failed load is tried again at the next call.
@@ -64,13 +68,33 @@ void WriteBuffer(char* buf, unsigned int* size, void* param) {
     static_cast<TBuffers*>(param)->Out->append(buf, *size);
 }
 
+// The caller's routines, the reads behind the injected wait.
+struct TSlowRoutines {
+    TDclReadRoutine Read;
+    TDclWriteRoutine Write;
+    void* Param;
+};
+
+unsigned int ReadSlowly(char* buf, unsigned int* size, void* param) {
+    auto* slow = static_cast<TSlowRoutines*>(param);
+    std::this_thread::sleep_for(std::chrono::milliseconds(SlowExpansionMs));
+    return slow->Read(buf, size, slow->Param);
+}
+
+void WriteOn(char* buf, unsigned int* size, void* param) {
+    auto* slow = static_cast<TSlowRoutines*>(param);
+    slow->Write(buf, size, slow->Param);
+}
+
 }  // namespace
 
 void InjectLoadFailure(bool fail) { LoadFailureInjected = fail; }
+void InjectSlowExpansion(int ms) { SlowExpansionMs = ms > 0 ? ms : 0; }
 
-unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param) {
-    const TEntries* e = Entries();
-    return e ? e->Explode(readRoutine, writeRoutine, workArea, param) : dcNoLibrary;
+unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char*, void* param) {
+    if (SlowExpansionMs == 0) return DecodeImploded(readRoutine, writeRoutine, param);
+    TSlowRoutines slow{readRoutine, writeRoutine, param};
+    return DecodeImploded(ReadSlowly, WriteOn, &slow);
 }
 
 unsigned ImplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param,
@@ -91,8 +115,16 @@ unsigned Implode(std::string_view in, unsigned coding, unsigned dictionaryBytes,
 unsigned Explode(std::string_view in, std::string& out) {
     out.clear();
     TBuffers b{in, 0, &out};
+    return DecodeImploded(ReadBuffer, WriteBuffer, &b);
+}
+
+unsigned LibraryExplode(std::string_view in, std::string& out) {
+    out.clear();
+    const TEntries* e = Entries();
+    if (!e) return dcNoLibrary;
+    TBuffers b{in, 0, &out};
     auto work = std::make_unique<TWorkArea>();
-    return ExplodeStream(ReadBuffer, WriteBuffer, work->Bytes, &b);
+    return e->Explode(ReadBuffer, WriteBuffer, work->Bytes, &b);
 }
 
 }  // namespace dcl

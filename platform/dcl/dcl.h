@@ -11,12 +11,14 @@
 // with its own end code. Explode writes what it expanded before any damage
 // and says so in its result.
 //
-// Platform choice: the library is not linked but loaded the first time an
-// entry is called (dlopen of the soname found at build time, RTLD_NOW |
-// RTLD_LOCAL), so a plain book never maps it, nor the shared C++ runtime,
-// cryptography and big-number libraries it depends on. When it cannot be
-// loaded the entries give dcNoLibrary and do nothing else; the reader then
-// treats the chapter as one it cannot open.
+// Platform choice: explode is our own decoder (platform/dcl/explode.h),
+// three times as fast as the library's, with the library's results; the
+// library itself implodes, for the tools, and is the reference the tests
+// hold our decoder to (LibraryExplode). It is not linked but loaded the
+// first time implode is called (dlopen of the soname found at build time,
+// RTLD_NOW | RTLD_LOCAL), so the reader never maps it, nor the shared C++
+// runtime, cryptography and big-number libraries it depends on. When it
+// cannot be loaded implode gives dcNoLibrary and does nothing else.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -36,7 +38,7 @@ enum : unsigned {
     dcInvalidCoding = 2,       // the literal coding is not 0 or 1
     dcTooShort = 3,            // explode could not read five bytes
     dcDamaged = 4,             // explode met damage or the end of its input before the end code
-    dcNoLibrary = 100,         // the library could not be loaded: nothing was read or written
+    dcNoLibrary = 100,         // implode: the library could not be loaded; nothing was read or written
 };
 // Literal codings.
 enum : unsigned { dcBinary = 0, dcAscii = 1 };
@@ -49,7 +51,8 @@ struct alignas(16) TWorkArea {
     char Bytes[WorkAreaSize];
 };
 
-// The library's two entries. The work area must be zeroed before each call.
+// The two entries. The work area must be zeroed before each call (explode,
+// ours, does not use it: its state is its own).
 unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param);
 unsigned ImplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char* workArea, void* param,
                        unsigned* coding, unsigned* dictionaryBytes);
@@ -63,5 +66,7 @@ extern const char* const LibraryName;
 // result with zero bytes after its end code, where every decoder stops.
 unsigned Implode(std::string_view in, unsigned coding, unsigned dictionaryBytes, std::string& out);
 unsigned Explode(std::string_view in, std::string& out);
+// The library's own explode, for the tests that compare ours with it.
+unsigned LibraryExplode(std::string_view in, std::string& out);
 
 }  // namespace dcl

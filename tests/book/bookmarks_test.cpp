@@ -14,6 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
 #include "tests/book/bookfixture.h"
+#include "tests/harness/tmpfs_mount.h"
 
 namespace fs = std::filesystem;
 
@@ -353,19 +354,15 @@ TEST_F(Bookmarks, AFailedDeleteIsReportedAndTheBookmarkStays) {
 
 TEST_F(Bookmarks, AReadOnlyBookmarkRestoresAndASaveOverItIsRefused) {
     const fs::path disk = Dir / "ro";
-    fs::create_directory(disk);
-    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
-    struct TUnmount {
-        fs::path At;
-        ~TUnmount() { umount2(At.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    TTmpfsMount tmpfs(disk);
+    if (!tmpfs.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
     WriteBookIn(disk);
     BookmarkFileName = (disk / "GLIMWORT.BMK").string();
     WriteRecord(5, 40, (disk / "GLIMWORT.005").string());
     fs::copy_file(Dir / "GLIMWORT.BMK", BookmarkFileName);
     fs::remove(Dir / "GLIMWORT.BMK");
     const std::string earlier = File();
-    ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+    ASSERT_TRUE(tmpfs.MakeReadOnly());
 
     ASSERT_EQ(dos::ChDir(disk.string()), 0);   // the bookmark file belongs to the start directory
     OpenBook();

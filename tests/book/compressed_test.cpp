@@ -11,13 +11,16 @@
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/expandchapter.h"
+#include "book/linecollection.h"
 #include "book/patchblock.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dcl/fault.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
+#include "platform/dos/workplace.h"
 #include "platform/tv/desktop.h"
 #include "tests/book/bookfixture.h"
+#include "tests/harness/tmpfs_mount.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +53,8 @@ protected:
     }
     void TearDown() override {
         CompressedChapters = 0;
+        dcl::InjectSlowExpansion(0);
+        EscNoticeDelayMs = 1000;
         for (dos::TIoOp op : {dos::ioOpen, dos::ioRead, dos::ioWrite, dos::ioUnlink}) dos::InjectIoError(op, 0, 0);
         BookTest::TearDown();
     }
@@ -58,6 +63,14 @@ protected:
         std::stringstream all;
         all << in.rdbuf();
         return all.str();
+    }
+    // Files of the directory besides READER.WRK whose names begin with it:
+    // the temporary files of expansions.
+    int Leftovers() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(Dir))
+            if (e.path().filename().string().rfind("READER.WRK.", 0) == 0) ++n;
+        return n;
     }
     TChapterViewer* Viewer() const { return ChapterWindow ? ChapterWindow->Viewer : nullptr; }
     std::string WorkFullName() const { return (Dir / "READER.WRK").string(); }
@@ -97,7 +110,7 @@ TEST_F(CompressedTest, EveryCodingAndDictionaryReadsLikeThePlainText) {
             EXPECT_EQ(ScreenAt(1, TextTop, 9), "line 0001");
             EXPECT_EQ(Viewer()->Lines->LineAt(60), "\t\x01\xB3 last");
             EXPECT_EQ(Read("READER.WRK"), text);
-            EXPECT_FALSE(fs::exists(Dir / "READER.WRK.$$$"));
+            EXPECT_EQ(Leftovers(), 0);
             EXPECT_FALSE(BoxSaid("damaged"));
             CloseChapterWindow();
         }
@@ -195,8 +208,6 @@ TEST_F(CompressedTest, UnreadableChaptersAndWorkFilesRefuseTheWindow) {
          "The work file " + WorkFullName() + " could not be written."},
         {"chapter refused by the system", "GLIMWORT.001", [] { dos::InjectIoError(dos::ioOpen, EACCES); },
          "Cannot open file " + WorkFullName() + "."},
-        {"no compression library", "GLIMWORT.001", [] { dcl::InjectLoadFailure(true); },
-         "Cannot open file " + WorkFullName() + "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -213,12 +224,11 @@ TEST_F(CompressedTest, UnreadableChaptersAndWorkFilesRefuseTheWindow) {
         EXPECT_TRUE(BoxSaid(c.Message)) << c.Message;
         EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
         EXPECT_EQ(ScreenAt(1, TextTop, 11), "plain front");
-        EXPECT_FALSE(fs::exists(Dir / "READER.WRK.$$$"));
-        if (std::string(c.What) == "disk full" || std::string(c.What) == "no compression library") {
+        EXPECT_EQ(Leftovers(), 0);
+        if (std::string(c.What) == "disk full") {
             EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
         }
         for (dos::TIoOp op : {dos::ioOpen, dos::ioWrite}) dos::InjectIoError(op, 0, 0);
-        dcl::InjectLoadFailure(false);
     }
 }
 
@@ -239,6 +249,104 @@ TEST_F(CompressedTest, ExpandChapterNeedsNoWindow) {
     EXPECT_EQ(ExpandChapter(name), erExpanded);
     EXPECT_EQ(name, (Dir / "sub" / "READER.WRK").string());
     EXPECT_EQ(Read("sub/READER.WRK"), "seven\r\n");
+}
+
+TEST_F(CompressedTest, ATextPastTheLinesAWindowHoldsIsRefusedAndLeavesNoPartialWorkFile) {
+    Write("GLIMWORT.000", "plain front\r\n");
+    CompressedChapters = 0;
+    OpenChapterWindow("GLIMWORT.000");
+    CompressedChapters = 1;
+    const std::string full = Numbered(MaxChapterLines);
+    struct {
+        const char* What;
+        std::string Text;
+        bool Shown;
+    } cases[] = {
+        {"as many lines as a window holds", full, true},
+        {"one line more, without its line end", full + "x", false},
+        {"a third more", full + Numbered(MaxChapterLines / 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Write("GLIMWORT.002", Imploded(c.Text));
+        Write("READER.WRK", "old chapter\r\n");
+        Driver.Shots.clear();
+        if (!c.Shown) Key(kbEnter);
+        OpenChapterWindow("GLIMWORT.002");
+        EXPECT_EQ(Driver.Pending(), 0u);
+        EXPECT_EQ(Leftovers(), 0);
+        if (c.Shown) {
+            ASSERT_NE(ChapterWindow, nullptr);
+            EXPECT_EQ(Viewer()->Lines->Count, MaxChapterLines);
+            EXPECT_EQ(Viewer()->Lines->LineAt(MaxChapterLines - 1), "line 32767");
+            EXPECT_EQ(Read("READER.WRK"), c.Text);
+            CloseChapterWindow();
+            continue;
+        }
+        EXPECT_EQ(ChapterWindow, nullptr);
+        EXPECT_TRUE(BoxSaid(WorkFullName() + " is too long: a chapter has at most 32767 lines."));
+        EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
+        EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
+    }
+}
+
+TEST_F(CompressedTest, EscStopsALongExpansionOnceTheNoticeSaysSo) {
+    Write("GLIMWORT.002", Imploded(Numbered(30000), dcl::dcBinary));   // 30 blocks of input or so
+    Write("READER.WRK", "old chapter\r\n");
+    dcl::InjectSlowExpansion(20);
+    EscNoticeDelayMs = 100;
+    Key(kbEsc);
+    Key(kbEnter);   // closes the box
+    OpenChapterWindow("GLIMWORT.002");
+    EXPECT_EQ(ChapterWindow, nullptr);
+    EXPECT_EQ(Driver.Pending(), 0u);
+    EXPECT_TRUE(Showed("  Esc stops  "));
+    EXPECT_TRUE(BoxSaid("The expansion of GLIMWORT.002 was stopped."));
+    EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
+    EXPECT_EQ(Leftovers(), 0);
+    // Without Esc the same slow chapter is read whole, and the notice goes.
+    OpenChapterWindow("GLIMWORT.002");
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(Viewer()->Lines->Count, 30000);
+    EXPECT_EQ(Read("READER.WRK"), Numbered(30000));
+    for (int y = 0; y < 25; ++y) EXPECT_EQ(ScreenAt(0, y, 80).find("Esc stops"), std::string::npos);
+    EXPECT_EQ(ScreenAt(1, TextTop, 9), "line 0001");
+}
+
+TEST_F(CompressedTest, AReadOnlyBookExpandsIntoTheUsersOwnDirectory) {
+    const fs::path disk = Dir / "ro";
+    TTmpfsMount tmpfs(disk);
+    if (!tmpfs.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
+    for (int i = 1; i <= 2; ++i)
+        std::ofstream(disk / ("GLIMWORT.00" + std::to_string(i)), std::ios::binary) << Imploded(Numbered(10 * i));
+    ASSERT_TRUE(tmpfs.MakeReadOnly());
+    const fs::path runtime = Dir / "run";
+    fs::create_directory(runtime);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ASSERT_EQ(dos::ChDir(disk.string()), 0);
+    const fs::path work = runtime / "quirestack-reader" / dos::WorkPlaceName(disk.string()) / "READER.WRK";
+    for (int i = 1; i <= 2; ++i) {
+        OpenChapterWindow("GLIMWORT.00" + std::to_string(i));
+        ASSERT_NE(ChapterWindow, nullptr);
+        EXPECT_EQ(Viewer()->SourceName, work.string());
+        EXPECT_EQ(Viewer()->Lines->Count, 10 * i);
+        std::ifstream in(work, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Numbered(10 * i));
+        CloseChapterWindow();
+    }
+    EXPECT_FALSE(Showed("write-protected"));
+    // A place that cannot be trusted is not used: the box names the work file there.
+    fs::remove_all(runtime / "quirestack-reader");
+    fs::create_directory_symlink(Dir, runtime / "quirestack-reader");
+    setenv("TMPDIR", (Dir / "file").c_str(), 1);
+    Write("file", "not a directory");
+    Key(kbEnter);
+    OpenChapterWindow("GLIMWORT.001");
+    EXPECT_EQ(ChapterWindow, nullptr);
+    EXPECT_TRUE(BoxSaid("Cannot open file " + (disk / "READER.WRK").string() + "."));
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("TMPDIR");
+    fs::current_path(Dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string expected;
     const unsigned code = dcl::Explode(bytes, expected);
     if (result != (code == dcl::dcOk ? erExpanded : erDamaged)) __builtin_trap();
+    // The library's explode reads the same bytes up to where either stops.
+    std::string library;
+    const unsigned libraryCode = dcl::LibraryExplode(bytes, library);
+    const std::size_t common = std::min(library.size(), expected.size());
+    if (expected.compare(0, common, library, 0, common) != 0) __builtin_trap();
+    if (code == dcl::dcOk && libraryCode == dcl::dcOk && library != expected) __builtin_trap();
     if (name != dos::FullPath("READER.WRK")) __builtin_trap();
     const std::string work = ReadAll("READER.WRK");
     if (work != expected) __builtin_trap();

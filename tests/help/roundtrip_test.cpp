@@ -148,6 +148,15 @@ TEST_F(HelpFileTest, HelpcWritesTheFileOrNamesTheLineAndLeavesNone) {
     EXPECT_EQ(RunHelpc(Path("MISSING.TXT"), output, err), 1);
     EXPECT_NE(ReadAll(err).find("cannot be read"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(output));
+
+    // The source as its own output, by its name, another spelling or a hard link: refused, kept.
+    std::filesystem::create_hard_link(source, Path("LINK.TXT"));
+    for (const std::string& same : {source, Path("./HELP.TXT"), Path("LINK.TXT")}) {
+        SCOPED_TRACE(same);
+        EXPECT_EQ(RunHelpc(source, same, err), 1);
+        EXPECT_EQ(ReadAll(err), same + ": is the source " + source + " itself: not written over\n");
+        EXPECT_EQ(ReadAll(source), ".topic A=0\n");
+    }
 }
 
 }  // namespace

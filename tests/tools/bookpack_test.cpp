@@ -96,4 +96,41 @@ TEST_F(BookPack, RefusesWhatItCannotReadWriteOrExpand) {
     EXPECT_EQ(dcl::Explode(Read("good.000"), back), dcl::dcOk);
 }
 
+TEST_F(BookPack, AChapterImplodedAlreadyIsNotImplodedAgain) {
+    std::string packed;
+    ASSERT_EQ(dcl::Implode(Text, dcl::dcAscii, 2048, packed), dcl::dcOk);
+    Write("GLIMWORT.002", packed);
+    TToolResult r = Run(BOOKPACK_PATH, "GLIMWORT.002");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Output.find("bookpack: GLIMWORT.002 is already imploded"), std::string::npos) << r.Output;
+    EXPECT_EQ(Read("GLIMWORT.002"), packed);
+    r = Run(BOOKPACK_PATH, "--check GLIMWORT.002");
+    EXPECT_EQ(r.Code, 0) << r.Output;
+    EXPECT_NE(r.Output.find("GLIMWORT.002: already imploded"), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("round trip"), std::string::npos) << r.Output;
+    // Cut short it is no chapter imploded whole: it is packed as any text.
+    Write("GLIMWORT.003", packed.substr(0, packed.size() - 2));
+    r = Run(BOOKPACK_PATH, "--check GLIMWORT.003");
+    EXPECT_EQ(r.Code, 0) << r.Output;
+    EXPECT_NE(r.Output.find("round trip ok"), std::string::npos) << r.Output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(BookPack, AChapterLargerThanItsBlocksRoundTrips) {
+    std::string text;
+    for (uint32_t i = 0, state = 1; text.size() < (3u << 20); ++i) {
+        state = state * 1103515245u + 12345u;
+        text += "Line " + std::to_string(i) + " " + std::to_string(state) + (i % 7 ? "\r\n" : "\t\xB3\r\n");
+    }
+    Write("GLIMWORT.004", text);
+    TToolResult r = Run(BOOKPACK_PATH, "--binary GLIMWORT.004");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    std::string back;
+    ASSERT_EQ(dcl::Explode(Read("GLIMWORT.004"), back), dcl::dcOk);
+    EXPECT_TRUE(back == text);
+    r = Run(BOOKPACK_PATH, "--expand GLIMWORT.004");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    EXPECT_TRUE(Read("GLIMWORT.004") == text);
+}
+
 }  // namespace

@@ -9,6 +9,10 @@
 // each FILE and explodes the result again to compare it with the text (with
 // --expand: it explodes each FILE and says whether it is whole). Every
 // imploded result is exploded again and compared before it is written.
+// A FILE that is a whole imploded chapter already is not imploded again:
+// bookpack says so and counts it failed; --check says "already imploded"
+// and counts it well. Files are read and written a block at a time, so
+// memory stays the same however large a chapter is.
 // Exit code 0 when every file went well, 1 when some file did not (each
 // named on standard error; the others are still done), 2 for a usage error.
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 #include "platform/dcl/dcl.h"
+#include "tools/bookpack/packstreams.h"
 #include "tools/common/toolfiles.h"
 
 namespace {
@@ -49,44 +54,46 @@ std::string Target(const TOptions& o, const std::string& file) {
     return o.OutDir + "/" + (slash == std::string::npos ? file : file.substr(slash + 1));
 }
 
-// One file; false after its message.
+// One file; false after its message. The file is read a block at a time
+// and the result written so, however large either is.
 bool Pack(const TOptions& o, const std::string& file) {
-    std::string in, out, error;
-    if (!ReadWholeFile(file, in, error)) {
-        std::cerr << "bookpack: " << error << '\n';
+    auto fail = [&](const std::string& message) {
+        std::cerr << "bookpack: " << message << '\n';
         return false;
-    }
-    const unsigned code = o.Expand ? dcl::Explode(in, out) : dcl::Implode(in, o.Coding, o.Dict, out);
-    if (code == dcl::dcNoLibrary) {
-        std::cerr << "bookpack: the compression library " << dcl::LibraryName << " could not be loaded\n";
-        return false;
-    }
+    };
+    const std::string target = Target(o, file);
+    TPackOutput output;
+    TPackOutput* out = o.Check ? nullptr : &output;
+    std::string error;
+    TPackResult r;
     if (o.Expand) {
-        if (code != dcl::dcOk) {
-            std::cerr << "bookpack: " << file << " is not a whole imploded file: " << Damage(code) << '\n';
-            return false;
-        }
+        if (out && !out->Create(target, FileMode(file), error)) return fail(error);
+        r = ExplodeFile(file, out);
     } else {
-        if (code != dcl::dcOk) {
-            std::cerr << "bookpack: " << file << ": the library refused to implode it\n";
-            return false;
+        // A chapter imploded already is not imploded twice.
+        r = ExplodeFile(file, nullptr);
+        if (r.Error.empty() && r.Code == dcl::dcOk) {
+            if (!o.Check) return fail(file + " is already imploded");
+            std::cout << file << ": already imploded, whole, " << r.In << " -> " << r.Out << " bytes\n";
+            return true;
         }
-        std::string back;
-        if (dcl::Explode(out, back) != dcl::dcOk || back != in) {
-            std::cerr << "bookpack: " << file << ": the imploded form does not expand to the text\n";
-            return false;
+        if (r.Error.empty()) {
+            if (out && !out->Create(target, FileMode(file), error)) return fail(error);
+            r = ImplodeFile(file, o.Coding, o.Dict, out);
         }
     }
+    if (!r.Error.empty()) return fail(r.Error);
+    if (r.Code == dcl::dcNoLibrary)
+        return fail(std::string("the compression library ") + dcl::LibraryName + " could not be loaded");
+    if (o.Expand && r.Code != dcl::dcOk) return fail(file + " is not a whole imploded file: " + Damage(r.Code));
+    if (!o.Expand && r.Code != dcl::dcOk) return fail(file + ": the library refused to implode it");
+    if (!o.Expand && !r.Same) return fail(file + ": the imploded form does not expand to the text");
     if (o.Check) {
-        std::cout << file << ": " << (o.Expand ? "whole, " : "round trip ok, ") << in.size() << " -> "
-                  << out.size() << " bytes\n";
+        std::cout << file << ": " << (o.Expand ? "whole, " : "round trip ok, ") << r.In << " -> " << r.Out
+                  << " bytes\n";
         return true;
     }
-    const std::string target = Target(o, file);
-    if (!WriteWholeFile(target, out, FileMode(file), error)) {
-        std::cerr << "bookpack: " << error << '\n';
-        return false;
-    }
+    if (!out->Commit(error)) return fail(error);
     return true;
 }
 

@@ -2,7 +2,11 @@
 // written beside OUTPUT under a temporary name and renamed over it only when
 // whole; on any error the message names the source and its line, the exit
 // code is 1, and no OUTPUT is left behind (an old one is removed, so that a
-// stale help file is never taken for the new one).
+// stale help file is never taken for the new one). An OUTPUT that is the
+// SOURCE itself (the same file, by any name or link) is refused before
+// anything is read or removed.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,6 +31,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string sourceName = argv[1], output = argv[2];
+    struct stat source {}, target {};
+    if (stat(sourceName.c_str(), &source) == 0 && stat(output.c_str(), &target) == 0 &&
+        source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+        std::cerr << output << ": is the source " << sourceName << " itself: not written over\n";
+        return 1;
+    }
     std::ifstream in(sourceName, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -1,0 +1,35 @@
+// Where a program's work file goes. A file the program makes for itself
+// beside the user's data (the expanded text of a compressed chapter) belongs
+// in the current directory; where that directory cannot take it because it
+// is read-only or not the user's to write (EROFS, EACCES, EPERM: a book on a
+// read-only mount, one installed for every user, another user's
+// directory), it goes to the user's own directory instead:
+//   $XDG_RUNTIME_DIR/quirestack-reader/    when XDG_RUNTIME_DIR is set,
+//   ${TMPDIR:-/tmp}/quirestack-reader-UID/ otherwise (or when the first
+//                                          cannot be made),
+// made with mode 0700 and used only when it is a directory owned by the
+// user and not a symbolic link. Within it, one subdirectory for each book
+// directory (made and checked alike): the last part of the directory's
+// path and a hash of the whole path, so two read-only books never share a
+// work file.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// The directory that holds the work file while dir is current: dir itself,
+// or the user's directory above. 0, or the DOS code of the failure (5 when
+// no directory of the user's could be made or trusted; place is then dir).
+int WorkPlace(const std::string& dir, std::string& place);
+
+// The subdirectory's name for a book directory's full path.
+std::string WorkPlaceName(std::string_view dir);
+
+// Removes the temporary files TFile::CreateBeside made beside name for a
+// process that has ended without renaming or removing them (a reader that
+// a signal ended in the middle of an expansion): names of the form
+// NAME.PID-N whose process is gone. Those of running processes stay.
+void RemoveLeftoversBeside(const std::string& name);
+
+}  // namespace dos
