@@ -31,15 +31,19 @@
 namespace {
 
 // Button-event tracking (presses, releases, drags) with SGR reports.
-constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
-constexpr char kMouseOff[] = "\033[?1006l\033[?1002l";
+constexpr char MouseOn[] = "\033[?1002h\033[?1006h";
+// Every reporting mode a terminal may hold, since a program run from the
+// shell may have set any of them: X10, normal, button-event and any-event
+// tracking, and the UTF-8, SGR and urxvt report forms.
+constexpr char MouseOff[] =
+    "\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l\033[?9l";
 
 // The terminfo strings of keys whose bytes differ between terminals.
 struct TTermKey {
     const char* Cap;
     uint16_t Code;
 };
-constexpr TTermKey kTermKeys[] = {
+constexpr TTermKey TermKeys[] = {
     {"kf1", kbF1}, {"kf2", kbF2}, {"kf3", kbF3}, {"kf4", kbF4}, {"kf5", kbF5},
     {"kf6", kbF6}, {"kf7", kbF7}, {"kf8", kbF8}, {"kf9", kbF9}, {"kf10", kbF10},
     {"khome", kbHome}, {"kend", kbEnd}, {"kpp", kbPgUp}, {"knp", kbPgDn},
@@ -188,7 +192,7 @@ void TTerminalDriver::Start() {
     }
 
     S->ColorCount = TerminalColors();
-    for (const TTermKey& key : kTermKeys) {
+    for (const TTermKey& key : TermKeys) {
         const std::string bytes = TerminfoString(key.Cap);
         if (!bytes.empty()) S->Decoder.AddKeyString(bytes, key.Code);
     }
@@ -206,7 +210,7 @@ void TTerminalDriver::Start() {
 
     S->HungUp = S->HangupReported = false;
     S->HangupSignal = 0;
-    S->CrashRestore = kMouseOff;
+    S->CrashRestore = MouseOff;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) S->CrashRestore += TerminfoString(cap);
     // The writer may leave a scroll region set between updates.
     S->CrashRestore.insert(0, TerminfoParm(TerminfoString("csr"), 0, S->Rows - 1));
@@ -229,7 +233,8 @@ void TTerminalDriver::TState::TakeScreen() {
     std::string start = TerminfoString("smcup") + TerminfoString("enacs");
     start += TerminfoParm(TerminfoString("csr"), 0, Rows - 1);
     for (const char* cap : {"sgr0", "rmir", "smam", "rmkx", "clear"}) start += TerminfoString(cap);
-    start += kMouseOn;
+    start += MouseOff;
+    start += MouseOn;
     WriteAll(OutFd, start.data(), start.size());
     // The same again when the program goes on after a stop.
     ArmRetake(HaveSavedModes ? &modes : nullptr, start);
@@ -239,7 +244,7 @@ void TTerminalDriver::TState::TakeScreen() {
 // shell's prompt.
 void TTerminalDriver::TState::GiveBack() {
     DisarmCrashRestore();
-    std::string reset = kMouseOff;
+    std::string reset = MouseOff;
     Writer.Reset(reset);
     reset += TerminfoParm(TerminfoString("cup"), Rows - 1, 0);
     for (const char* cap : {"el", "rmcup", "cr", "rmkx"}) reset += TerminfoString(cap);

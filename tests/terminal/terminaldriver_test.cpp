@@ -469,7 +469,8 @@ TEST_F(DriverInPty, CrashGivesTheTerminalBack) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
     const std::string out = TakeOutput();
-    EXPECT_NE(out.find("\033[?1006l\033[?1002l"), std::string::npos);
+    for (int mode : {9, 1000, 1002, 1003, 1005, 1006, 1015})
+        EXPECT_NE(out.find("\033[?" + std::to_string(mode) + "l"), std::string::npos) << "mouse mode " << mode;
     EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << "the normal screen back";
     termios modes{};
     ASSERT_EQ(tcgetattr(Master, &modes), 0);
