@@ -134,6 +134,8 @@ int TInputDecoder::PendingMs(uint64_t nowMs) const {
 TInputDecoder::TStep TInputDecoder::TimedOut(std::string_view s) {
     TStep step;
     step.Used = s.size();
+    // A UTF-8 lead byte that nothing followed: the meta bit.
+    if (Utf8 && s.size() == 1 && static_cast<uint8_t>(s[0]) >= 0x80) return Meta(static_cast<uint8_t>(s[0]), 1);
     if (s[0] != EscByte) return step;
     if (s.size() == 1 || s[1] == EscByte) {
         step.Used = 1;   // Esc pressed twice: two Esc keys
@@ -162,17 +164,16 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
         return step;
     }
     if (!Utf8) {
-        const uint8_t ch = b & 0x7F;
-        step.Used = 1;
-        step.Has = true;
-        step.Input = WithAlt(KeyInput(PcKeyOfAscii(ch)), ch);
-        return step;
+        if (const int c = EightBitChars[b - 0x80]; c >= 0) {
+            step.Used = 1;
+            step.Has = true;
+            step.Input = KeyInput(static_cast<uint16_t>(c));
+            return step;
+        }
+        return Meta(b, 1);
     }
     const int len = Utf8Length(b);
-    if (len == 0) {
-        step.Used = 1;
-        return step;
-    }
+    if (len == 0) return Meta(b, 1);
     char32_t u = b & (0x7F >> len);
     for (int i = 1; i < len; ++i) {
         if (static_cast<std::size_t>(i) >= s.size()) {
@@ -181,7 +182,10 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
         }
         const uint8_t c = s[i];
         if ((c & 0xC0) != 0x80) {
-            step.Used = i;   // the broken character ends here; c starts the next input
+            // No UTF-8 character: a lead byte alone is a meta byte, and c
+            // starts the next input; a character cut later is dropped.
+            if (i == 1) return Meta(b, 1);
+            step.Used = i;
             return step;
         }
         u = u << 6 | (c & 0x3F);
@@ -192,7 +196,19 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
     if (c >= 0) {
         step.Has = true;
         step.Input = KeyInput(static_cast<uint16_t>(c));
+    } else if (u >= 0x80 && u <= 0xFF && !overlong) {
+        return Meta(static_cast<uint8_t>(u), step.Used);   // the meta bit's UTF-8 form
     }
+    return step;
+}
+
+// A byte with the meta bit: Alt with the character of its low seven bits.
+TInputDecoder::TStep TInputDecoder::Meta(uint8_t b, std::size_t used) const {
+    TStep step;
+    const uint8_t ch = b & 0x7F;
+    step.Used = used;
+    step.Has = true;
+    step.Input = WithAlt(KeyInput(PcKeyOfAscii(ch)), ch);
     return step;
 }
 

@@ -1,12 +1,14 @@
 #include "platform/terminal/terminaldriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -70,8 +72,28 @@ void WriteAll(int fd, const char* bytes, std::size_t count) {
 // number formats and sorting stay the C locale's, whatever the user's is.
 bool Utf8Locale() {
     setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-    return setlocale(LC_CTYPE, "C.UTF-8") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// What each byte 80h-FFh types in a locale that is not UTF-8: its
+// character's code page 437 byte, or -1 (no character of the locale, or
+// one without a code page 437 form), which reads as the meta bit.
+std::array<int16_t, 128> EightBitChars() {
+    std::array<int16_t, 128> chars;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char byte = static_cast<char>(b);
+        wchar_t wc = 0;
+        std::mbstate_t state{};
+        const std::size_t n = std::mbrtowc(&wc, &byte, 1, &state);
+        chars[b - 0x80] = static_cast<int16_t>(n == 1 ? UnicodeToCp437(static_cast<char32_t>(wc)) : -1);
+    }
+    return chars;
+}
+
+// NO_COLOR set and not empty: no colour is ever sent.
+bool NoColor() {
+    const char* value = std::getenv("NO_COLOR");
+    return value && *value;
 }
 
 // Reads the terminal's terminfo entry, which stays the current one until
@@ -182,6 +204,7 @@ void TTerminalDriver::Start() {
     }
     S->Utf8 = Utf8Locale();
     S->Decoder = TInputDecoder(S->Utf8);
+    if (!S->Utf8) S->Decoder.SetEightBitChars(EightBitChars());
     S->HaveSavedModes = tcgetattr(S->InFd, &S->SavedModes) == 0;
     std::fflush(stdout);
     if (const char* refusal = TerminalRefusal(S->OutFd)) {
@@ -211,14 +234,14 @@ void TTerminalDriver::Start() {
     S->HungUp = S->HangupReported = false;
     S->HangupSignal = 0;
     S->CrashRestore = MouseOff;
-    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) S->CrashRestore += TerminfoString(cap);
+    for (const char* cap : {"sgr0", "rmacs", "cnorm", "rmcup"}) S->CrashRestore += TerminfoString(cap);
     // The writer may leave a scroll region set between updates.
     S->CrashRestore.insert(0, TerminfoParm(TerminfoString("csr"), 0, S->Rows - 1));
     // Armed before the screen starts: an ending signal may give the terminal back from now on.
     ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, S->CrashRestore);
     S->Signals.Open();
     S->TakeScreen();
-    S->Writer.Setup(S->ColorCount, S->Utf8);
+    S->Writer.Setup(NoColor() ? 0 : S->ColorCount, S->Utf8);
 
     static bool atExitSet = false;
     if (!atExitSet) atExitSet = std::atexit(StopActive) == 0;

@@ -68,6 +68,7 @@ void Report(const char* format, ...) {
 // cursor and 'v' hides it, 'b' beeps, 's' stops and starts the driver,
 // 'w' works for 5 s without waiting for input, Ctrl-C crashes, Alt-X ends.
 [[noreturn]] void RunDriver() {
+    setenv("LC_ALL", "C.UTF-8", 1);   // the glyphs as UTF-8, whatever the test's locale
     TTerminalDriver driver;
     driver.Start();
     Report("start %d %d %d %d", pc::ScreenWidth(), pc::ScreenHeight(), driver.Colors(), pc::VideoMode());
