@@ -22,9 +22,10 @@
 //
 // Bad input costs nothing: an unknown or malformed sequence is swallowed
 // whole, one left unfinished for EscDelayMs is dropped (a lone ESC then is
-// the Esc key, ESC O and ESC [ are Alt-O and Alt-[), broken UTF-8 and
-// characters without a code page 437 form are dropped, and mouse
-// positions are clamped to the screen.
+// the Esc key, ESC O and ESC [ are Alt-O and Alt-[), a UTF-8 character cut
+// after its second byte, an overlong or surrogate form and characters
+// without a code page 437 form (beyond the meta bit's) are dropped, and
+// mouse positions are clamped to the screen.
 //
 // The decoder is pure: the caller gives it the time with every call.
 #pragma once
