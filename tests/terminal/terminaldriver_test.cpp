@@ -68,12 +68,11 @@ void Report(const char* format, ...) {
 // cursor and 'v' hides it, 'b' beeps, 's' stops and starts the driver,
 // 'w' works for 5 s without waiting for input, Ctrl-C crashes, Alt-X ends.
 [[noreturn]] void RunDriver() {
-    setenv("LC_ALL", "C.UTF-8", 1);   // the glyphs as UTF-8, whatever the test's locale
     TTerminalDriver driver;
     driver.Start();
     Report("start %d %d %d %d", pc::ScreenWidth(), pc::ScreenHeight(), driver.Colors(), pc::VideoMode());
     pc::CellAt(0, 0) = {0x01, 0x1F};
-    pc::CellAt(1, 0) = {'R', 0x70};
+    pc::CellAt(1, 0) = {0x9D, 0x70};   // a yen sign, which no banner of the test holds
     driver.Flush();
     Report("flushed");
     for (;;) {
@@ -136,6 +135,9 @@ protected:
         winsize ws{};
         ws.ws_row = 25;
         ws.ws_col = 80;
+        // Nothing the test has buffered may reach the child's terminal.
+        std::fflush(stdout);
+        std::fflush(stderr);
         Child = forkpty(&Master, nullptr, nullptr, &ws);
         ASSERT_GE(Child, 0);
         if (Child == 0) {
@@ -144,8 +146,7 @@ protected:
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);   // the crash test leaves no core file behind
             setenv("TERM", term, 1);
-            unsetenv("LANG");
-            unsetenv("LC_ALL");
+            setenv("LC_ALL", "C.UTF-8", 1);   // the glyphs as UTF-8, whatever the test's locale
             if (asJob) PlayShell();
             RunDriver();
         }
@@ -495,7 +496,7 @@ TEST_F(DriverInPty, FewerColours) {
     struct {
         const char* Term;
         const char* Start;
-        const char* Reverse;   // the attributes set before 'R' (70h)
+        const char* Reverse;   // the attributes set before the yen sign (70h)
     } terms[] = {
         {"xterm", "start 80 25 8 3", "30;47"},
         {"vt100", "start 80 25 0 7", "7"},
@@ -505,7 +506,7 @@ TEST_F(DriverInPty, FewerColours) {
         EXPECT_EQ(Expect("start"), t.Start) << t.Term;
         Expect("flushed");
         const std::string shown = TakeOutput();
-        EXPECT_EQ(SgrBefore(shown, "R"), t.Reverse) << t.Term << ": " << shown;
+        EXPECT_EQ(SgrBefore(shown, "\xc2\xa5"), t.Reverse) << t.Term << ": " << shown;
         Send("\033x");
         Expect("stopped");
         EXPECT_EQ(ExitCode(), 0);
