@@ -1,6 +1,7 @@
 // Bytes the reader writes to an 80x25 pty per line move, page move and
-// chapter move in a chapter of 5,000 lines of 78 characters, beside less on
-// the same text in the same run.
+// chapter move in a chapter of 5,000 lines of 60 and of 78 characters,
+// under TERM=xterm-256color (margins, erase in colour) and tmux-256color
+// (neither), beside less on the same text in the same run.
 //
 // Every screen the reader leaves after a move is checked cell by cell
 // (character, colours, bold, reverse) against the same screen drawn whole:
@@ -12,10 +13,17 @@
 //
 //   bench_redraw_bytes [reader-path]
 //
+// A page move is measured against its floor, worked out from the screens
+// before and after it: the cells that must change, each cost its glyph's
+// bytes, the unchanged runs between them in a row the cheaper of writing
+// them again and a column move, and each row reached by the cheapest
+// motion from the end of the one before (a cursor address for the first).
+// less's window shows other rows, so it is no measure for page moves.
+//
 // Goals: a Down or Up at most 1.3 times less's bytes; a PgDn or PgUp at most
-// 0.9 times less's bytes per line moved; F9 and F8 at most 1.1 times one
-// whole draw of the screen they leave; no wrong cell. Exit code 1 when a
-// goal is missed, 2 when the measurement could not be made.
+// 1.03 times its floor; F9 and F8 at most 1.1 times one whole draw of the
+// screen they leave; no wrong cell. Exit code 1 when a goal is missed, 2
+// when the measurement could not be made.
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,19 +40,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMoves = 100;
-constexpr int kLines = 5000;
-constexpr int kCols = 80, kRows = 25;
+constexpr int Moves = 60;
+constexpr int Lines = 5000;
+constexpr int Cols = 80, Rows = 25;
 
-// 78 characters, numbered first so the top line can be read off the
+// width characters, numbered first so the top line can be read off the
 // screen, the rest words of pseudo-random letters: no line repeats another
 // in any column, as in a real text, so no economy can live off the sample.
-std::string LineText(int chapter, int i) {
+std::string LineText(int chapter, int i, std::size_t width) {
     char head[32];
     snprintf(head, sizeof head, "Line %05d of %d:", i, chapter);
     std::string line = head;
     uint32_t state = static_cast<uint32_t>(i * 2654435761u + chapter * 40503u);
-    while (line.size() < 78) {
+    while (line.size() < width) {
         state = state * 1103515245u + 12345u;
         const uint32_t r = state >> 16;
         line += r % 7 == 0 ? ' ' : static_cast<char>('a' + r % 26);
@@ -52,9 +60,9 @@ std::string LineText(int chapter, int i) {
     return line;
 }
 
-void WriteText(const fs::path& file, int chapter, const char* eol) {
+void WriteText(const fs::path& file, int chapter, std::size_t width, const char* eol) {
     std::ofstream out(file, std::ios::binary);
-    for (int i = 1; i <= kLines; ++i) out << LineText(chapter, i) << eol;
+    for (int i = 1; i <= Lines; ++i) out << LineText(chapter, i, width) << eol;
 }
 
 // The number of the line that starts at (x, y), or -1.
@@ -67,9 +75,9 @@ int LineAt(const TPtyProgram& p, int x, int y) {
 
 struct TMoveFigures {
     const char* Name;
-    uint64_t Bytes = 0, Max = 0;
+    uint64_t Bytes = 0, Max = 0, Floor = 0;
     long Lines = 0;   // lines moved, all moves together
-    double Mean() const { return static_cast<double>(Bytes) / kMoves; }
+    double Mean() const { return static_cast<double>(Bytes) / Moves; }
     double PerLine() const { return Lines ? static_cast<double>(Bytes) / Lines : 0; }
 };
 
@@ -87,15 +95,50 @@ bool SameCell(const TPtyCell& a, const TPtyCell& b) {
            a.Underline == b.Underline && a.Blink == b.Blink;
 }
 
+int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// The fewest bytes that take the terminal from screen a to screen b (see
+// the head of this file). Moves: CSI row;col H, CSI col G, CSI n C, CR, LF.
+uint64_t FloorBytes(const TScreen& a, const TScreen& b) {
+    uint64_t bytes = 0;
+    int lastY = -1;   // the row of the last cell written
+    for (int y = 0; y < Rows; ++y) {
+        int gapFrom = -1;
+        for (int x = 0; x < Cols; ++x) {
+            const int i = y * Cols + x;
+            if (SameCell(a[i], b[i])) continue;
+            const int glyph = static_cast<int>(std::max<std::size_t>(b[i].Text.size(), 1));
+            if (lastY == y) {
+                int again = 0;   // the unchanged run between, written again
+                for (int k = gapFrom; k < x; ++k)
+                    again += static_cast<int>(std::max<std::size_t>(b[y * Cols + k].Text.size(), 1));
+                const int gap = x - gapFrom;
+                bytes += gap == 0 ? 0 : std::min(again, 3 + Digits(gap));
+            } else {
+                int move = 4 + Digits(y + 1) + Digits(x + 1);                   // cup
+                if (lastY >= 0 && y == lastY + 1) {
+                    move = std::min(move, 2 + (x == 0 ? 0 : 3 + Digits(x)));    // CR LF, cuf
+                    move = std::min(move, 1 + 3 + Digits(x + 1));               // LF, hpa
+                }
+                bytes += move;
+            }
+            bytes += glyph;
+            lastY = y;
+            gapFrom = x + 1;
+        }
+    }
+    return bytes;
+}
+
 bool Digit(uint32_t c) { return c >= '0' && c <= '9'; }
 
 // The reader's whole-screen draw of its present state, and its bytes.
 bool WholeDraw(TPtyProgram& p, TScreen& screen, uint64_t& bytes) {
-    p.Resize(kCols, kRows - 1);
-    if (!p.WaitQuiet(60, 5000)) return false;
+    p.Resize(Cols, Rows - 1);
+    if (!p.WaitQuiet(50, 5000)) return false;
     uint64_t before = p.BytesReceived();
-    p.Resize(kCols, kRows);
-    if (!p.WaitQuiet(60, 5000)) return false;
+    p.Resize(Cols, Rows);
+    if (!p.WaitQuiet(50, 5000)) return false;
     bytes = p.BytesReceived() - before;
     screen = Snapshot(p);
     return true;
@@ -112,34 +155,35 @@ struct TChecker {
         TScreen left = Snapshot(p), whole;
         if (!WholeDraw(Twin, whole, WholeBytes)) return false;
         ++Screens;
-        for (int i = 0; i < kCols * kRows; ++i) {
-            int y = i / kCols;
-            bool ticking = (y == 0 || y == kRows - 1) && Digit(left[i].Char) && Digit(whole[i].Char);
+        for (int i = 0; i < Cols * Rows; ++i) {
+            int y = i / Cols;
+            bool ticking = (y == 0 || y == Rows - 1) && Digit(left[i].Char) && Digit(whole[i].Char);
             if (SameCell(left[i], whole[i]) || ticking) continue;
             if (++WrongCells <= 5)
                 fprintf(stderr, "after %s: cell (%d, %d) shows U+%04X fg %d bg %d, whole draw U+%04X fg %d bg %d\n",
-                        what, i % kCols, y, left[i].Char, left[i].PcFg(), left[i].PcBg(), whole[i].Char,
+                        what, i % Cols, y, left[i].Char, left[i].PcFg(), left[i].PcBg(), whole[i].Char,
                         whole[i].PcFg(), whole[i].PcBg());
         }
         return true;
     }
 };
 
-// kMoves of one key, each after the screen has settled; top is the cell
-// where the top line's number stands.
-bool Moves(TPtyProgram& p, TKey key, TMoveFigures& f, int topX, int topY, TChecker* checker) {
-    for (int i = 0; i < kMoves; ++i) {
+// Moves of one key, each after the screen has settled; top is the cell
+// where the top line's number stands. The twin, when checked, gets the key
+// at the same time.
+bool MoveMany(TPtyProgram& p, TKey key, TMoveFigures& f, int topX, int topY, TChecker* checker) {
+    for (int i = 0; i < Moves; ++i) {
         int from = LineAt(p, topX, topY);
+        const TScreen start = Snapshot(p);
         uint64_t before = p.BytesReceived();
         p.SendKey(key);
-        if (!p.WaitQuiet(80, 5000)) return false;
+        if (checker) checker->Twin.SendKey(key);
+        if (!p.WaitQuiet(50, 5000)) return false;
+        if (checker && !checker->Twin.WaitQuiet(50, 5000)) return false;
         uint64_t n = p.BytesReceived() - before;
-        if (checker) {
-            checker->Twin.SendKey(key);
-            if (!checker->Twin.WaitQuiet(80, 5000)) return false;
-        }
         f.Bytes += n;
         f.Max = std::max(f.Max, n);
+        f.Floor += FloorBytes(start, Snapshot(p));
         f.Lines += std::labs(LineAt(p, topX, topY) - from);
         if (checker && !checker->Check(p, f.Name)) return false;
     }
@@ -149,46 +193,40 @@ bool Moves(TPtyProgram& p, TKey key, TMoveFigures& f, int topX, int topY, TCheck
 struct TRun {
     TMoveFigures Page{"PgDn"}, PageUp{"PgUp"}, Down{"Down"}, Up{"Up"};
     bool Run(TPtyProgram& p, int topX, int topY, TChecker* checker) {
-        return Moves(p, TKey::PgDn, Page, topX, topY, checker) && Moves(p, TKey::PgUp, PageUp, topX, topY, checker) &&
-               Moves(p, TKey::Down, Down, topX, topY, checker) && Moves(p, TKey::Up, Up, topX, topY, checker);
+        return MoveMany(p, TKey::PgDn, Page, topX, topY, checker) &&
+               MoveMany(p, TKey::PgUp, PageUp, topX, topY, checker) &&
+               MoveMany(p, TKey::Down, Down, topX, topY, checker) && MoveMany(p, TKey::Up, Up, topX, topY, checker);
     }
 };
 
-void PrintMoves(const char* who, const TRun& r) {
-    for (const TMoveFigures* f : {&r.Page, &r.PageUp, &r.Down, &r.Up})
-        printf("%-6s %-4s %7.1f bytes a move (max %4llu), %5.1f a line moved\n", who, f->Name, f->Mean(),
+// The floor is a page move's measure; a line move's is a scroll.
+void PrintMoves(const char* who, const TRun& r, bool floors) {
+    for (const TMoveFigures* f : {&r.Page, &r.PageUp, &r.Down, &r.Up}) {
+        printf("%-6s %-4s %7.1f bytes a move (max %4llu), %5.1f a line moved", who, f->Name, f->Mean(),
                static_cast<unsigned long long>(f->Max), f->PerLine());
+        if (floors && (f == &r.Page || f == &r.PageUp)) printf(", floor %7.1f", static_cast<double>(f->Floor) / Moves);
+        printf("\n");
+    }
 }
 
 // F9 or F8 until the chapter's first line stands and the screen is still.
-bool ChapterMove(TPtyProgram& p, const std::string& key, int chapter, uint64_t& bytes) {
+bool ChapterMove(TPtyProgram& p, const std::string& key, int chapter, std::size_t width, uint64_t& bytes) {
     uint64_t before = p.BytesReceived();
     p.Send(key);
-    if (!p.WaitForText(LineText(chapter, 1).substr(0, 40), 5000) || !p.WaitQuiet(100, 5000)) return false;
+    if (!p.WaitForText(LineText(chapter, 1, width).substr(0, 40), 5000) || !p.WaitQuiet(100, 5000)) return false;
     bytes = p.BytesReceived() - before;
     return true;
 }
 
 // The reader started in dir and shown chapter 0.
-bool StartReader(TPtyProgram& p, const std::string& reader, const fs::path& dir) {
-    return p.Start(reader, {}, {}, dir.string()) && p.WaitForText("CopyRight Notice", 15000) &&
+bool StartReader(TPtyProgram& p, const std::string& reader, const fs::path& dir, const std::string& term) {
+    return p.Start(reader, {}, {"TERM=" + term}, dir.string()) && p.WaitForText("CopyRight Notice", 15000) &&
            (p.SendKey(TKey::Enter), p.WaitForText("GLIMWORT.000", 5000)) && p.WaitQuiet(200, 5000);
-}
-
-// A chapter move in the measured reader and its twin, and the check.
-bool CheckedChapterMove(TPtyProgram& p, TChecker& checker, const std::string& key, int chapter, uint64_t& bytes,
-                        uint64_t& whole) {
-    uint64_t twinBytes = 0;
-    if (!ChapterMove(p, key, chapter, bytes) || !ChapterMove(checker.Twin, key, chapter, twinBytes) ||
-        !checker.Check(p, key == Key::F(8) ? "F8" : "F9"))
-        return false;
-    whole = checker.WholeBytes;
-    return true;
 }
 
 bool Ratio(const char* what, double ours, double theirs, double goal) {
     bool met = theirs > 0 && ours > 0 && ours <= goal * theirs;
-    printf("goal %-36s %6.2f (at most %.2f): %s\n", what, theirs > 0 ? ours / theirs : 0.0, goal,
+    printf("goal %-36s %6.3f (at most %.2f): %s\n", what, theirs > 0 ? ours / theirs : 0.0, goal,
            met ? "met" : "MISSED");
     return met;
 }
@@ -196,6 +234,66 @@ bool Ratio(const char* what, double ours, double theirs, double goal) {
 int Fail(const char* what, TPtyProgram& p) {
     fprintf(stderr, "%s failed; the screen:\n%s", what, p.ScreenText().c_str());
     return 2;
+}
+
+// One line width under one terminal type: the reader and its twin, then
+// less. 0 when every goal is met, 1 when one is missed, 2 on failure.
+int Measure(const std::string& reader, const fs::path& dir, std::size_t width, const std::string& term) {
+    printf("\n%d moves of each kind in %d lines of %zu characters, %dx%d pty, TERM=%s\n", Moves, Lines, width, Cols,
+           Rows, term.c_str());
+    TPtyProgram p(Cols, Rows), twin(Cols, Rows);
+    TChecker checker{twin};
+    TRun ours;
+    struct TChapterMove {
+        const char* Name;
+        std::string Key;
+        int Chapter;
+        uint64_t Bytes = 0, Whole = 0;
+    } chapterMoves[] = {{"F9 to chapter 1", Key::F(9), 1}, {"F9 to chapter 2 (closes 1)", Key::F(9), 2},
+                        {"F8 to chapter 1 (closes 2)", Key::F(8), 1}};
+    auto chapterMove = [&](TChapterMove& m) {
+        uint64_t twinBytes = 0;
+        if (!ChapterMove(p, m.Key, m.Chapter, width, m.Bytes) ||
+            !ChapterMove(twin, m.Key, m.Chapter, width, twinBytes) || !checker.Check(p, m.Name))
+            return false;
+        m.Whole = checker.WholeBytes;
+        return true;
+    };
+    if (!StartReader(p, reader, dir, term)) return Fail("starting the reader", p);
+    if (!StartReader(twin, reader, dir, term)) return Fail("starting the twin reader", twin);
+    if (!chapterMove(chapterMoves[0])) return Fail(chapterMoves[0].Name, p);
+    if (!ours.Run(p, 1, 2, &checker)) return Fail("the moves", p);
+    if (!chapterMove(chapterMoves[1])) return Fail(chapterMoves[1].Name, p);
+    if (!chapterMove(chapterMoves[2])) return Fail(chapterMoves[2].Name, p);
+    twin.Send(Key::Alt('x'));
+    twin.WaitExit(3000);
+    p.Send(Key::Alt('x'));
+    p.WaitExit(3000);
+
+    TPtyProgram l(Cols, Rows);
+    TRun less;
+    if (!l.Start("/usr/bin/less", {(dir / "text.txt").string()}, {"LESS", "LESSOPEN", "LESSCLOSE", "TERM=" + term}) ||
+        !l.WaitForText("Line 00001", 10000) || !l.WaitQuiet(200, 5000) || !less.Run(l, 0, 0, nullptr))
+        return Fail("less", l);
+    l.Send("q");
+    l.WaitExit(2000);
+
+    PrintMoves("reader", ours, true);
+    PrintMoves("less", less, false);
+    for (const TChapterMove& m : chapterMoves)
+        printf("reader %s: %llu bytes, whole draw %llu\n", m.Name, static_cast<unsigned long long>(m.Bytes),
+               static_cast<unsigned long long>(m.Whole));
+    printf("screens checked cell by cell: %ld, wrong cells: %ld\n", checker.Screens, checker.WrongCells);
+
+    bool met = true;
+    met &= Ratio("Down bytes / less's", ours.Down.Mean(), less.Down.Mean(), 1.3);
+    met &= Ratio("Up bytes / less's", ours.Up.Mean(), less.Up.Mean(), 1.3);
+    met &= Ratio("PgDn bytes / their floor", ours.Page.Bytes, ours.Page.Floor, 1.03);
+    met &= Ratio("PgUp bytes / their floor", ours.PageUp.Bytes, ours.PageUp.Floor, 1.03);
+    for (const TChapterMove& m : chapterMoves)
+        met &= Ratio((std::string(m.Name) + " / whole draw").c_str(), m.Bytes, m.Whole, 1.1);
+    met &= checker.WrongCells == 0;
+    return met ? 0 : 1;
 }
 
 }  // namespace
@@ -206,57 +304,22 @@ int main(int argc, char** argv) {
         fprintf(stderr, "less is not installed: nothing to measure beside\n");
         return 2;
     }
-    const fs::path dir = MakeScratchDir("redraw-bench-");
-    if (dir.empty()) return 2;
-    { std::ofstream(dir / "GLIMWORT.000", std::ios::binary) << "Title of the benchmark book\r\n"; }
-    WriteText(dir / "GLIMWORT.001", 1, "\r\n");
-    WriteText(dir / "GLIMWORT.002", 2, "\r\n");
-    WriteText(dir / "text.txt", 1, "\n");
-    printf("%d moves of each kind in %d lines of 78 characters, %dx%d pty\n", kMoves, kLines, kCols, kRows);
-
-    TPtyProgram p(kCols, kRows), twin(kCols, kRows);
-    TChecker checker{twin};
-    TRun ours;
-    uint64_t f9First = 0, f9Close = 0, f8 = 0, wholeFirst = 0, wholeClose = 0, wholeF8 = 0;
-    if (!StartReader(p, reader, dir)) return Fail("starting the reader", p);
-    if (!StartReader(twin, reader, dir)) return Fail("starting the twin reader", twin);
-    if (!CheckedChapterMove(p, checker, Key::F(9), 1, f9First, wholeFirst)) return Fail("F9 to chapter 1", p);
-    if (!ours.Run(p, 1, 2, &checker)) return Fail("the moves", p);
-    if (!CheckedChapterMove(p, checker, Key::F(9), 2, f9Close, wholeClose)) return Fail("F9 to chapter 2", p);
-    if (!CheckedChapterMove(p, checker, Key::F(8), 1, f8, wholeF8)) return Fail("F8 to chapter 1", p);
-    twin.Send(Key::Alt('x'));
-    twin.WaitExit(3000);
-    p.Send(Key::Alt('x'));
-    p.WaitExit(3000);
-
-    TPtyProgram l(kCols, kRows);
-    TRun less;
-    if (!l.Start("/usr/bin/less", {(dir / "text.txt").string()}, {"LESS", "LESSOPEN", "LESSCLOSE"}) ||
-        !l.WaitForText("Line 00001", 10000) || !l.WaitQuiet(200, 5000) || !less.Run(l, 0, 0, nullptr))
-        return Fail("less", l);
-    l.Send("q");
-    l.WaitExit(2000);
-    fs::remove_all(dir);
-
-    PrintMoves("reader", ours);
-    PrintMoves("less", less);
-    printf("reader F9 to chapter 1: %llu bytes, whole draw %llu\n", static_cast<unsigned long long>(f9First),
-           static_cast<unsigned long long>(wholeFirst));
-    printf("reader F9 to chapter 2 (closes 1): %llu bytes, whole draw %llu\n",
-           static_cast<unsigned long long>(f9Close), static_cast<unsigned long long>(wholeClose));
-    printf("reader F8 to chapter 1 (closes 2): %llu bytes, whole draw %llu\n", static_cast<unsigned long long>(f8),
-           static_cast<unsigned long long>(wholeF8));
-    printf("screens checked cell by cell: %ld, wrong cells: %ld\n", checker.Screens, checker.WrongCells);
-
-    bool met = true;
-    met &= Ratio("Down bytes / less's", ours.Down.Mean(), less.Down.Mean(), 1.3);
-    met &= Ratio("Up bytes / less's", ours.Up.Mean(), less.Up.Mean(), 1.3);
-    met &= Ratio("PgDn bytes a line / less's", ours.Page.PerLine(), less.Page.PerLine(), 0.9);
-    met &= Ratio("PgUp bytes a line / less's", ours.PageUp.PerLine(), less.PageUp.PerLine(), 0.9);
-    met &= Ratio("F9 to chapter 1 / whole draw", f9First, wholeFirst, 1.1);
-    met &= Ratio("F9 to chapter 2 / whole draw", f9Close, wholeClose, 1.1);
-    met &= Ratio("F8 to chapter 1 / whole draw", f8, wholeF8, 1.1);
-    met &= checker.WrongCells == 0;
-    printf("goals: %s\n", met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    int result = 0;
+    for (std::size_t width : {60, 78}) {
+        const fs::path dir = MakeScratchDir("redraw-bench-");
+        if (dir.empty()) return 2;
+        { std::ofstream(dir / "GLIMWORT.000", std::ios::binary) << "Title of the benchmark book\r\n"; }
+        WriteText(dir / "GLIMWORT.001", 1, width, "\r\n");
+        WriteText(dir / "GLIMWORT.002", 2, width, "\r\n");
+        WriteText(dir / "text.txt", 1, width, "\n");
+        for (const char* term : {"xterm-256color", "tmux-256color"}) {
+            const int r = Measure(reader, dir, width, term);
+            result = std::max(result, r);
+            if (r == 2) break;
+        }
+        fs::remove_all(dir);
+        if (result == 2) break;
+    }
+    printf("\ngoals: %s\n", result == 0 ? "met" : "MISSED");
+    return result;
 }

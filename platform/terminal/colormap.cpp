@@ -17,7 +17,7 @@ TTermStyle MapAttribute(uint8_t attr, int colors) {
         s.Bg = static_cast<int16_t>(AnsiColor(bg));
         if (fg & 8) s.Style |= tsBold;
     } else {
-        if ((fg & 7) == 0 && bg != 0) s.Style |= tsReverse;
+        if (((fg & 7) == 0 && bg != 0) || bg == 7) s.Style |= tsReverse;
         else if ((fg & 7) == 1 && bg == 0) s.Style |= tsUnderline;
         if (fg & 8) s.Style |= tsBold;
     }

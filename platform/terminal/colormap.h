@@ -7,8 +7,10 @@
 //  - 8 colours: bright is bold, blink is ignored.
 //  - no colours: the monochrome adapter's reading of the attribute: a black
 //    foreground on a light background is reverse video, foreground 1 on
-//    black is underlined, bright is bold. Black on black stays readable
-//    (normal video): a terminal cannot be trusted to hide text.
+//    black is underlined, bright is bold. Any foreground on light grey is
+//    reverse too, so the black-and-white palette's bright items in a grey
+//    bar (7Fh) stay in the bar. Black on black stays readable (normal
+//    video): a terminal cannot be trusted to hide text.
 #pragma once
 #include <cstdint>
 

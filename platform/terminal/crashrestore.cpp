@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kFatalCount = sizeof kFatal / sizeof kFatal[0];
-struct sigaction Saved[kFatalCount];
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int FatalCount = sizeof FatalSignals / sizeof FatalSignals[0];
+struct sigaction Saved[FatalCount];
 bool Armed = false;
 
 // Modes and bytes prepared for a signal handler, which may not allocate.
@@ -40,8 +40,8 @@ TTerminalState GiveBack, Retake;
 void OnFatal(int sig) {
     RestoreTerminalNow();
     // The signal then does what it did before: usually end the program.
-    for (int i = 0; i < kFatalCount; ++i)
-        if (kFatal[i] == sig) sigaction(sig, &Saved[i], nullptr);
+    for (int i = 0; i < FatalCount; ++i)
+        if (FatalSignals[i] == sig) sigaction(sig, &Saved[i], nullptr);
     raise(sig);
 }
 
@@ -67,12 +67,12 @@ void ArmCrashRestore(int fd, const termios* modes, std::string_view bytes) {
     sa.sa_handler = OnFatal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_NODEFER;   // the raise inside must reach the handler put back
-    for (int i = 0; i < kFatalCount; ++i) sigaction(kFatal[i], &sa, &Saved[i]);
+    for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &sa, &Saved[i]);
     Armed = true;
 }
 
 void DisarmCrashRestore() {
     if (!Armed) return;
-    for (int i = 0; i < kFatalCount; ++i) sigaction(kFatal[i], &Saved[i], nullptr);
+    for (int i = 0; i < FatalCount; ++i) sigaction(FatalSignals[i], &Saved[i], nullptr);
     Armed = false;
 }

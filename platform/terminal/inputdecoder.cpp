@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr char kEsc = 0x1B;
+constexpr char EscByte = 0x1B;
 // An unfinished sequence longer than this is garbage, not a key.
-constexpr std::size_t kMaxSequence = 256;
+constexpr std::size_t MaxSequence = 256;
 // Numbers in sequences saturate here; no screen or key code is larger.
-constexpr int kMaxParam = 100000;
-constexpr std::size_t kMaxParams = 16;
+constexpr int MaxParam = 100000;
+constexpr std::size_t MaxParams = 16;
 
 TRawInput KeyInput(uint16_t code, uint16_t shift = 0) {
     TRawInput in;
@@ -43,11 +43,11 @@ TRawInput FunctionKey(int n, int mod) {
 
 // The cursor and page keys, and the codes the key table gives them with Ctrl or Shift.
 struct TNavKey { uint16_t Plain, Ctrl, Shifted; };
-constexpr TNavKey kUp{kbUp, 0, 0}, kDown{kbDown, 0, 0};
-constexpr TNavKey kLeft{kbLeft, kbCtrlLeft, 0}, kRight{kbRight, kbCtrlRight, 0};
-constexpr TNavKey kHome{kbHome, kbCtrlHome, 0}, kEnd{kbEnd, kbCtrlEnd, 0};
-constexpr TNavKey kPgUp{kbPgUp, kbCtrlPgUp, 0}, kPgDn{kbPgDn, kbCtrlPgDn, 0};
-constexpr TNavKey kIns{kbIns, kbCtrlIns, kbShiftIns}, kDel{kbDel, kbCtrlDel, kbShiftDel};
+constexpr TNavKey NavUp{kbUp, 0, 0}, NavDown{kbDown, 0, 0};
+constexpr TNavKey NavLeft{kbLeft, kbCtrlLeft, 0}, NavRight{kbRight, kbCtrlRight, 0};
+constexpr TNavKey NavHome{kbHome, kbCtrlHome, 0}, NavEnd{kbEnd, kbCtrlEnd, 0};
+constexpr TNavKey NavPgUp{kbPgUp, kbCtrlPgUp, 0}, NavPgDn{kbPgDn, kbCtrlPgDn, 0};
+constexpr TNavKey NavIns{kbIns, kbCtrlIns, kbShiftIns}, NavDel{kbDel, kbCtrlDel, kbShiftDel};
 
 TRawInput NavKey(const TNavKey& key, int mod) {
     const uint16_t shift = ShiftOfModifier(mod);
@@ -134,8 +134,10 @@ int TInputDecoder::PendingMs(uint64_t nowMs) const {
 TInputDecoder::TStep TInputDecoder::TimedOut(std::string_view s) {
     TStep step;
     step.Used = s.size();
-    if (s[0] != kEsc) return step;
-    if (s.size() == 1 || s[1] == kEsc) {
+    // A UTF-8 lead byte that nothing followed: the meta bit.
+    if (Utf8 && s.size() == 1 && static_cast<uint8_t>(s[0]) >= 0x80) return Meta(static_cast<uint8_t>(s[0]), 1);
+    if (s[0] != EscByte) return step;
+    if (s.size() == 1 || s[1] == EscByte) {
         step.Used = 1;   // Esc pressed twice: two Esc keys
         step.Has = true;
         step.Input = KeyInput(kbEsc);
@@ -147,7 +149,7 @@ TInputDecoder::TStep TInputDecoder::TimedOut(std::string_view s) {
 }
 
 TInputDecoder::TStep TInputDecoder::Parse(std::string_view s) {
-    if (s[0] == kEsc) return ParseEscape(s);
+    if (s[0] == EscByte) return ParseEscape(s);
     return ParseText(s);
 }
 
@@ -162,17 +164,16 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
         return step;
     }
     if (!Utf8) {
-        const uint8_t ch = b & 0x7F;
-        step.Used = 1;
-        step.Has = true;
-        step.Input = WithAlt(KeyInput(PcKeyOfAscii(ch)), ch);
-        return step;
+        if (const int c = EightBitChars[b - 0x80]; c >= 0) {
+            step.Used = 1;
+            step.Has = true;
+            step.Input = KeyInput(static_cast<uint16_t>(c));
+            return step;
+        }
+        return Meta(b, 1);
     }
     const int len = Utf8Length(b);
-    if (len == 0) {
-        step.Used = 1;
-        return step;
-    }
+    if (len == 0) return Meta(b, 1);
     char32_t u = b & (0x7F >> len);
     for (int i = 1; i < len; ++i) {
         if (static_cast<std::size_t>(i) >= s.size()) {
@@ -181,7 +182,10 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
         }
         const uint8_t c = s[i];
         if ((c & 0xC0) != 0x80) {
-            step.Used = i;   // the broken character ends here; c starts the next input
+            // No UTF-8 character: a lead byte alone is a meta byte, and c
+            // starts the next input; a character cut later is dropped.
+            if (i == 1) return Meta(b, 1);
+            step.Used = i;
             return step;
         }
         u = u << 6 | (c & 0x3F);
@@ -192,7 +196,19 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
     if (c >= 0) {
         step.Has = true;
         step.Input = KeyInput(static_cast<uint16_t>(c));
+    } else if (u >= 0x80 && u <= 0xFF && !overlong) {
+        return Meta(static_cast<uint8_t>(u), step.Used);   // the meta bit's UTF-8 form
     }
+    return step;
+}
+
+// A byte with the meta bit: Alt with the character of its low seven bits.
+TInputDecoder::TStep TInputDecoder::Meta(uint8_t b, std::size_t used) const {
+    TStep step;
+    const uint8_t ch = b & 0x7F;
+    step.Used = used;
+    step.Has = true;
+    step.Input = WithAlt(KeyInput(PcKeyOfAscii(ch)), ch);
     return step;
 }
 
@@ -222,7 +238,7 @@ TInputDecoder::TStep TInputDecoder::ParseEscape(std::string_view s) {
     TStep known = KeyString(s);
     if (known.Has || known.Partial) return known;
     if (s[1] == '[' || s[1] == 'O') return ParseSequence(s);
-    if (s[1] == kEsc) {
+    if (s[1] == EscByte) {
         // ESC and a key's sequence is that key with Alt (rxvt sends Alt-F1 so).
         if (s.size() == 2 || s[2] == '[' || s[2] == 'O') {
             if (s.size() == 2) {
@@ -274,16 +290,16 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) 
     seq.Params.push_back(-1);
     for (;; ++i) {
         if (i >= s.size()) {
-            if (i > kMaxSequence) break;   // never finishing: drop what came
+            if (i > MaxSequence) break;   // never finishing: drop what came
             step.Partial = true;
             return step;
         }
         const uint8_t c = s[i];
         if (c >= '0' && c <= '9') {
             int& p = seq.Params.back();
-            p = std::min((p < 0 ? 0 : p) * 10 + (c - '0'), kMaxParam);
+            p = std::min((p < 0 ? 0 : p) * 10 + (c - '0'), MaxParam);
         } else if (c == ';' || c == ':') {
-            if (seq.Params.size() < kMaxParams) seq.Params.push_back(-1);
+            if (seq.Params.size() < MaxParams) seq.Params.push_back(-1);
             else seq.Intermediate = true;   // more numbers than any key or report has
         } else if ((c >= 0x3C && c <= 0x3F) || (c >= 0x20 && c <= 0x2F)) {
             seq.Intermediate = true;        // a marker out of place, or an intermediate byte
@@ -310,12 +326,12 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) 
     if (alt) mod = 1 + ((mod > 1 ? mod - 1 : 0) | 2);
     step.Has = true;
     switch (seq.Final) {
-    case 'A': step.Input = NavKey(kUp, mod); break;
-    case 'B': step.Input = NavKey(kDown, mod); break;
-    case 'C': step.Input = NavKey(kRight, mod); break;
-    case 'D': step.Input = NavKey(kLeft, mod); break;
-    case 'H': step.Input = NavKey(kHome, mod); break;
-    case 'F': step.Input = NavKey(kEnd, mod); break;
+    case 'A': step.Input = NavKey(NavUp, mod); break;
+    case 'B': step.Input = NavKey(NavDown, mod); break;
+    case 'C': step.Input = NavKey(NavRight, mod); break;
+    case 'D': step.Input = NavKey(NavLeft, mod); break;
+    case 'H': step.Input = NavKey(NavHome, mod); break;
+    case 'F': step.Input = NavKey(NavEnd, mod); break;
     case 'P': case 'Q': case 'R': case 'S':
         step.Input = FunctionKey(seq.Final - 'P' + 1, mod);
         break;
@@ -330,12 +346,12 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) 
     case '~': {
         const int n = seq.Param(0, 0);
         if (ss3) step.Has = false;
-        else if (n == 1 || n == 7) step.Input = NavKey(kHome, mod);
-        else if (n == 2) step.Input = NavKey(kIns, mod);
-        else if (n == 3) step.Input = NavKey(kDel, mod);
-        else if (n == 4 || n == 8) step.Input = NavKey(kEnd, mod);
-        else if (n == 5) step.Input = NavKey(kPgUp, mod);
-        else if (n == 6) step.Input = NavKey(kPgDn, mod);
+        else if (n == 1 || n == 7) step.Input = NavKey(NavHome, mod);
+        else if (n == 2) step.Input = NavKey(NavIns, mod);
+        else if (n == 3) step.Input = NavKey(NavDel, mod);
+        else if (n == 4 || n == 8) step.Input = NavKey(NavEnd, mod);
+        else if (n == 5) step.Input = NavKey(NavPgUp, mod);
+        else if (n == 6) step.Input = NavKey(NavPgDn, mod);
         else if (n >= 11 && n <= 15) step.Input = FunctionKey(n - 10, mod);
         else if (n >= 17 && n <= 21) step.Input = FunctionKey(n - 11, mod);
         else step.Has = false;

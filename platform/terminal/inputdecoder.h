@@ -5,9 +5,15 @@
 // their Shift/Ctrl/Alt modifiers (CSI 1;N P..S, CSI n;N ~, SS3 P..S, CSI
 // 1;N A..D/H/F, CSI Z), the terminal's own key strings from terminfo where
 // they differ, Alt as an ESC prefix (also before a key's sequence) and as
-// the meta bit when the terminal is not in UTF-8 (in UTF-8 bytes from 80h
-// on are text), control bytes, UTF-8 text, and SGR (CSI < b;x;y M/m) and
-// legacy X10 (CSI M b x y) mouse reports.
+// the meta bit (xterm's eightBitInput), control bytes, text, and SGR
+// (CSI < b;x;y M/m) and legacy X10 (CSI M b x y) mouse reports.
+//
+// Text is UTF-8, or in a locale of another character set the locale's
+// single bytes (SetEightBitChars). The meta bit: in UTF-8 a byte from 80h
+// on that is not part of a UTF-8 character, or a character from U+0080 to
+// U+00FF that code page 437 lacks (ø, U+00F8, is xterm's UTF-8 form of
+// meta x), is Alt with the low seven bits; in another character set a byte
+// from 80h on that is no character of it with a code page 437 form.
 //
 // A key with a modifier that the framework's key table has no code for
 // (Ctrl-Up, Alt-Left) comes as the plain key with the modifier in Shift.
@@ -16,12 +22,14 @@
 //
 // Bad input costs nothing: an unknown or malformed sequence is swallowed
 // whole, one left unfinished for EscDelayMs is dropped (a lone ESC then is
-// the Esc key, ESC O and ESC [ are Alt-O and Alt-[), broken UTF-8 and
-// characters without a code page 437 form are dropped, and mouse
-// positions are clamped to the screen.
+// the Esc key, ESC O and ESC [ are Alt-O and Alt-[), a UTF-8 character cut
+// after its second byte, an overlong or surrogate form and characters
+// without a code page 437 form (beyond the meta bit's) are dropped, and
+// mouse positions are clamped to the screen.
 //
 // The decoder is pure: the caller gives it the time with every call.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,7 +41,11 @@ class TInputDecoder {
 public:
     static constexpr int EscDelayMs = 50;
 
-    explicit TInputDecoder(bool utf8 = true) : Utf8(utf8) {}
+    explicit TInputDecoder(bool utf8 = true) : Utf8(utf8) { EightBitChars.fill(-1); }
+
+    // Without UTF-8: the code page 437 character each byte 80h-FFh types
+    // in the locale's character set, -1 where it is the meta bit.
+    void SetEightBitChars(const std::array<int16_t, 128>& chars) { EightBitChars = chars; }
 
     // Mouse positions are clamped to this size.
     void SetScreenSize(int width, int height);
@@ -64,7 +76,10 @@ private:
     TStep Mouse(int report, int x, int y, bool release, std::size_t used);
     TStep TimedOut(std::string_view s);
 
+    TStep Meta(uint8_t b, std::size_t used) const;
+
     bool Utf8;
+    std::array<int16_t, 128> EightBitChars;
     int Width = 80, Height = 25;
     uint8_t Held = 0;                   // mouse buttons down
     std::string Pending;

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cwchar>
 
 #include <term.h>
 
-#include "platform/text/cp437.h"
 #include "platform/terminal/terminfo.h"
 
 namespace {
@@ -22,6 +20,8 @@ bool PlainSgr(const std::string& s) {
     if (s.size() < 4 || s[0] != '\033' || s[1] != '[' || s.back() != 'm') return false;
     return std::all_of(s.begin() + 2, s.end() - 1, [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
 }
+
+bool Blank(const TScreenCell& c) { return c.Char == ' ' || c.Char == 0; }
 
 }  // namespace
 
@@ -51,6 +51,10 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     Civis = Cap("civis");
     Cnorm = Cap("cnorm");
     Cvvis = Cap("cvvis");
+    Smglr = Cap("smglr");
+    Mgc = Cap("mgc");
+    Smacs = Cap("smacs");
+    Rmacs = Cap("rmacs");
     AutoWrap = Flag("am");
     WrapGlitch = Flag("xenl");
     BackColorErase = Flag("bce");
@@ -59,18 +63,10 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     // row's last cell is written.
     if (AutoWrap && !WrapGlitch) Csr.clear();
     if (Ind.empty() || Ri.empty()) Csr.clear();
-    for (int c = 0; c < 256; ++c) {
-        const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));
-        if (utf8) {
-            AppendUtf8(Glyphs[c], u);
-            continue;
-        }
-        char buf[MB_LEN_MAX];
-        std::mbstate_t state{};
-        const std::size_t n = std::wcrtomb(buf, static_cast<wchar_t>(u), &state);
-        Glyphs[c] = n == static_cast<std::size_t>(-1) ? std::string(1, u < 0x80 ? static_cast<char>(u) : '?')
-                                                      : std::string(buf, n);
-    }
+    if (Mgc.empty()) Smglr.clear();
+    Sgr0EndsLineDrawing = !Rmacs.empty() && Sgr0.find(Rmacs) != std::string::npos;
+    MakeGlyphs(utf8, Glyphs);
+    UsesLineDrawing = std::any_of(std::begin(Glyphs), std::end(Glyphs), [](const TGlyph& g) { return g.LineDrawing; });
     Invalidate();
 }
 
@@ -79,21 +75,38 @@ void TScreenWriter::Invalidate() {
     CurKnown = false;
     WrapRow = -1;
     StyleKnown = false;
+    StyleAttr = -1;
+    LineDrawing = -1;
     RegionTop = RegionBottom = -1;
     CursorShown = -1;
 }
 
-bool TScreenWriter::Blank(const TScreenCell& c) const { return c.Char == ' ' || c.Char == 0; }
+// A blank the terminal can erase rather than be sent: the erased cell
+// takes the current background where the terminal erases so (bce), and
+// the terminal's own colours otherwise, which a blank has only without
+// colours. Underlined, reverse and bold blanks are written, since an
+// erased cell takes none of those.
+bool TScreenWriter::Erasable(const TScreenCell& c) const {
+    if (!Blank(c)) return false;
+    const TTermStyle s = MapAttribute(c.Attr, Colors);
+    return s.Style == 0 && ((BackColorErase && Colors) || (s.Fg < 0 && s.Bg < 0));
+}
 
 void TScreenWriter::ResetStyle() {
     *Out += Sgr0;
     Style = TTermStyle{};
     Style.Fg = Style.Bg = -2;   // the terminal's own colours: not any of ours
     StyleKnown = true;
+    StyleAttr = -1;
+    if (Sgr0EndsLineDrawing) LineDrawing = 0;
 }
 
-void TScreenWriter::SetStyle(const TTermStyle& want) {
-    if (StyleKnown && Style == want) return;
+void TScreenWriter::SetStyle(uint8_t attr) {
+    const TTermStyle want = MapAttribute(attr, Colors);
+    if (StyleKnown && Style == want) {
+        StyleAttr = attr;
+        return;
+    }
     if (!StyleKnown || (Style.Style & ~want.Style)) ResetStyle();
     const uint8_t add = want.Style & ~Style.Style;
     if (add & tsBold) *Out += Bold;
@@ -109,6 +122,18 @@ void TScreenWriter::SetStyle(const TTermStyle& want) {
     }
     Style = want;
     StyleKnown = true;
+    StyleAttr = attr;
+}
+
+// A glyph at the cursor, in or out of the line-drawing set as it needs.
+void TScreenWriter::PutGlyph(uint8_t c) {
+    const TGlyph& g = Glyphs[c];
+    const int want = g.LineDrawing ? 1 : 0;
+    if (UsesLineDrawing && LineDrawing != want) {
+        *Out += want ? Smacs : Rmacs;
+        LineDrawing = want;
+    }
+    *Out += g.Bytes;
 }
 
 void TScreenWriter::SetRegion(int top, int bottom) {
@@ -147,9 +172,11 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
     auto consider = [&](std::string s) {
         if (!s.empty() && s.size() < best.size()) best = std::move(s);
     };
+    // Held past the row's end, the cursor is moved only by what sets its column.
+    const bool held = CurKnown && CurX == Width;
     if (CurKnown && CurY == y) {
-        if (x > CurX) consider(x - CurX == 1 && !Cuf1.empty() ? Cuf1 : Parm(Cuf, x - CurX));
-        if (x > CurX && row) {
+        if (x > CurX && !held) consider(x - CurX == 1 && !Cuf1.empty() ? Cuf1 : Parm(Cuf, x - CurX));
+        if (x > CurX && row && !held) {
             // The cells between show what they should in the present style:
             // writing them again may be shorter.
             std::string again;
@@ -157,8 +184,9 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
             for (int i = CurX; i < x && same; ++i) {
                 const TShown& s = Shown(i, y);
                 same = s.Known && s.Char == row[i].Char && s.Attr == row[i].Attr && StyleKnown &&
-                       MapAttribute(row[i].Attr, Colors) == Style;
-                if (same) again += Glyphs[row[i].Char];
+                       MapAttribute(row[i].Attr, Colors) == Style &&
+                       (Glyphs[row[i].Char].LineDrawing ? 1 : 0) == LineDrawing;
+                if (same) again += Glyphs[row[i].Char].Bytes;
             }
             if (same) consider(std::move(again));
         }
@@ -166,14 +194,14 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
         if (x == 0) consider(Cr);
         else if (!Cr.empty() && !Cuf.empty()) consider(Cr + Parm(Cuf, x));
     }
-    if (CurKnown && CurX == x) consider(Parm(Vpa, y));
+    if (CurKnown && CurX == x && !held) consider(Parm(Vpa, y));
     // One row down and across. cud1 is often a line feed, which scrolls at
     // the region's bottom row and may come back to column 0 (onlcr): only
     // away from that row, and followed by a move that does not depend on
     // the column it leaves.
     if (CurKnown && y == CurY + 1 && RegionBottom >= 0 && CurY != RegionBottom && !Cud1.empty()) {
         if (!Hpa.empty()) consider(Cud1 + Parm(Hpa, x));
-        if (!Cr.empty() && (x == 0 || !Cuf.empty())) consider(Cud1 + Cr + (x == 0 ? std::string() : Parm(Cuf, x)));
+        if (!Cr.empty() && (x == 0 || !Cuf.empty())) consider(Cr + Cud1 + (x == 0 ? std::string() : Parm(Cuf, x)));
     }
     *Out += best;
     WrapRow = -1;
@@ -184,6 +212,15 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
 
 void TScreenWriter::WriteRow(int y) {
     const TScreenCell* row = &Target(0, y);
+    // From here on every cell differs from what is shown or is erasable:
+    // erasing to the row's end costs nothing that would not be sent anyway.
+    int tail = Width;
+    while (tail > 0) {
+        const TShown& s = Shown(tail - 1, y);
+        const TScreenCell& c = row[tail - 1];
+        if (s.Known && s.Char == c.Char && s.Attr == c.Attr && !Erasable(c)) break;
+        --tail;
+    }
     for (int x = 0; x < Width;) {
         TShown& shown = Shown(x, y);
         if (shown.Known && shown.Char == row[x].Char && shown.Attr == row[x].Attr) {
@@ -192,32 +229,33 @@ void TScreenWriter::WriteRow(int y) {
         }
         const bool lastCell = x == Width - 1 && y == Height - 1;
         if (lastCell && AutoWrap && !WrapGlitch) break;   // writing it would scroll the screen
-        const TTermStyle want = MapAttribute(row[x].Attr, Colors);
         // A run of blanks in one attribute, erased rather than written.
-        if (Blank(row[x]) && BackColorErase && Colors && !(want.Style & (tsUnderline | tsReverse))) {
+        if (Erasable(row[x])) {
             int end = x;
             while (end < Width && Blank(row[end]) && row[end].Attr == row[x].Attr) ++end;
             const int run = end - x;
-            const bool toEnd = end == Width && !El.empty();
+            // el reaches the row's end: the cells after the run are sent again.
+            const bool toEnd = !El.empty() && x >= tail && (end == Width || run > 4);
             const std::string ech = Parm(Ech, run);
             if (toEnd || (!ech.empty() && static_cast<int>(ech.size()) + 6 < run)) {
                 MoveTo(x, y, row, false);
-                SetStyle(want);
+                SetStyle(row[x].Attr);
                 *Out += toEnd ? El : ech;
-                for (int i = x; i < end; ++i) Shown(i, y) = TShown{' ', row[x].Attr, true};
+                for (int i = x; i < (toEnd ? Width : end); ++i)
+                    Shown(i, y) = i < end ? TShown{' ', row[x].Attr, true} : TShown{};
                 x = end;
                 continue;
             }
         }
         MoveTo(x, y, row, true);
-        SetStyle(want);
-        *Out += Glyphs[row[x].Char];
+        SetStyle(row[x].Attr);
+        PutGlyph(row[x].Char);
         shown = TShown{row[x].Char, row[x].Attr, true};
         if (x == Width - 1) {
-            // Past the last column the cursor's place differs between
-            // terminals; the next glyph wraps to the next row's start unless
-            // that would scroll.
-            CurKnown = false;
+            // The next glyph wraps to the next row's start unless that would
+            // scroll; without xenl the cursor's place is not known.
+            CurKnown = AutoWrap ? WrapGlitch : true;
+            CurX = AutoWrap ? Width : Width - 1;
             WrapRow = AutoWrap && y + 1 < Height && y != RegionBottom ? y : -1;
         } else {
             CurX = x + 1;
@@ -233,32 +271,92 @@ int TScreenWriter::RowCost(int t, int s) const {
     for (int x = 0; x < Width; ++x) {
         const TShown& shown = Shown(x, s);
         if (!shown.Known || shown.Char != row[x].Char || shown.Attr != row[x].Attr)
-            cost += static_cast<int>(Glyphs[row[x].Char].size());
+            cost += static_cast<int>(Glyphs[row[x].Char].Bytes.size());
     }
     return cost;
 }
 
-void TScreenWriter::Scroll(int top, int bottom, int count) {
-    SetRegion(top, bottom);
-    const int n = std::abs(count);
-    if (count > 0) {
-        MoveTo(0, bottom, nullptr, false);
-        const std::string many = n > 1 ? Parm(Indn, n) : std::string();
-        if (!many.empty() && many.size() < Ind.size() * n) *Out += many;
-        else for (int i = 0; i < n; ++i) *Out += Ind;
-        // Rows top+n..bottom move up by n; n blank rows come in at the bottom.
-        for (int y = top; y <= bottom; ++y)
-            for (int x = 0; x < Width; ++x) Shown(x, y) = y + n <= bottom ? Shown(x, y + n) : TShown{};
+void TScreenWriter::Scroll(const TBand& band) {
+    SetRegion(band.Top, band.Bottom);
+    const bool margins = band.Left > 0 || band.Right < Width - 1;
+    const int n = std::abs(band.Lines);
+    const int from = band.Lines > 0 ? band.Bottom : band.Top;
+    // With bce the rows that come in are blank in the present background:
+    // that of the blanks most common in them, so that they need no erase.
+    if (BackColorErase && Colors) {
+        int count[256] = {};
+        const int inTop = band.Lines > 0 ? band.Bottom - n + 1 : band.Top;
+        for (int y = inTop; y < inTop + n; ++y)
+            for (int x = band.Left; x <= band.Right; ++x)
+                if (Blank(Target(x, y)) && Erasable(Target(x, y))) ++count[Target(x, y).Attr];
+        const int most = static_cast<int>(std::max_element(count, count + 256) - count);
+        if (count[most] > 8) SetStyle(static_cast<uint8_t>(most));
+    }
+    if (margins) {
+        // The margins home the cursor, and a carriage return would go to
+        // the left margin: only a cursor address until they are cleared.
+        *Out += Parm(Smglr, band.Left, band.Right);
+        *Out += Parm(Cup, from, band.Left);
+        CurX = band.Left;
+        CurY = from;
+        CurKnown = true;
     } else {
-        MoveTo(0, top, nullptr, false);
-        const std::string many = n > 1 ? Parm(Rin, n) : std::string();
-        if (!many.empty() && many.size() < Ri.size() * n) *Out += many;
-        else for (int i = 0; i < n; ++i) *Out += Ri;
-        for (int y = bottom; y >= top; --y)
-            for (int x = 0; x < Width; ++x) Shown(x, y) = y - n >= top ? Shown(x, y - n) : TShown{};
+        MoveTo(band.Left, from, nullptr, false);
+    }
+    const std::string& one = band.Lines > 0 ? Ind : Ri;
+    const std::string many = n > 1 ? Parm(band.Lines > 0 ? Indn : Rin, n) : std::string();
+    if (!many.empty() && many.size() < one.size() * n) *Out += many;
+    else for (int i = 0; i < n; ++i) *Out += one;
+    if (margins) *Out += Mgc;
+    const TShown in = BackColorErase && Colors && StyleAttr >= 0 ? TShown{' ', static_cast<uint8_t>(StyleAttr), true}
+                                                                 : TShown{};
+    // Up: rows top+n..bottom move up by n and n blank rows come in at the
+    // bottom; down the other way round.
+    for (int k = 0; k <= band.Bottom - band.Top; ++k) {
+        const int y = band.Lines > 0 ? band.Top + k : band.Bottom - k;
+        const int src = band.Lines > 0 ? y + n : y - n;
+        const bool kept = src >= band.Top && src <= band.Bottom;
+        for (int x = band.Left; x <= band.Right; ++x) Shown(x, y) = kept ? Shown(x, src) : in;
     }
     // Some terminals take the cursor to the row's start on a line feed.
-    CurX = 0;
+    CurX = band.Left;
+    WrapRow = -1;
+}
+
+// Narrows a band to the columns that moved where the terminal has
+// margins: columns at its sides that show in every row of the band what
+// they should (a frame, a scroll bar) are left out when the cells a whole
+// width scroll would spoil in them cost more than setting the margins.
+void TScreenWriter::Margins(TBand& band) const {
+    if (Smglr.empty()) return;
+    auto still = [&](int x) {
+        for (int y = band.Top; y <= band.Bottom; ++y) {
+            const TShown& s = Shown(x, y);
+            const TScreenCell& c = Target(x, y);
+            if (!s.Known || s.Char != c.Char || s.Attr != c.Attr) return false;
+        }
+        return true;
+    };
+    // What the whole width scroll would cost in column x: the cells it
+    // leaves wrong, each about a cursor address and its glyph.
+    auto spoiled = [&](int x) {
+        int cost = 0;
+        const int n = std::abs(band.Lines);
+        for (int y = band.Top; y <= band.Bottom; ++y) {
+            const int src = band.Lines > 0 ? y + n : y - n;
+            const bool kept = src >= band.Top && src <= band.Bottom;
+            const TShown& s = Shown(x, kept ? src : y);
+            if (!kept || s.Char != Target(x, y).Char || s.Attr != Target(x, y).Attr)
+                cost += kept ? 8 : static_cast<int>(Glyphs[Target(x, y).Char].Bytes.size()) + 4;
+        }
+        return cost;
+    };
+    TBand narrow = band;
+    int saved = 0;
+    while (narrow.Left < narrow.Right && still(narrow.Left)) saved += spoiled(narrow.Left++);
+    while (narrow.Right > narrow.Left && still(narrow.Right)) saved += spoiled(narrow.Right--);
+    const int cost = static_cast<int>(Parm(Smglr, narrow.Left, narrow.Right).size() + Mgc.size()) + 8;
+    if (narrow.Right - narrow.Left >= 1 && saved > cost) band = narrow;
 }
 
 // Finds the band of rows and the distance whose scroll saves the most
@@ -270,12 +368,13 @@ void TScreenWriter::ScrollBand() {
     for (int y = 0; y < Height; ++y) {
         inPlace[y] = RowCost(y, y);
         fresh[y] = 0;
-        for (int x = 0; x < Width; ++x) fresh[y] += static_cast<int>(Glyphs[Target(x, y).Char].size());
+        for (int x = 0; x < Width; ++x) fresh[y] += static_cast<int>(Glyphs[Target(x, y).Char].Bytes.size());
         if (inPlace[y]) ++changed;
     }
     if (changed < 2) return;
     const int opCost = 16;   // the region, a cursor move and the scroll
-    int bestGain = 0, bestTop = 0, bestBottom = 0, bestLines = 0;
+    int bestGain = 0;
+    TBand best;
     // Prefix sums over rows: kept[y] what row y saves when it comes from d
     // rows away, incoming[y] what it loses when it comes in blank.
     std::vector<int> kept(Height + 1), incoming(Height + 1);
@@ -296,14 +395,14 @@ void TScreenWriter::ScrollBand() {
                 const int g = kept[keptBottom + 1] - kept[keptTop] + incoming[inBottom + 1] - incoming[inTop] - opCost;
                 if (g > bestGain) {
                     bestGain = g;
-                    bestTop = top;
-                    bestBottom = bottom;
-                    bestLines = n;
+                    best = TBand{top, bottom, n, 0, Width - 1};
                 }
             }
         }
     }
-    if (bestGain > 0) Scroll(bestTop, bestBottom, bestLines);
+    if (bestGain <= 0) return;
+    Margins(best);
+    Scroll(best);
 }
 
 void TScreenWriter::Update(const TScreenCell* cells, int width, int height, int stride, int cursorX, int cursorY,
@@ -335,6 +434,7 @@ void TScreenWriter::Reset(std::string& out) {
     if (Valid && RegionTop >= 0 && (RegionTop != 0 || RegionBottom != Height - 1)) SetRegion(0, Height - 1);
     else if (!Valid && !Csr.empty() && Height > 0) out += Parm(Csr, 0, Height - 1);
     out += Sgr0;
+    if (UsesLineDrawing) out += Rmacs;
     out += Cnorm;
     Out = nullptr;
     Invalidate();

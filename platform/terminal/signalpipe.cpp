@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP};
-constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
-struct sigaction Saved[kSignalCount];
+constexpr int HandledSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP};
+constexpr int SignalCount = sizeof HandledSignals / sizeof HandledSignals[0];
+struct sigaction Saved[SignalCount];
 volatile sig_atomic_t WriteFd = -1;
 volatile sig_atomic_t Waiting = 0;
 volatile sig_atomic_t UntakenEnd = 0;   // an ending signal sent down the pipe, not yet taken
@@ -78,13 +78,13 @@ bool TSignalPipe::Open() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &sa, &Saved[i]);
+    for (int i = 0; i < SignalCount; ++i) sigaction(HandledSignals[i], &sa, &Saved[i]);
     return true;
 }
 
 void TSignalPipe::Close() {
     if (Fds[0] < 0) return;
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &Saved[i], nullptr);
+    for (int i = 0; i < SignalCount; ++i) sigaction(HandledSignals[i], &Saved[i], nullptr);
     WriteFd = -1;
     close(Fds[0]);
     close(Fds[1]);

@@ -1,12 +1,14 @@
 #include "platform/terminal/terminaldriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -31,15 +33,19 @@
 namespace {
 
 // Button-event tracking (presses, releases, drags) with SGR reports.
-constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
-constexpr char kMouseOff[] = "\033[?1006l\033[?1002l";
+constexpr char MouseOn[] = "\033[?1002h\033[?1006h";
+// Every reporting mode a terminal may hold, since a program run from the
+// shell may have set any of them: X10, normal, button-event and any-event
+// tracking, and the UTF-8, SGR and urxvt report forms.
+constexpr char MouseOff[] =
+    "\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l\033[?9l";
 
 // The terminfo strings of keys whose bytes differ between terminals.
 struct TTermKey {
     const char* Cap;
     uint16_t Code;
 };
-constexpr TTermKey kTermKeys[] = {
+constexpr TTermKey TermKeys[] = {
     {"kf1", kbF1}, {"kf2", kbF2}, {"kf3", kbF3}, {"kf4", kbF4}, {"kf5", kbF5},
     {"kf6", kbF6}, {"kf7", kbF7}, {"kf8", kbF8}, {"kf9", kbF9}, {"kf10", kbF10},
     {"khome", kbHome}, {"kend", kbEnd}, {"kpp", kbPgUp}, {"knp", kbPgDn},
@@ -66,8 +72,28 @@ void WriteAll(int fd, const char* bytes, std::size_t count) {
 // number formats and sorting stay the C locale's, whatever the user's is.
 bool Utf8Locale() {
     setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-    return setlocale(LC_CTYPE, "C.UTF-8") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// What each byte 80h-FFh types in a locale that is not UTF-8: its
+// character's code page 437 byte, or -1 (no character of the locale, or
+// one without a code page 437 form), which reads as the meta bit.
+std::array<int16_t, 128> EightBitChars() {
+    std::array<int16_t, 128> chars;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char byte = static_cast<char>(b);
+        wchar_t wc = 0;
+        std::mbstate_t state{};
+        const std::size_t n = std::mbrtowc(&wc, &byte, 1, &state);
+        chars[b - 0x80] = static_cast<int16_t>(n == 1 ? UnicodeToCp437(static_cast<char32_t>(wc)) : -1);
+    }
+    return chars;
+}
+
+// NO_COLOR set and not empty: no colour is ever sent.
+bool NoColor() {
+    const char* value = std::getenv("NO_COLOR");
+    return value && *value;
 }
 
 // Reads the terminal's terminfo entry, which stays the current one until
@@ -178,6 +204,7 @@ void TTerminalDriver::Start() {
     }
     S->Utf8 = Utf8Locale();
     S->Decoder = TInputDecoder(S->Utf8);
+    if (!S->Utf8) S->Decoder.SetEightBitChars(EightBitChars());
     S->HaveSavedModes = tcgetattr(S->InFd, &S->SavedModes) == 0;
     std::fflush(stdout);
     if (const char* refusal = TerminalRefusal(S->OutFd)) {
@@ -188,7 +215,7 @@ void TTerminalDriver::Start() {
     }
 
     S->ColorCount = TerminalColors();
-    for (const TTermKey& key : kTermKeys) {
+    for (const TTermKey& key : TermKeys) {
         const std::string bytes = TerminfoString(key.Cap);
         if (!bytes.empty()) S->Decoder.AddKeyString(bytes, key.Code);
     }
@@ -206,15 +233,15 @@ void TTerminalDriver::Start() {
 
     S->HungUp = S->HangupReported = false;
     S->HangupSignal = 0;
-    S->CrashRestore = kMouseOff;
-    for (const char* cap : {"sgr0", "cnorm", "rmcup"}) S->CrashRestore += TerminfoString(cap);
+    S->CrashRestore = MouseOff;
+    for (const char* cap : {"sgr0", "rmacs", "cnorm", "rmcup"}) S->CrashRestore += TerminfoString(cap);
     // The writer may leave a scroll region set between updates.
     S->CrashRestore.insert(0, TerminfoParm(TerminfoString("csr"), 0, S->Rows - 1));
     // Armed before the screen starts: an ending signal may give the terminal back from now on.
     ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, S->CrashRestore);
     S->Signals.Open();
     S->TakeScreen();
-    S->Writer.Setup(S->ColorCount, S->Utf8);
+    S->Writer.Setup(NoColor() ? 0 : S->ColorCount, S->Utf8);
 
     static bool atExitSet = false;
     if (!atExitSet) atExitSet = std::atexit(StopActive) == 0;
@@ -229,7 +256,8 @@ void TTerminalDriver::TState::TakeScreen() {
     std::string start = TerminfoString("smcup") + TerminfoString("enacs");
     start += TerminfoParm(TerminfoString("csr"), 0, Rows - 1);
     for (const char* cap : {"sgr0", "rmir", "smam", "rmkx", "clear"}) start += TerminfoString(cap);
-    start += kMouseOn;
+    start += MouseOff;
+    start += MouseOn;
     WriteAll(OutFd, start.data(), start.size());
     // The same again when the program goes on after a stop.
     ArmRetake(HaveSavedModes ? &modes : nullptr, start);
@@ -239,7 +267,7 @@ void TTerminalDriver::TState::TakeScreen() {
 // shell's prompt.
 void TTerminalDriver::TState::GiveBack() {
     DisarmCrashRestore();
-    std::string reset = kMouseOff;
+    std::string reset = MouseOff;
     Writer.Reset(reset);
     reset += TerminfoParm(TerminfoString("cup"), Rows - 1, 0);
     for (const char* cap : {"el", "rmcup", "cr", "rmkx"}) reset += TerminfoString(cap);

@@ -12,9 +12,22 @@
 // output machinery that nothing here draws through, and map them at start.
 //
 // Choices:
-//  - The character type (LC_CTYPE) is the user's locale's; when its code
-//    set is not UTF-8, C.UTF-8 is tried, so the PC glyphs show even with no
-//    LANG set. The other categories stay "C" (numbers, sorting).
+//  - The character type (LC_CTYPE) is the user's locale's, and it decides
+//    what goes out and what keys read as: UTF-8 glyphs and UTF-8 keys, or
+//    in any other character set (LANG=C included) the terminal's
+//    line-drawing set and ASCII forms (glyphs.h) and the locale's single
+//    bytes, the others read as the meta bit. The other categories stay "C"
+//    (numbers, sorting).
+//  - NO_COLOR set and not empty: the screen is drawn as on a terminal
+//    without colours (bold, underline and reverse), so no colour is ever
+//    sent and the terminal's own foreground and background stay. Colors()
+//    still gives the terminal's count; the framework chooses the
+//    black-and-white palette from the same variable.
+//  - Mouse reporting: button-event tracking with SGR reports. Every
+//    reporting mode a terminal may hold (9, 1000, 1002, 1003, 1005, 1006,
+//    1015) is turned off when the terminal is given back (the end, a stop,
+//    a shell) and before the two are set again, since a program run from
+//    the shell may have set any of them.
 //  - A terminal type terminfo does not know, or one that cannot place the
 //    cursor, ends the program at Start with a message on standard error and
 //    exit code 1: nothing can be shown.

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr char32_t kGlyphs[256] = {
+constexpr char32_t Glyphs[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -39,12 +39,12 @@ constexpr char32_t kGlyphs[256] = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t c) { return kGlyphs[c]; }
+char32_t Cp437ToUnicode(uint8_t c) { return Glyphs[c]; }
 
 int UnicodeToCp437(char32_t u) {
     if (u >= 0x20 && u < 0x7F) return static_cast<int>(u);
     for (int c = 0x80; c < 0x100; ++c)
-        if (kGlyphs[c] == u) return c;
+        if (Glyphs[c] == u) return c;
     return -1;
 }
 

@@ -13,5 +13,10 @@ char32_t Cp437ToUnicode(uint8_t c);
 // read as control keys to the framework, so typing a smiley gives nothing.
 int UnicodeToCp437(char32_t u);
 
+// The printable ASCII character closest to a code page 437 byte's glyph,
+// for a terminal whose character set has no form of it: 'e' for the e
+// with an accent, '+' for a box's corner, '#' for a block.
+char Cp437ToAscii(uint8_t c);
+
 // Appends the UTF-8 form of a Unicode character.
 void AppendUtf8(std::string& out, char32_t u);

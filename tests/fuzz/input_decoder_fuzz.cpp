@@ -1,9 +1,11 @@
 // The terminal input decoder on arbitrary bytes, fed in chunks of any size
 // with any time between them. The first bytes choose the set-up: UTF-8 or
-// not, the screen size, a terminal key string, the chunk size and the time
+// not (and then a Latin-1 like table of 8-bit characters or none), the
+// screen size, a terminal key string, the chunk size and the time
 // step. Whatever comes, every input is sane (a known kind, a mouse position
 // on the screen, a wheel step of one), no more inputs come out than bytes
 // went in, and once the escape delay has passed nothing is left waiting.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     decoder.SetScreenSize(width, height);
     if (flags & 2) decoder.AddKeyString("\x1b[11^", 0x3B00);   // an rxvt-style F1
     if (flags & 4) decoder.AddKeyString("\x1b[1", 0x4700);    // a prefix of built-in forms
+    if (flags & 8) {
+        // Every other byte from A0h a character, the rest the meta bit.
+        std::array<int16_t, 128> chars;
+        for (int b = 0; b < 128; ++b) chars[b] = static_cast<int16_t>(b >= 0x20 && b % 2 ? 0x80 + b : -1);
+        decoder.SetEightBitChars(chars);
+    }
 
     uint64_t now = 0;
     std::size_t fed = 0, inputs = 0;

@@ -30,6 +30,8 @@ TEST(ColorMap, Attributes) {
         {0x01, 0, {-1, -1, tsUnderline}},
         {0x09, 0, {-1, -1, tsUnderline | tsBold}},
         {0x30, 0, {-1, -1, tsReverse}},  // black on any light background
+        {0x7F, 0, {-1, -1, tsReverse | tsBold}},   // bright on light grey: in the bar
+        {0x74, 0, {-1, -1, tsReverse}},
         {0x17, 0, {-1, -1, 0}},          // light on dark stays normal
         {0x00, 0, {-1, -1, 0}},          // black on black stays readable
     };

@@ -31,4 +31,20 @@ TEST(Cp437, TypedCharactersWithoutAForm) {
     EXPECT_EQ(UnicodeToCp437(0x110000), -1);
 }
 
+TEST(Cp437, AsciiFormsArePrintableAndCloseToTheGlyph) {
+    for (int c = 0; c < 0x100; ++c) {
+        const char a = Cp437ToAscii(static_cast<uint8_t>(c));
+        EXPECT_TRUE(a >= 0x20 && a < 0x7F) << std::hex << c;
+        if (c >= 0x20 && c < 0x7F) {
+            EXPECT_EQ(a, c);
+        }
+    }
+    struct { uint8_t Byte; char Ascii; } forms[] = {
+        {0x00, ' '}, {0x1E, '^'}, {0x1F, 'v'}, {0x82, 'e'}, {0x9A, 'U'}, {0xA4, 'n'}, {0xB0, '.'},
+        {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xCD, '='}, {0xC9, '+'}, {0xCE, '+'}, {0xDB, '#'},
+        {0xE1, 'B'}, {0xEC, '8'}, {0xEF, 'n'}, {0xF8, 'o'}, {0xFE, '#'}, {0xFF, ' '},
+    };
+    for (auto f : forms) EXPECT_EQ(Cp437ToAscii(f.Byte), f.Ascii) << std::hex << int(f.Byte);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/terminal/inputdecoder.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <cstdio>
 #include <string>
 #include "platform/tv/system/event.h"
@@ -119,12 +120,29 @@ TEST(InputDecoder, AltAsEscapePrefix) {
     });
 }
 
-TEST(InputDecoder, MetaBitOnlyOutsideUtf8) {
-    // 0xF8 is 'x' with the meta bit.
-    EXPECT_EQ(DecodeAll("\xf8", false), "K:2D00+8");
-    EXPECT_EQ(DecodeAll("\xe4", false), "K:2000+8");   // Alt-D
-    // In UTF-8 the same byte is no character at all.
-    EXPECT_EQ(DecodeAll("\xf8"), "");
+// 0xF8 is 'x' with the meta bit, as xterm's eightBitInput sends Alt-x.
+TEST(InputDecoder, MetaBit) {
+    RunCases({
+        {"meta x", "\xf8", "K:2D00+8"},
+        {"meta d", "\xe4", "K:2000+8"},
+        {"an ASCII-only character set has no other meaning for them", "\xe9", "K:1700+8"},
+    }, false);
+    RunCases({
+        {"no UTF-8 lead byte", "\xf8", "K:2D00+8"},
+        {"the meta bit's UTF-8 form: U+00F8", "\xc3\xb8", "K:2D00+8"},
+        {"a lead byte nothing follows", "\xe1", "K:1E00+8"},
+        {"a lead byte cut by ASCII", "\xc3" "a", "K:2E00+8 K:1E61"},
+        {"a stray continuation byte", "\xf2" "a", "K:1300+8 K:1E61"},
+        {"a character code page 437 has stays text", "\xc3\xa1", "K:00A0"},
+    });
+    // A Latin-1 locale: its letters with a code page 437 form are text,
+    // the others the meta bit.
+    TInputDecoder d(false);
+    std::array<int16_t, 128> latin1;
+    latin1.fill(-1);
+    latin1[0xE9 - 0x80] = 0x82;
+    d.SetEightBitChars(latin1);
+    EXPECT_EQ(DecodeAll(d, "\xe9\xf8"), "K:0082 K:2D00+8");
 }
 
 TEST(InputDecoder, LoneEscOnlyAfterTheDelay) {
@@ -165,10 +183,7 @@ TEST(InputDecoder, TypedUtf8BecomesCodePage437) {
 
 TEST(InputDecoder, BrokenUtf8IsDropped) {
     RunCases({
-        {"stray continuation byte", "\x80" "a", "K:1E61"},
-        {"lead byte cut by ASCII", "\xc3" "a", "K:1E61"},
         {"three-byte lead cut after one continuation", "\xe2\x94" "b", "K:3062"},
-        {"overlong form", "\xc0\xaf" "a", "K:1E61"},
         {"overlong three-byte", "\xe0\x80\xaf" "a", "K:1E61"},
         {"surrogate", "\xed\xa0\x80" "a", "K:1E61"},
         {"above U+10FFFF", "\xf4\x90\x80\x80" "a", "K:1E61"},

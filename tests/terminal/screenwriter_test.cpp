@@ -1,6 +1,8 @@
 // The screen writer's bytes played into a terminal emulator: after every
-// update the emulator must show exactly the cells asked for, whatever mix
-// of scrolled bands, cursor moves and erased runs the writer chose.
+// update the emulator must show exactly the cells asked for (character,
+// colours, bold, underline, reverse) and the cursor where it was put,
+// whatever mix of scrolled bands, margins, cursor moves and erased runs the
+// writer chose, in UTF-8 and through a terminal's line-drawing set.
 #include "platform/terminal/screenwriter.h"
 
 #include <gtest/gtest.h>
@@ -8,66 +10,133 @@
 #include <curses.h>
 #include <term.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/terminal/colormap.h"
 #include "platform/text/cp437.h"
 
 namespace {
 
-constexpr int kCols = 80, kRows = 25;
+constexpr int Cols = 80, Rows = 25;
 
-// The terminal's name and its colours: xterm moves with hpa, vt100 has none.
-class WriterInEmulator : public ::testing::TestWithParam<std::pair<const char*, int>> {
+// What the emulator shows for a code page 437 byte sent without UTF-8:
+// the line-drawing set's glyph for the frames, else the ASCII form.
+char32_t ShownWithoutUtf8(uint8_t c) {
+    switch (c) {
+    case 0xBA: case 0xB3: return U'\u2502';
+    case 0xCD: case 0xC4: return U'\u2500';
+    case 0xB1: return U'\u2592';
+    default: return static_cast<char32_t>(c >= 0x20 && c < 0x7F ? c : Cp437ToAscii(c));
+    }
+}
+
+std::string Hex(uint32_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", n);
+    return text;
+}
+
+struct TTerminal {
+    const char* Name;
+    int Colors;
+    bool Utf8;
+};
+
+// xterm scrolls within margins and erases in colour, tmux does neither,
+// vt100 has no colours, no hpa and draws lines through its graphics set.
+class WriterInEmulator : public ::testing::TestWithParam<TTerminal> {
 protected:
     void SetUp() override {
         int err = 0;
-        ASSERT_EQ(setupterm(GetParam().first, -1, &err), OK) << "terminfo for " << GetParam().first;
-        Writer.Setup(GetParam().second, true);
-        Vt = vterm_new(kRows, kCols);
-        vterm_set_utf8(Vt, 1);
+        ASSERT_EQ(setupterm(GetParam().Name, -1, &err), OK) << "terminfo for " << GetParam().Name;
+        if (!GetParam().Utf8) std::setlocale(LC_CTYPE, "C");
+        Writer.Setup(GetParam().Colors, GetParam().Utf8);
+        Vt = vterm_new(Rows, Cols);
+        vterm_set_utf8(Vt, GetParam().Utf8 ? 1 : 0);
         Screen = vterm_obtain_screen(Vt);
         vterm_screen_reset(Screen, 1);
-        Cells.assign(kCols * kRows, TScreenCell{' ', 0x07});
+        // What the driver sends when it takes the screen: the line-drawing
+        // set made ready where the terminal needs that.
+        const char* enacs = tigetstr("enacs");
+        if (enacs && enacs != reinterpret_cast<char*>(-1)) vterm_input_write(Vt, enacs, std::strlen(enacs));
+        Cells.assign(Cols * Rows, TScreenCell{' ', 0x07});
     }
     void TearDown() override {
         if (Vt) vterm_free(Vt);
         del_curterm(cur_term);
     }
 
-    // One update; false (with the first wrong cell) when the emulator does
-    // not show the cells.
-    ::testing::AssertionResult Show(const char* what) {
+    // Whether the emulator's cell shows the colour: an ANSI number, or -1 for
+    // the terminal's own.
+    static bool SameColor(const VTermColor& c, int want, bool fg) {
+        if (want < 0) return fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c);
+        return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == want;
+    }
+
+    // One update with the cursor shown at (cursorX, cursorY); false (with
+    // the first wrong cell) when the emulator does not show the cells.
+    ::testing::AssertionResult Show(const char* what, int cursorX = 0, int cursorY = 0) {
         std::string out;
-        Writer.Update(Cells.data(), kCols, kRows, kCols, 0, 0, false, false, out);
+        Writer.Update(Cells.data(), Cols, Rows, Cols, cursorX, cursorY, true, false, out);
+        if (!GetParam().Utf8)
+            for (unsigned char b : out)
+                if (b >= 0x80) return ::testing::AssertionFailure() << what << ": byte " << int(b) << " sent";
         vterm_input_write(Vt, out.data(), out.size());
         vterm_screen_flush_damage(Screen);
-        for (int y = 0; y < kRows; ++y)
-            for (int x = 0; x < kCols; ++x) {
+        for (int y = 0; y < Rows; ++y)
+            for (int x = 0; x < Cols; ++x) {
                 VTermScreenCell c{};
                 vterm_screen_get_cell(Screen, VTermPos{y, x}, &c);
-                const char32_t want = Cp437ToUnicode(Cells[y * kCols + x].Char);
+                const TScreenCell& cell = Cells[y * Cols + x];
+                const char32_t want = GetParam().Utf8 ? Cp437ToUnicode(cell.Char) : ShownWithoutUtf8(cell.Char);
                 const char32_t got = c.chars[0] ? c.chars[0] : U' ';
-                if (got != want)
-                    return ::testing::AssertionFailure() << what << ": cell (" << x << ", " << y << ") shows U+"
-                                                         << std::hex << static_cast<uint32_t>(got) << ", not U+"
-                                                         << static_cast<uint32_t>(want);
+                const TTermStyle style = MapAttribute(cell.Attr, GetParam().Colors);
+                const bool sameStyle = bool(c.attrs.bold) == bool(style.Style & tsBold) &&
+                                       bool(c.attrs.underline) == bool(style.Style & tsUnderline) &&
+                                       bool(c.attrs.reverse) == bool(style.Style & tsReverse) &&
+                                       SameColor(c.fg, style.Fg, true) && SameColor(c.bg, style.Bg, false);
+                if (got != want || !sameStyle)
+                    return ::testing::AssertionFailure()
+                           << what << ": cell (" << x << ", " << y << ") shows " << Hex(got) << " bold "
+                           << c.attrs.bold << " underline " << c.attrs.underline << " reverse " << c.attrs.reverse
+                           << ", not " << Hex(want) << " in attribute " << Hex(cell.Attr);
             }
+        VTermPos cursor{};
+        vterm_state_get_cursorpos(vterm_obtain_state(Vt), &cursor);
+        if (cursor.col != cursorX || cursor.row != cursorY)
+            return ::testing::AssertionFailure() << what << ": cursor at (" << cursor.col << ", " << cursor.row
+                                                 << "), not (" << cursorX << ", " << cursorY << ")";
         return ::testing::AssertionSuccess();
     }
 
-    TScreenCell& At(int x, int y) { return Cells[y * kCols + x]; }
+    TScreenCell& At(int x, int y) { return Cells[y * Cols + x]; }
 
-    // A text window: a frame from row 1 to 23, text rows 2-22.
+    // A text window: a frame from row 1 to 23, text rows 2-22 of lines of
+    // 60 characters, the scroll bar in the right frame's column with its
+    // arrows and a thumb that follows the first line, a bright menu bar
+    // with a reverse item above and an underlined hint below.
     void Window(int firstLine) {
+        for (int x = 0; x < Cols; ++x) {
+            At(x, 0) = {static_cast<uint8_t>(x < 6 ? "  File"[x] : ' '), static_cast<uint8_t>(x < 6 ? 0x70 : 0x7F)};
+            At(x, 24) = {static_cast<uint8_t>(x > 2 && x < 7 ? 'h' : ' '), 0x01};
+        }
+        const int thumb = 3 + (firstLine / 4) % 18;
         for (int y = 1; y <= 23; ++y) {
-            At(0, y) = At(kCols - 1, y) = {0xBA, 0x1F};
-            for (int x = 1; x < kCols - 1; ++x) {
+            At(0, y) = {0xBA, 0x1F};
+            At(Cols - 1, y) = y == 1 || y == 23 ? TScreenCell{0xBA, 0x1F}
+                              : y == 2          ? TScreenCell{0x1E, 0x31}
+                              : y == 22         ? TScreenCell{0x1F, 0x31}
+                                                : TScreenCell{static_cast<uint8_t>(y == thumb ? 0xFE : 0xB1), 0x31};
+            for (int x = 1; x < Cols - 1; ++x) {
                 if (y == 1 || y == 23) At(x, y) = {0xCD, 0x1F};
-                else At(x, y) = {static_cast<uint8_t>(TextChar(firstLine + y - 2, x)), 0x1E};
+                else At(x, y) = {static_cast<uint8_t>(x <= 60 ? TextChar(firstLine + y - 2, x) : ' '), 0x1E};
             }
         }
     }
@@ -102,31 +171,35 @@ TEST_P(WriterInEmulator, MovesAndEditsShowExactlyTheCells) {
     for (const auto& move : moves) {
         top += move.Lines;
         Window(top);
-        ASSERT_TRUE(Show(move.What));
+        ASSERT_TRUE(Show(move.What, 5, 23));
         // A cell changed at the band's last row and the row below it, and at
         // the first row and the one above it.
         At(10, 22) = {'#', 0x1E};
         At(11, 23) = {'#', 0x1F};
         At(40, 2) = {'#', 0x1E};
         At(41, 1) = {'#', 0x1F};
-        ASSERT_TRUE(Show(move.What));
+        ASSERT_TRUE(Show(move.What, 79, 2));
     }
-    // Random edits of a few cells in neighbouring rows.
-    std::uniform_int_distribution<int> col(0, kCols - 1), row(0, kRows - 2), ch('A', 'Z');
+    // Random edits of a few cells in neighbouring rows, in attributes that
+    // take colours, bold, underline and reverse away and back; blanks too.
+    const uint8_t attrs[] = {0x1E, 0x70, 0x0F, 0x01, 0x7F, 0x31, 0x07, 0x4E};
+    std::uniform_int_distribution<int> col(0, Cols - 1), row(0, Rows - 2), ch('@', 'Z'), attr(0, 7);
+    auto randomChar = [&] { const int c = ch(rnd); return static_cast<uint8_t>(c == '@' ? ' ' : c); };
     for (int round = 0; round < 200; ++round) {
         if (round % 10 == 0) {
             top += round % 20 == 0 ? 1 : -1;
             Window(top);
         }
         const int y = row(rnd);
-        At(col(rnd), y) = {static_cast<uint8_t>(ch(rnd)), 0x1E};
-        At(col(rnd), y + 1) = {static_cast<uint8_t>(ch(rnd)), 0x1E};
-        ASSERT_TRUE(Show("random edits"));
+        At(col(rnd), y) = {randomChar(), attrs[attr(rnd)]};
+        At(col(rnd), y + 1) = {randomChar(), attrs[attr(rnd)]};
+        ASSERT_TRUE(Show("random edits", round % Cols, round % Rows));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WriterInEmulator,
-                         ::testing::Values(std::pair<const char*, int>{"xterm-256color", 256},
-                                           std::pair<const char*, int>{"vt100", 0}));
+                         ::testing::Values(TTerminal{"xterm-256color", 256, true}, TTerminal{"tmux-256color", 256, true},
+                                           TTerminal{"xterm", 8, true}, TTerminal{"vt100", 0, true},
+                                           TTerminal{"vt100", 0, false}, TTerminal{"xterm-256color", 256, false}));
 
 }  // namespace

@@ -72,7 +72,7 @@ void Report(const char* format, ...) {
     driver.Start();
     Report("start %d %d %d %d", pc::ScreenWidth(), pc::ScreenHeight(), driver.Colors(), pc::VideoMode());
     pc::CellAt(0, 0) = {0x01, 0x1F};
-    pc::CellAt(1, 0) = {'@', 0x70};   // a glyph that no test banner holds
+    pc::CellAt(1, 0) = {0x9D, 0x70};   // a yen sign, which no banner of the test holds
     driver.Flush();
     Report("flushed");
     for (;;) {
@@ -144,8 +144,7 @@ protected:
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);   // the crash test leaves no core file behind
             setenv("TERM", term, 1);
-            unsetenv("LANG");
-            unsetenv("LC_ALL");
+            setenv("LC_ALL", "C.UTF-8", 1);   // the glyphs as UTF-8, whatever the test's locale
             if (asJob) PlayShell();
             RunDriver();
         }
@@ -471,7 +470,8 @@ TEST_F(DriverInPty, CrashGivesTheTerminalBack) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
     const std::string out = TakeOutput();
-    EXPECT_NE(out.find("\033[?1006l\033[?1002l"), std::string::npos);
+    for (int mode : {9, 1000, 1002, 1003, 1005, 1006, 1015})
+        EXPECT_NE(out.find("\033[?" + std::to_string(mode) + "l"), std::string::npos) << "mouse mode " << mode;
     EXPECT_NE(out.find("\033[?1049l"), std::string::npos) << "the normal screen back";
     termios modes{};
     ASSERT_EQ(tcgetattr(Master, &modes), 0);
@@ -495,7 +495,7 @@ TEST_F(DriverInPty, FewerColours) {
     struct {
         const char* Term;
         const char* Start;
-        const char* Reverse;   // the attributes set before '@' (70h)
+        const char* Reverse;   // the attributes set before the yen sign (70h)
     } terms[] = {
         {"xterm", "start 80 25 8 3", "30;47"},
         {"vt100", "start 80 25 0 7", "7"},
@@ -505,7 +505,7 @@ TEST_F(DriverInPty, FewerColours) {
         EXPECT_EQ(Expect("start"), t.Start) << t.Term;
         Expect("flushed");
         const std::string shown = TakeOutput();
-        EXPECT_EQ(SgrBefore(shown, "@"), t.Reverse) << t.Term << ": " << shown;
+        EXPECT_EQ(SgrBefore(shown, "\xc2\xa5"), t.Reverse) << t.Term << ": " << shown;
         Send("\033x");
         Expect("stopped");
         EXPECT_EQ(ExitCode(), 0);
