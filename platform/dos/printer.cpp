@@ -2,9 +2,7 @@
 #include "platform/dos/printer.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,37 +10,25 @@
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
-
-extern char** environ;
+#include "platform/dos/runprogram.h"
 
 namespace dos {
 namespace {
 
 // Starts /bin/sh -c command reading from a new pipe; the write end in fd.
+// The command's output goes to /dev/null so it cannot write over the screen.
 int SpawnPipe(const std::string& command, int& fd, int& child) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return errno;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, pipeSignal;
-    sigemptyset(&none);
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &pipeSignal);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    pid_t pid = -1;
-    const int err = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char**>(argv), environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    TRunOptions options;
+    options.StdIn = ends[0];
+    options.StdOut = options.StdErr = null;
+    int err = null < 0 ? errno : 0;
+    const pid_t pid = err ? -1 : StartProgram({"/bin/sh", "-c", command}, options, err);
+    if (null >= 0) close(null);
     close(ends[0]);
-    if (err != 0) {
+    if (pid < 0) {
         close(ends[1]);
         return err;
     }
@@ -121,12 +107,9 @@ int TPrinterOut::Reach() {
 
 int TPrinterOut::Reap() {
     if (Child <= 0) return 0;
-    int status = 0;
-    while (waitpid(Child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const TRunResult run = WaitProgram(Child);
     Child = -1;
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    return run.Signalled ? 128 + run.Signal : run.Code;
 }
 
 int TPrinterOut::Write(const void* buf, std::size_t count) {

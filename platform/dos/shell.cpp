@@ -2,16 +2,12 @@
 #include "platform/dos/shell.h"
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 #include "platform/dos/dos.h"
-
-extern char** environ;
+#include "platform/dos/runprogram.h"
 
 namespace dos {
 namespace {
@@ -48,33 +44,8 @@ int RunShell() {
     sigemptyset(&ignore.sa_mask);
     for (int i = 0; i < 3; ++i) sigaction(keyboardSignals[i], &ignore, &saved[i]);
 
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    sigaddset(&defaults, SIGTSTP);
-    sigaddset(&defaults, SIGPIPE);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    const char* argv[] = {shell.c_str(), nullptr};
-    pid_t pid = -1;
-    const int err = posix_spawnp(&pid, shell.c_str(), nullptr, &attr, const_cast<char**>(argv), environ);
-    posix_spawnattr_destroy(&attr);
-
-    int result = -1;
-    if (err == 0) {
-        int status = 0;
-        pid_t got;
-        while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-        }
-        if (got == pid) {
-            result = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-        }
-    }
+    const TRunResult run = RunProgram({shell});
+    const int result = run.Error != 0 ? -1 : run.Signalled ? 128 + run.Signal : run.Code;
     TakeTerminalBack();
     for (int i = 0; i < 3; ++i) sigaction(keyboardSignals[i], &saved[i], nullptr);
     return result;
