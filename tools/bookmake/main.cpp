@@ -21,45 +21,17 @@
 // put into DIR as "reader". Characters with no code page 437 glyph are
 // replaced by a close ASCII form and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
-#include "tools/bookmake/bookwriter.h"
-#include "tools/bookmake/convert.h"
-#include "tools/bookmake/plaintext.h"
-#include "tools/common/toolfiles.h"
-
-extern char** environ;
-namespace fs = std::filesystem;
+#include "tools/bookmake/makebook.h"
 
 namespace {
 
 const char Usage[] =
     "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
     "                [--reader PROGRAM] -o DIR TEXT\n";
-
-// The most lines a chapter may have: what the reader's line list holds.
-constexpr std::size_t MaxChapterLines = 32767;
-
-struct TOptions {
-    std::string Split, OutDir, Text, Reader;
-    int Lines = 0;
-    bool Named = false;
-    TBookLayout Layout;
-};
-
-std::string ToolDir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : self.parent_path().string();
-}
 
 bool ValidName(std::string& name) {
     if (name.empty() || name.size() > 8) return false;
@@ -70,7 +42,7 @@ bool ValidName(std::string& name) {
     return true;
 }
 
-bool Parse(int argc, char** argv, TOptions& o) {
+bool Parse(int argc, char** argv, TMakeOptions& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool value = i + 1 < argc;
@@ -115,130 +87,26 @@ bool Parse(int argc, char** argv, TOptions& o) {
     return !o.Text.empty() && !o.OutDir.empty();
 }
 
-// Runs bookpatch (beside this tool) on a copy of the reader; no shell.
-bool PatchReader(const TOptions& o, const std::string& newDir, std::string& error) {
-    const std::string tool = ToolDir() + "/bookpatch";
-    const std::string reader = o.Reader.empty() ? ToolDir() + "/reader" : o.Reader;
-    std::vector<std::string> args = {tool, reader, "--first-chapter", ChapterName(o.Layout.Name, 0),
-                                     "--bookmark", o.Layout.Name + ".BMK", "--compressed",
-                                     o.Layout.Compress ? "on" : "off", "-o", newDir + "/reader"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        error = "cannot run " + tool;
-        return false;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = "bookpatch could not patch a copy of " + reader;
-        return false;
-    }
-    return true;
-}
-
-// Chapter 0 of a document: its title, authors and date centred, then
-// what came before its first heading; the marks come off the headings.
-void AddTitlePage(TChapters& chapters, const TConverted& document, const std::string& fileStem,
-                  TConversionReport& report) {
-    const std::string mark = std::string(ChapterMark) + " ";
-    for (auto& chapter : chapters)   // the headings, and the contents of chapter 0
-        for (std::string& line : chapter)
-            if (const std::size_t at = line.find(mark); at != std::string::npos) line.erase(at, mark.size());
-    std::vector<std::string> page = {"", ""};
-    auto centred = [&](const std::string& utf8) {
-        bool wasUtf8 = true;
-        for (const std::string& piece : WrapLine(ToCp437Line(DecodeText(utf8, wasUtf8), report)))
-            page.push_back(std::string((78 - std::min<std::size_t>(piece.size(), 78)) / 2, ' ') + piece);
-    };
-    centred(document.Title.empty() ? fileStem : document.Title);
-    page.push_back("");
-    for (const std::string& author : document.Authors) centred(author);
-    if (!document.Date.empty()) {
-        page.push_back("");
-        centred(document.Date);
-    }
-    bool blank = true;
-    for (const std::string& l : chapters[0]) blank = blank && l.find_first_not_of(' ') == std::string::npos;
-    if (!blank) {
-        page.push_back("");
-        page.insert(page.end(), chapters[0].begin(), chapters[0].end());
-    }
-    chapters[0] = std::move(page);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    TOptions o;
+    TMakeOptions o;
     if (!Parse(argc, argv, o)) {
         std::cerr << Usage;
         return 2;
     }
-    TSplitRule rule;
-    if (!o.Split.empty()) {
-        try {
-            rule.Heading = std::regex(o.Split, std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            std::cerr << "bookmake: the --split pattern is not a regular expression: " << e.what() << '\n';
-            return 2;
-        }
-    } else {
-        rule.EveryLines = o.Lines > 0 ? o.Lines : 1000;
-    }
-    std::string text, error;
-    if (!ReadWholeFile(o.Text, text, error)) {
+    TMakeReport made;
+    std::string error;
+    if (const TMakeResult result = MakeBook(o, made, error); result != mrMade) {
         std::cerr << "bookmake: " << error << '\n';
-        return 1;
+        return result == mrUsage ? 2 : 1;
     }
-    const std::string format = InputFormat(o.Text, text);
-    if (format.empty()) {
-        std::cerr << "bookmake: cannot tell what kind of file " << o.Text
-                  << " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex\n";
-        return 1;
-    }
-    // A document's chapters follow its headings, after a title page of its
-    // own, unless --split or --lines says otherwise.
-    const bool byHeadings = format != "plain" && o.Split.empty() && o.Lines == 0;
-    TConverted document;
-    if (format != "plain") {
-        if (!ConvertDocument(o.Text, format, byHeadings, document, error)) {
-            std::cerr << "bookmake: " << error << '\n';
-            return 1;
-        }
-        text = document.Text;
-        if (byHeadings) rule = TSplitRule{std::regex(std::string("^") + ChapterMark), 0};
-    }
-    TConversionReport report;
-    TChapters chapters = MakeChapters(text, rule, report);
-    if (byHeadings) AddTitlePage(chapters, document, fs::path(o.Text).stem().string(), report);
-    if (chapters.size() > 1000) {
-        std::cerr << "bookmake: " << chapters.size() << " chapters; a book has at most 1000\n";
-        return 1;
-    }
-    for (std::size_t i = 0; i < chapters.size(); ++i) {
-        if (chapters[i].size() > MaxChapterLines) {
-            std::cerr << "bookmake: chapter " << i << " has " << chapters[i].size() << " lines; the reader holds "
-                      << MaxChapterLines << " (split the text finer)\n";
-            return 1;
-        }
-    }
-    const bool patch = o.Named || o.Layout.Compress;
-    auto before = [&](const std::string& newDir, std::string& err) { return !patch || PatchReader(o, newDir, err); };
-    if (!WriteBook(o.OutDir, chapters, o.Layout, error, before)) {
-        std::cerr << "bookmake: " << error << '\n';
-        return 1;
-    }
-    std::size_t lines = 0;
-    for (const auto& c : chapters) lines += c.size();
-    std::cout << o.OutDir << ": " << chapters.size() << " chapter" << (chapters.size() == 1 ? "" : "s") << " ("
-              << ChapterName(o.Layout.Name, 0) << " to " << ChapterName(o.Layout.Name, static_cast<int>(chapters.size()) - 1)
-              << "), " << lines << " lines" << (o.Layout.Compress ? ", imploded" : "")
+    const TConversionReport& report = made.Conversion;
+    std::cout << o.OutDir << ": " << made.Chapters << " chapter" << (made.Chapters == 1 ? "" : "s") << " ("
+              << ChapterName(o.Layout.Name, 0) << " to " << ChapterName(o.Layout.Name, static_cast<int>(made.Chapters) - 1)
+              << "), " << made.Lines << " lines" << (o.Layout.Compress ? ", imploded" : "")
               << (report.WasUtf8 ? "" : "; the text was read as code page 437") << '\n';
-    if (patch) std::cout << o.OutDir << "/reader: a reader set up for this book\n";
+    if (made.Patched) std::cout << o.OutDir << "/reader: a reader set up for this book\n";
     if (report.ReplacedCount > 0) {
         std::cout << report.ReplacedCount << " character" << (report.ReplacedCount == 1 ? " has" : "s have")
                   << " no code page 437 form and became:\n";
@@ -246,7 +114,7 @@ int main(int argc, char** argv) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
             std::cout << "  " << code << (c < 0x20 ? std::string() : " " + EncodeUtf8(std::u32string(1, c))) << " -> "
-                      << (report.Forms[c].empty() ? "(nothing)" : report.Forms[c]) << ", " << count << (count == 1 ? " time\n" : " times\n");
+                      << (report.Forms.at(c).empty() ? "(nothing)" : report.Forms.at(c)) << ", " << count << (count == 1 ? " time\n" : " times\n");
         }
     }
     return 0;

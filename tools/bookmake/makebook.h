@@ -1,0 +1,45 @@
+// Making a book from a user's text or document: what bookmake does once its
+// options are read, as a library call, so that the reader can make a book of
+// a document itself with the same code. The text is read, a document goes
+// through pandoc (convert.h), the lines are split into chapters
+// (plaintext.h), a title page is put first for a document, and the chapter
+// files are written into a new directory (bookwriter.h), which appears only
+// when whole. Messages are bookmake's own sentence fragments, without the
+// program's name, so each front end puts its own in front.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include "tools/bookmake/bookwriter.h"
+#include "tools/bookmake/plaintext.h"
+
+// The most lines a chapter may have: what the reader's line list holds.
+inline constexpr std::size_t MaxChapterLines = 32767;
+
+struct TMakeOptions {
+    std::string Split;    // a chapter starts at each line matching this ECMAScript pattern
+    std::string OutDir;   // the new book's directory, which must not exist yet
+    std::string Text;     // the text or document to read
+    std::string Reader;   // the reader a named or imploded book gets a patched copy of
+    int Lines = 0;        // else a chapter every Lines lines (1000 for a plain text)
+    bool Named = false;   // --name was given: the book needs a patched reader
+    TBookLayout Layout;
+};
+
+// What the work has reached, for a progress line.
+enum TMakeStage { msReading, msConverting, msSplitting, msWriting };
+using TMakeProgress = std::function<void(TMakeStage stage, std::size_t chaptersDone, std::size_t chapters)>;
+
+struct TMakeReport {
+    std::size_t Chapters = 0, Lines = 0;
+    bool Patched = false;   // a patched reader was put into the book
+    TConversionReport Conversion;
+};
+
+enum TMakeResult { mrMade, mrUsage, mrFailed };
+
+// Makes the book; mrUsage when the options cannot be used (a pattern that is
+// no regular expression), mrFailed when the book could not be made; error
+// holds the message then and no directory is left behind.
+TMakeResult MakeBook(const TMakeOptions& options, TMakeReport& report, std::string& error,
+                     const TMakeProgress& progress = {});
