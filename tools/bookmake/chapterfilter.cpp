@@ -1,0 +1,241 @@
+#include "tools/bookmake/chapterfilter.h"
+
+#include <random>
+#include "platform/text/cp437.h"
+#include "tools/bookmake/plaintext.h"
+
+namespace {
+
+const char Script[] = R"LUA(
+local replaced = {}
+local function plain(c)
+  local f = FORMS[c]
+  if f then return f end
+  if c >= 0x300 and c < 0x370 then return "" end
+  return "?"
+end
+local function swap(ch)
+  local c = utf8.codepoint(ch)
+  if GLYPH[c] then return nil end
+  replaced[c] = (replaced[c] or 0) + 1
+  return plain(c)
+end
+-- A text in code page 437's characters: the rest take their plain form.
+local function cp437(s)
+  if not s:find("[\128-\255]") then return s end
+  return (s:gsub("[\192-\247][\128-\191]*", swap))
+end
+
+local stringify = pandoc.utils.stringify
+local notes, used = {}, false
+local inline
+local function target_shown(l)
+  local t = l.target
+  if not t:match("^%a[%w+.-]*:") then return l.content end   -- within the document
+  local text = stringify(l.content)
+  local bare = t:gsub("^mailto:", ""):gsub("^%a+://", ""):gsub("/$", "")
+  if text == t or text == bare or text:gsub("^%a+://", ""):gsub("/$", "") == bare then return l.content end
+  local out = pandoc.List(l.content)
+  if #out > 0 then out:insert(pandoc.Space()) end
+  out:insert(pandoc.Str("<" .. cp437(t) .. ">"))
+  return out
+end
+inline = {
+  Str = function(s)
+    local t = s.text
+    if t == "\u{21A9}\u{FE0E}" or t == "\u{21A9}" then return {} end   -- a footnote's way back
+    local r = cp437(t)
+    if r ~= t then return pandoc.Str(r) end
+  end,
+  Code = function(c) c.text = cp437(c.text) return c end,
+  CodeBlock = function(b) b.text = cp437(b.text) return b end,
+  Link = function(l)
+    local id = l.target:match("^#(.+)$")
+    if id and notes[id] and l.classes:includes("footnote-ref") then
+      used = true
+      return pandoc.Note(notes[id])
+    end
+    return target_shown(l)
+  end,
+}
+
+-- The lines HTML generators repeat on every page: "Next: ..., Up: ...".
+local function navigation(text)
+  if #text > 400 then return false end
+  local n = 0
+  for _, w in ipairs({"Next:", "Previous:", "Prev:", "Up:"}) do
+    if text:find(w, 1, true) then n = n + 1 end
+  end
+  return n >= 2 or (#text < 160 and (text:match("^%s*Next:") or text:match("^%s*Previous:")) ~= nil)
+end
+
+-- The document as one list of blocks, Divs opened, each with its weight.
+local items = {}
+local function gather(blocks)
+  for _, b in ipairs(blocks) do
+    if b.t == "Div" then
+      if b.identifier == "title-block-header" or b.classes:includes("nav-panel") then
+      elseif b.classes:includes("footnotes") then
+        b:walk { Div = function(d) if d.identifier ~= "" then notes[d.identifier] = d.content end end }
+        items[#items + 1] = { b = b, w = 0, footnotes = true }   -- stays unless its notes went to their places
+      else
+        gather(b.content)
+      end
+    elseif b.t == "Para" and #b.content == 1 and b.content[1].t == "Span" and #b.content[1].content == 0
+        and b.content[1].identifier:match("%.x?html?$") then
+      items[#items + 1] = { b = b, w = 0, spine = true }   -- where an EPUB's spine document begins
+    else
+      local text = stringify(b)
+      if not ((b.t == "Para" or b.t == "Plain") and navigation(text)) then
+        items[#items + 1] = { b = b, w = #text, lvl = b.t == "Header" and b.level or nil, text = text }
+      end
+    end
+  end
+end
+
+local sums = {}
+local function weight(lo, hi) return sums[hi] - sums[lo - 1] end
+
+-- The chapters' first items: go down a level while one section of it
+-- holds most of the text.
+local function by_headings(lo, hi)
+  while true do
+    local top
+    for i = lo, hi do
+      local l = items[i].lvl
+      if l and (not top or l < top) then top = l end
+    end
+    if not top then return {} end
+    local starts = {}
+    for i = lo, hi do if items[i].lvl == top then starts[#starts + 1] = i end end
+    local total, big = weight(lo, hi), nil
+    for k, s in ipairs(starts) do
+      local e = (starts[k + 1] or hi + 1) - 1
+      if weight(s, e) * 4 > total * 3 then big = { s, e } end
+    end
+    local inner = false
+    if big then
+      for i = big[1] + 1, big[2] do if items[i].lvl then inner = true break end end
+    end
+    if not inner then return starts end
+    lo, hi = big[1] + 1, big[2]
+  end
+end
+
+local function by_spine()
+  local starts, marks = {}, {}
+  for i, it in ipairs(items) do if it.spine then marks[#marks + 1] = i end end
+  for k, m in ipairs(marks) do
+    local e = (marks[k + 1] or #items + 1) - 1
+    if weight(m, e) > 0 then starts[#starts + 1] = m end
+  end
+  return starts
+end
+
+-- A chapter's title: its heading, else the first words of its text.
+local function title_of(i)
+  local e = i + 200
+  for k = i, math.min(#items, e) do
+    if k > i and items[k].spine then break end
+    if items[k].lvl then return items[k].text end
+  end
+  for k = i, math.min(#items, e) do
+    if items[k].text and items[k].text:match("%S") then
+      local words = {}
+      for w in items[k].text:gmatch("%S+") do
+        words[#words + 1] = w
+        if #words == 8 then break end
+      end
+      return table.concat(words, " ")
+    end
+  end
+  return ""
+end
+
+local months = { "January", "February", "March", "April", "May", "June", "July", "August", "September",
+                 "October", "November", "December" }
+local function shown_date(d)
+  local y, m, day = d:match("^(%d%d%d%d)-(%d%d)-(%d%d)$")
+  if not y then y, m, day = d:match("^(%d%d%d%d)-(%d%d)-(%d%d)[T ][%d:.]+Z?[%d:+-]*$") end
+  if y and months[tonumber(m)] then return tonumber(day) .. " " .. months[tonumber(m)] .. " " .. y end
+  return d
+end
+
+local function line(s) return cp437((s:gsub("%s+", " "):gsub("^ ", ""):gsub(" $", ""))) end
+
+function Pandoc(doc)
+  gather(doc.blocks)
+  sums[0] = 0
+  for i, it in ipairs(items) do sums[i] = sums[i - 1] + it.w end
+  for id, content in pairs(notes) do notes[id] = pandoc.Pandoc(content):walk(inline).blocks end
+  local starts = {}
+  if DIVIDE then
+    starts = by_spine()
+    if #starts < 2 then starts = by_headings(1, #items) end
+  end
+  local first = {}
+  for k, s in ipairs(starts) do first[s] = k end
+  local out, titles, lists = pandoc.List(), {}, {}
+  for i, it in ipairs(items) do
+    if first[i] then
+      out:insert(pandoc.Header(1, { pandoc.Str(MARK .. "CHAPTER@@") }))
+      titles[#titles + 1] = title_of(i)
+    end
+    if not it.spine then out:insert(it.b) end
+    if it.footnotes then lists[#lists + 1] = #out end
+  end
+  doc = pandoc.Pandoc(out, doc.meta):walk(inline)
+  if used then for k = #lists, 1, -1 do doc.blocks:remove(lists[k]) end end
+
+  local meta, front = doc.meta, {}
+  local function field(name, value) front[#front + 1] = MARK .. name .. "@@ " .. line(value) end
+  local title = meta.title and stringify(meta.title) or ""
+  if title == "" then
+    for _, it in ipairs(items) do if it.lvl then title = it.text break end end
+  end
+  field("TITLE", title)
+  local authors = meta.author
+  if authors then
+    if pandoc.utils.type(authors) == "List" then
+      for _, a in ipairs(authors) do field("AUTHOR", stringify(a)) end
+    else
+      field("AUTHOR", stringify(authors))
+    end
+  end
+  if meta.date then field("DATE", shown_date(stringify(meta.date))) end
+  for _, t in ipairs(titles) do field("CONTENTS", t) end
+  for c, n in pairs(replaced) do front[#front + 1] = MARK .. "REPLACED@@ " .. c .. " " .. n end
+  front[#front + 1] = MARK .. "FRONT@@"
+  doc.blocks:insert(1, pandoc.RawBlock("plain", table.concat(front, "\n")))
+  return doc
+end
+)LUA";
+
+}  // namespace
+
+TFilterMarks NewFilterMarks() {
+    std::random_device random;
+    char token[17];
+    std::snprintf(token, sizeof token, "%08x%08x", random(), random());
+    return {std::string("@@BOOKMAKE-") + token + "-"};
+}
+
+std::string ChapterFilter(const TFilterMarks& marks, bool divide) {
+    std::string lua = "local MARK = \"" + marks.Prefix + "\"\nlocal DIVIDE = " + (divide ? "true" : "false") +
+                      "\nlocal GLYPH = {";
+    for (int b = 0x80; b < 0x100; ++b) lua += "[" + std::to_string(Cp437ToUnicode(static_cast<uint8_t>(b))) + "]=true,";
+    lua += "}\nlocal FORMS = {";
+    auto form = [&](char32_t c) {
+        if (HasCp437Glyph(c)) return;
+        std::string quoted;
+        for (char ch : PlainForm(c)) {
+            if (ch == '"' || ch == '\\') quoted += '\\';
+            quoted += ch;
+        }
+        lua += "[" + std::to_string(c) + "]=\"" + quoted + "\",";
+    };
+    for (char32_t c = 0xA0; c < 0x180; ++c) form(c);
+    for (char32_t c : NamedPlainForms())
+        if (c >= 0x180) form(c);
+    return lua + "}\n" + Script;
+}
