@@ -161,10 +161,43 @@ local function shown_date(d)
   return d
 end
 
+-- A format that keeps no title of its own (ODT, as pandoc reads it) opens
+-- with its title block as short paragraphs: title, authors, date. Taken
+-- only when everything before the first heading is such a paragraph.
+local function date_like(t)
+  return #t <= 40 and (t:match("^%d%d%d%d%-%d%d%-%d%d") or t:match("%f[%d]%d%d%d%d%f[%D]")) ~= nil
+end
+local function title_block(meta)
+  if not TITLE_BLOCK or (meta.title and stringify(meta.title) ~= "") then return end
+  local n = 0
+  for i, it in ipairs(items) do
+    if it.lvl then break end
+    if it.spine or it.w == 0 then goto next end
+    if it.b.t ~= "Para" or #it.text > (n == 0 and 120 or 80) or n == 6 then return end
+    n = i
+    ::next::
+  end
+  if n == 0 then return end
+  local first = true
+  for i = 1, n do
+    local it = items[i]
+    if it.text and it.w > 0 then
+      if first then meta.title, first = it.text, false
+      elseif date_like(it.text) and not meta.date then meta.date = it.text
+      else
+        meta.author = meta.author or pandoc.List()
+        meta.author:insert(it.text)
+      end
+      it.w, it.gone = 0, true   -- no longer part of the text
+    end
+  end
+end
+
 local function line(s) return cp437((s:gsub("%s+", " "):gsub("^ ", ""):gsub(" $", ""))) end
 
 function Pandoc(doc)
   gather(doc.blocks)
+  title_block(doc.meta)
   sums[0] = 0
   for i, it in ipairs(items) do sums[i] = sums[i - 1] + it.w end
   for id, content in pairs(notes) do notes[id] = pandoc.Pandoc(content):walk(inline).blocks end
@@ -181,7 +214,7 @@ function Pandoc(doc)
       out:insert(pandoc.Header(1, { pandoc.Str(MARK .. "CHAPTER@@") }))
       titles[#titles + 1] = title_of(i)
     end
-    if not it.spine then out:insert(it.b) end
+    if not it.spine and not it.gone then out:insert(it.b) end
     if it.footnotes then lists[#lists + 1] = #out end
   end
   doc = pandoc.Pandoc(out, doc.meta):walk(inline)
@@ -220,9 +253,9 @@ TFilterMarks NewFilterMarks() {
     return {std::string("@@BOOKMAKE-") + token + "-"};
 }
 
-std::string ChapterFilter(const TFilterMarks& marks, bool divide) {
+std::string ChapterFilter(const TFilterMarks& marks, bool divide, bool titleBlock) {
     std::string lua = "local MARK = \"" + marks.Prefix + "\"\nlocal DIVIDE = " + (divide ? "true" : "false") +
-                      "\nlocal GLYPH = {";
+                      "\nlocal TITLE_BLOCK = " + (titleBlock ? "true" : "false") + "\nlocal GLYPH = {";
     for (int b = 0x80; b < 0x100; ++b) lua += "[" + std::to_string(Cp437ToUnicode(static_cast<uint8_t>(b))) + "]=true,";
     lua += "}\nlocal FORMS = {";
     auto form = [&](char32_t c) {

@@ -13,7 +13,7 @@
 //     the navigation lines of HTML generators and pandoc's own title block
 //     are dropped.
 //   - A front block first, one raw line a field: the title (else the first
-//     heading), the authors, the date (an ISO date or timestamp as "21
+//     heading; for ODT, the title block it opens with), the authors, the date (an ISO date or timestamp as "21
 //     December 2026"), the chapters' titles, the characters replaced.
 // The filter reads nothing but the document pandoc hands it.
 #pragma once
@@ -28,5 +28,7 @@ struct TFilterMarks {
 
 TFilterMarks NewFilterMarks();
 
-// The filter's text; divide: mark the document's chapters.
-std::string ChapterFilter(const TFilterMarks& marks, bool divide);
+// The filter's text; divide: mark the document's chapters; titleBlock: the
+// format keeps no title, so short paragraphs that open the document and
+// stand alone before its first heading are its title, authors and date.
+std::string ChapterFilter(const TFilterMarks& marks, bool divide, bool titleBlock);
