@@ -87,6 +87,21 @@ bool TLineSplitter::Emit(std::string_view bytes, const std::function<bool(std::u
     return line(Decoded);
 }
 
+bool TLineSplitter::Cut(const std::function<bool(std::u32string_view)>& line) {
+    // A line without end in sight is passed on in pieces, each broken at
+    // a blank or between two characters.
+    while (Pending.size() > MaxLine) {
+        std::size_t cut = Pending.rfind(' ', MaxLine);
+        if (cut == std::string::npos || cut == 0) {
+            cut = MaxLine;
+            while (Utf8 && cut > 0 && (static_cast<unsigned char>(Pending[cut]) & 0xC0) == 0x80) --cut;
+        }
+        if (!Emit(std::string_view(Pending).substr(0, cut), line)) return false;
+        Pending.erase(0, cut);
+    }
+    return true;
+}
+
 bool TLineSplitter::Feed(std::string_view block, const std::function<bool(std::u32string_view)>& line) {
     std::size_t i = 0;
     if (AfterCr && !block.empty() && block[0] == '\n') i = 1;
@@ -96,25 +111,14 @@ bool TLineSplitter::Feed(std::string_view block, const std::function<bool(std::u
         while (end < block.size() && block[end] != '\n' && block[end] != '\r') ++end;
         if (end == block.size()) {
             Pending.append(block.substr(i));
-            // A line without end in sight is passed on in pieces, each
-            // broken at a blank or between two characters.
-            while (Pending.size() > MaxLine) {
-                std::size_t cut = Pending.rfind(' ', MaxLine);
-                if (cut == std::string::npos || cut == 0) {
-                    cut = MaxLine;
-                    while (Utf8 && cut > 0 && (static_cast<unsigned char>(Pending[cut]) & 0xC0) == 0x80) --cut;
-                }
-                if (!Emit(std::string_view(Pending).substr(0, cut), line)) return false;
-                Pending.erase(0, cut);
-            }
-            return true;
+            return Cut(line);
         }
         bool ok;
-        if (Pending.empty()) {
+        if (Pending.empty() && end - i <= MaxLine) {
             ok = Emit(block.substr(i, end - i), line);
         } else {
             Pending.append(block.substr(i, end - i));
-            ok = Emit(Pending, line);
+            ok = Cut(line) && Emit(Pending, line);
             Pending.clear();
         }
         if (!ok) return false;

@@ -116,6 +116,7 @@ public:
 
 private:
     bool Emit(std::string_view bytes, const std::function<bool(std::u32string_view)>& line);
+    bool Cut(const std::function<bool(std::u32string_view)>& line);
     bool Utf8;
     bool First = true, AfterCr = false;
     std::string Pending;
