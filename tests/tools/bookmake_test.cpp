@@ -179,6 +179,19 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
     EXPECT_EQ(r.Output, "first chapter  STORY.000\nbookmark       STORY.BMK\ncompressed     on\nmouse          on\n");
 }
 
+TEST_F(BookMake, HelpExplainsEveryOption) {
+    const TToolResult r = Run(BOOKMAKE_PATH, "--help");
+    EXPECT_EQ(r.Code, 0);
+    for (const char* option : {"-o DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
+                               "--dict N", "--reader PROGRAM", "--max-memory SIZE", "--help"})
+    {
+        const std::size_t at = r.Output.find("\n  " + std::string(option));
+        ASSERT_NE(at, std::string::npos) << option << "\n" << r.Output;
+        const char after = r.Output[at + 3 + std::string(option).size()];
+        EXPECT_TRUE(after == ' ' || after == '\n') << option;
+    }
+}
+
 TEST_F(BookMake, FailuresLeaveNoBookBehind) {
     Write("story.txt", "text\n");
     fs::create_directory(Dir / "taken");

@@ -64,9 +64,10 @@ const char Help[] =
     "                    (4096 unless given).\n"
     "  --reader PROGRAM  the reader a book of its own gets a patched copy of\n"
     "                    (the reader beside bookmake unless given).\n"
-    "  --max-memory SIZE the most memory pandoc may take for a document, in bytes\n"
-    "                    or with K, M or G (4G unless given); a document that needs\n"
-    "                    more makes no book, and the message says so.\n"
+    "  --max-memory SIZE\n"
+    "                    the most memory pandoc may take for a document, in bytes\n"
+    "                    or with K, M or G (4G unless given, 64M at least); a\n"
+    "                    document that needs more makes no book, and says so.\n"
     "  --help            this text.\n"
     "\n"
     "Exit code 0 when the book is made, 1 when it could not be, 2 for a usage error.\n";

@@ -1,5 +1,6 @@
 #include "tools/bookmake/plaintext.h"
 
+#include <cstdint>
 #include "platform/text/cp437.h"
 
 namespace {
@@ -48,8 +49,9 @@ std::size_t Utf8Length(std::string_view s, std::size_t i, char32_t& c) {
 }  // namespace
 
 void TConversionReport::Count(char32_t c, const std::string& form, int times) {
-    Replaced[c] += times;
-    Forms[c] = form;
+    const auto [at, fresh] = Replaced.try_emplace(c, 0);
+    at->second += times;
+    if (fresh) Forms[c] = form;
     ReplacedCount += times;
 }
 
@@ -71,13 +73,21 @@ std::vector<char32_t> NamedPlainForms() {
 bool HasCp437Glyph(char32_t c) { return c >= 0x20 && c != 0x7F && UnicodeToCp437(c) >= 0; }
 
 void DecodeUtf8(std::string_view bytes, std::u32string& out) {
+    std::size_t o = out.size();
+    out.resize(o + bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out[o++] = b;
+            ++i;
+            continue;
+        }
         char32_t c = b;
-        const std::size_t n = b < 0x80 ? 1 : Utf8Length(bytes, i, c);
-        out += n == 0 ? Cp437ToUnicode(b) : c;
+        const std::size_t n = Utf8Length(bytes, i, c);
+        out[o++] = n == 0 ? Cp437ToUnicode(b) : c;
         i += n == 0 ? 1 : n;
     }
+    out.resize(o);
 }
 
 bool ValidUtf8Block(std::string_view bytes, std::string& carry) {
@@ -138,32 +148,44 @@ std::u32string DecodeText(std::string_view bytes, bool& wasUtf8) {
 }
 
 std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
+    // Every glyph lies below U+2600: there a table answers at once, and
+    // each form is worked out once.
+    static const std::vector<int16_t> glyphs = [] {
+        std::vector<int16_t> t(0x2600, -1);
+        for (int b = 0x80; b < 0x100; ++b)
+            if (const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(b)); u < t.size()) t[u] = static_cast<int16_t>(b);
+        for (int b = 0x20; b < 0x7F; ++b) t[b] = static_cast<int16_t>(b);
+        return t;
+    }();
+    static std::map<char32_t, std::string> forms;
     std::string out;
+    out.reserve(line.size());
     for (char32_t c : line) {
-        if (c == '\t') {
-            out.append(8 - out.size() % 8, ' ');
-            continue;
-        }
         if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
             continue;
         }
-        const int glyph = c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
+        if (c == '\t') {
+            out.append(8 - out.size() % 8, ' ');
+            continue;
+        }
+        const int glyph = c < glyphs.size() ? glyphs[c] : c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
         if (glyph >= 0) {
             out += static_cast<char>(glyph);
             continue;
         }
-        const std::string form = c < 0x20 || c == 0x7F ? "?" : PlainForm(c);
-        out += form;
-        report.Count(c, form);
+        auto form = forms.find(c);
+        if (form == forms.end()) form = forms.emplace(c, c < 0x20 || c == 0x7F ? "?" : PlainForm(c)).first;
+        out += form->second;
+        report.Count(c, form->second);
     }
     return out;
 }
 
 std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
-    std::string text = line;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (text.size() <= width) return {text};
+    std::string_view text = line;
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.size() <= width) return {std::string(text)};
     std::size_t indent = text.find_first_not_of(' ');
     if (indent > width / 2) indent = 0;
     const std::string lead(indent, ' ');
@@ -177,7 +199,7 @@ std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
     };
     while (i < text.size()) {
         const std::size_t wordEnd = std::min(text.find(' ', i), text.size());
-        std::string_view word(text.data() + i, wordEnd - i);
+        std::string_view word = text.substr(i, wordEnd - i);
         if (word.empty()) {   // a run of blanks between words
             if (current.size() > indent && current.size() < width) current += ' ';
             ++i;
