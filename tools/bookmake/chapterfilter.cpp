@@ -14,16 +14,29 @@ local function plain(c)
   if c >= 0x300 and c < 0x370 then return "" end
   return "?"
 end
-local function swap(ch)
-  local c = utf8.codepoint(ch)
-  if GLYPH[c] then return nil end
-  replaced[c] = (replaced[c] or 0) + 1
-  return plain(c)
-end
 -- A text in code page 437's characters: the rest take their plain form.
+-- The words of a book repeat: each is worked out once, and what it
+-- replaced is counted again at each use.
+local done, took = {}, {}
 local function cp437(s)
   if not s:find("[\128-\255]") then return s end
-  return (s:gsub("[\192-\247][\128-\191]*", swap))
+  local r = done[s]
+  if r then
+    local t = took[s]
+    if t then for _, c in ipairs(t) do replaced[c] = replaced[c] + 1 end end
+    return r
+  end
+  local t = {}
+  r = s:gsub("[\192-\247][\128-\191]*", function(ch)
+    local c = utf8.codepoint(ch)
+    if GLYPH[c] then return nil end
+    replaced[c] = (replaced[c] or 0) + 1
+    t[#t + 1] = c
+    return plain(c)
+  end)
+  done[s] = r
+  if #t > 0 then took[s] = t end
+  return r
 end
 
 local stringify = pandoc.utils.stringify
@@ -45,7 +58,10 @@ inline = {
     local t = s.text
     if t == "\u{21A9}\u{FE0E}" or t == "\u{21A9}" then return {} end   -- a footnote's way back
     local r = cp437(t)
-    if r ~= t then return pandoc.Str(r) end
+    if r ~= t then
+      s.text = r
+      return s
+    end
   end,
   Code = function(c) c.text = cp437(c.text) return c end,
   CodeBlock = function(b) b.text = cp437(b.text) return b end,
@@ -169,13 +185,13 @@ local function date_like(t)
 end
 local function title_block(meta)
   if not TITLE_BLOCK or (meta.title and stringify(meta.title) ~= "") then return end
-  local n = 0
+  local n, count = 0, 0
   for i, it in ipairs(items) do
     if it.lvl then break end
-    if it.spine or it.w == 0 then goto next end
-    if it.b.t ~= "Para" or #it.text > (n == 0 and 120 or 80) or n == 6 then return end
-    n = i
-    ::next::
+    if not it.spine and it.w > 0 then
+      if it.b.t ~= "Para" or #it.text > (count == 0 and 120 or 80) or count == 6 then return end
+      n, count = i, count + 1
+    end
   end
   if n == 0 then return end
   local first = true
