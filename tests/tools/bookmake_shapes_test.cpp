@@ -27,7 +27,9 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& en
         for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     std::string zip, central;
-    for (const auto& [name, data] : entries) {
+    for (const auto& entry : entries) {
+        const std::string& name = entry.first;
+        const std::string& data = entry.second;
         uint32_t crc = 0xFFFFFFFFu;
         for (unsigned char b : data) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
         crc ^= 0xFFFFFFFFu;

@@ -56,7 +56,6 @@ end
 inline = {
   Str = function(s)
     local t = s.text
-    if t == "\u{21A9}\u{FE0E}" or t == "\u{21A9}" then return {} end   -- a footnote's way back
     local r = cp437(t)
     if r ~= t then
       s.text = r
@@ -66,6 +65,7 @@ inline = {
   Code = function(c) c.text = cp437(c.text) return c end,
   CodeBlock = function(b) b.text = cp437(b.text) return b end,
   Link = function(l)
+    if l.classes:includes("footnote-back") then return {} end   -- a footnote's way back
     local id = l.target:match("^#(.+)$")
     if id and notes[id] and l.classes:includes("footnote-ref") then
       used = true
@@ -85,11 +85,23 @@ local function navigation(text)
   return n >= 2 or (#text < 160 and (text:match("^%s*Next:") or text:match("^%s*Previous:")) ~= nil)
 end
 
--- The document as one list of blocks, Divs opened, each with its weight.
+-- The document as one list of blocks, Divs opened. A block's text (and
+-- its weight, the text's length) is worked out only where it is asked for:
+-- headings, the paragraphs of an HTML page (for its navigation lines),
+-- and the rest only when the chapters must be found by weight.
 local items = {}
+local function text_of(it)
+  if it.text == nil then it.text = it.gone and "" or stringify(it.b) end
+  return it.text
+end
+local function weight_of(it)
+  if it.w == nil then it.w = #text_of(it) end
+  return it.w
+end
 local function gather(blocks)
   for _, b in ipairs(blocks) do
-    if b.t == "Div" then
+    local t = b.t
+    if t == "Div" then
       if b.identifier == "title-block-header" or b.classes:includes("nav-panel") then
       elseif b.classes:includes("footnotes") then
         b:walk { Div = function(d) if d.identifier ~= "" then notes[d.identifier] = d.content end end }
@@ -97,20 +109,28 @@ local function gather(blocks)
       else
         gather(b.content)
       end
-    elseif b.t == "Para" and #b.content == 1 and b.content[1].t == "Span" and #b.content[1].content == 0
+    elseif t == "Para" and SPINE and #b.content == 1 and b.content[1].t == "Span" and #b.content[1].content == 0
         and b.content[1].identifier:match("%.x?html?$") then
       items[#items + 1] = { b = b, w = 0, spine = true }   -- where an EPUB's spine document begins
-    else
+    elseif t == "Header" then
+      items[#items + 1] = { b = b, lvl = b.level, text = stringify(b) }
+    elseif NAVIGATION and (t == "Para" or t == "Plain") then
       local text = stringify(b)
-      if not ((b.t == "Para" or b.t == "Plain") and navigation(text)) then
-        items[#items + 1] = { b = b, w = #text, lvl = b.t == "Header" and b.level or nil, text = text }
-      end
+      if not navigation(text) then items[#items + 1] = { b = b, text = text } end
+    else
+      items[#items + 1] = { b = b }
     end
   end
 end
 
-local sums = {}
-local function weight(lo, hi) return sums[hi] - sums[lo - 1] end
+local sums = nil
+local function weight(lo, hi)
+  if not sums then
+    sums = { [0] = 0 }
+    for i, it in ipairs(items) do sums[i] = sums[i - 1] + weight_of(it) end
+  end
+  return sums[hi] - sums[lo - 1]
+end
 
 -- The chapters' first items: go down a level while one section of it
 -- holds most of the text.
@@ -142,8 +162,12 @@ local function by_spine()
   local starts, marks = {}, {}
   for i, it in ipairs(items) do if it.spine then marks[#marks + 1] = i end end
   for k, m in ipairs(marks) do
-    local e = (marks[k + 1] or #items + 1) - 1
-    if weight(m, e) > 0 then starts[#starts + 1] = m end
+    for i = m + 1, (marks[k + 1] or #items + 1) - 1 do
+      if weight_of(items[i]) > 0 then
+        starts[#starts + 1] = m
+        break
+      end
+    end
   end
   return starts
 end
@@ -156,7 +180,7 @@ local function title_of(i)
     if items[k].lvl then return items[k].text end
   end
   for k = i, math.min(#items, e) do
-    if items[k].text and items[k].text:match("%S") then
+    if not items[k].spine and text_of(items[k]):match("%S") then
       local words = {}
       for w in items[k].text:gmatch("%S+") do
         words[#words + 1] = w
@@ -188,7 +212,7 @@ local function title_block(meta)
   local n, count = 0, 0
   for i, it in ipairs(items) do
     if it.lvl then break end
-    if not it.spine and it.w > 0 then
+    if not it.spine and not it.footnotes and weight_of(it) > 0 then
       if it.b.t ~= "Para" or #it.text > (count == 0 and 120 or 80) or count == 6 then return end
       n, count = i, count + 1
     end
@@ -197,7 +221,7 @@ local function title_block(meta)
   local first = true
   for i = 1, n do
     local it = items[i]
-    if it.text and it.w > 0 then
+    if not it.spine and not it.footnotes and weight_of(it) > 0 then
       if first then meta.title, first = it.text, false
       elseif date_like(it.text) and not meta.date then meta.date = it.text
       else
@@ -214,8 +238,6 @@ local function line(s) return cp437((s:gsub("%s+", " "):gsub("^ ", ""):gsub(" $"
 function Pandoc(doc)
   gather(doc.blocks)
   title_block(doc.meta)
-  sums[0] = 0
-  for i, it in ipairs(items) do sums[i] = sums[i - 1] + it.w end
   for id, content in pairs(notes) do notes[id] = pandoc.Pandoc(content):walk(inline).blocks end
   local starts = {}
   if DIVIDE then
@@ -269,9 +291,11 @@ TFilterMarks NewFilterMarks() {
     return {std::string("@@BOOKMAKE-") + token + "-"};
 }
 
-std::string ChapterFilter(const TFilterMarks& marks, bool divide, bool titleBlock) {
-    std::string lua = "local MARK = \"" + marks.Prefix + "\"\nlocal DIVIDE = " + (divide ? "true" : "false") +
-                      "\nlocal TITLE_BLOCK = " + (titleBlock ? "true" : "false") + "\nlocal GLYPH = {";
+std::string ChapterFilter(const TFilterMarks& marks, const std::string& format, bool divide) {
+    const auto flag = [](bool on) { return on ? "true\n" : "false\n"; };
+    std::string lua = "local MARK = \"" + marks.Prefix + "\"\nlocal DIVIDE = " + flag(divide) +
+                      "local TITLE_BLOCK = " + flag(format == "odt") + "local SPINE = " + flag(format == "epub") +
+                      "local NAVIGATION = " + flag(format == "html") + "local GLYPH = {";
     for (int b = 0x80; b < 0x100; ++b) lua += "[" + std::to_string(Cp437ToUnicode(static_cast<uint8_t>(b))) + "]=true,";
     lua += "}\nlocal FORMS = {";
     auto form = [&](char32_t c) {

@@ -28,7 +28,8 @@ struct TFilterMarks {
 
 TFilterMarks NewFilterMarks();
 
-// The filter's text; divide: mark the document's chapters; titleBlock: the
-// format keeps no title, so short paragraphs that open the document and
-// stand alone before its first heading are its title, authors and date.
-std::string ChapterFilter(const TFilterMarks& marks, bool divide, bool titleBlock);
+// The filter's text for a document of the pandoc format; divide: mark the
+// document's chapters. For ODT, which keeps no title, short paragraphs that
+// open the document and stand alone before its first heading are its
+// title, authors and date.
+std::string ChapterFilter(const TFilterMarks& marks, const std::string& format, bool divide);

@@ -166,7 +166,7 @@ bool ConvertDocument(const std::string& path, const std::string& format, const T
     }
     const TFilterMarks marks = NewFilterMarks();
     const std::string filter = scratch.Dir + "/chapters.lua";
-    if (!WriteWholeFile(filter, ChapterFilter(marks, options.MarkChapters, format == "odt"), 0600, error)) return false;
+    if (!WriteWholeFile(filter, ChapterFilter(marks, format, options.MarkChapters), 0600, error)) return false;
     const std::vector<std::string> args = {"pandoc", "--sandbox", "-f", format, "-t", "plain", "--wrap=auto",
                                            "--columns=76", "--reference-location=section", "--lua-filter", filter,
                                            fs::absolute(path).string()};   // absolute: never read as an option
