@@ -1,3 +1,7 @@
+// std::regex under GCC 12 and the sanitizers: see tools/bookmake/makebook.cpp.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <filesystem>
 #include <iterator>
 #include "platform/dcl/dcl.h"
@@ -143,7 +147,8 @@ TEST(PlainText, TheBooksLimitsStopTheWorkAtOnce) {
     EXPECT_EQ(error, "more than 1000 chapters; a book has at most 1000");
     EXPECT_EQ(passed, 999u);   // chapters 1 to 999 went on; chapter 0 waits for the end
 
-    TChapterMaker one(TSplitRule{}, report, [&](std::size_t, const TChapter&, std::string&) { return true; });
+    const TSplitRule byCaller;
+    TChapterMaker one(byCaller, report, [&](std::size_t, const TChapter&, std::string&) { return true; });
     ASSERT_TRUE(one.StartChapter("", error));
     ok = true;
     std::size_t lines = 0;

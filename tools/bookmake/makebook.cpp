@@ -1,3 +1,9 @@
+// GCC 12 with the sanitizers warns of an uninitialized std::function deep
+// inside std::regex's pattern compiler, which is the library's own code; the
+// warning is off before any header brings it in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "tools/bookmake/makebook.h"
 
 #include <fcntl.h>

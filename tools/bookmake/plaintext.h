@@ -95,7 +95,7 @@ public:
 private:
     bool Push(std::string line, std::string& error);
     bool Flush(std::string& error);
-    TSplitRule Rule;
+    const TSplitRule& Rule;   // the caller's, which outlives the maker
     TConversionReport& Report;
     TChapterSink Sink;
     TChapter Chapters[2];   // chapter 0, and the chapter under way (when Number > 0)
