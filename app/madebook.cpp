@@ -13,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/holdsignals.h"
 #include "tools/bookmake/makebook.h"
+#include "tools/bookmake/stopsignal.h"
 
 namespace {
 
@@ -122,6 +123,9 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
                        std::string& error) {
     TProgressLine progress(document.substr(document.rfind('/') + 1).substr(0, 40));
     auto work = [&](const dos::TSendMessage& send) {
+        // The group's SIGTERM is caught, so that the making ends pandoc (in a
+        // group of its own) and takes its leftovers away before the child ends.
+        CatchStopSignals();
         TMakeOptions options;
         options.Text = document;
         options.OutDir = book;

@@ -1,3 +1,7 @@
+// std::regex under GCC 12 and the sanitizers: see tools/bookmake/makebook.cpp.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <filesystem>
 #include <iterator>
 #include "platform/dcl/dcl.h"
@@ -32,6 +36,9 @@ TEST(PlainText, WrapsAtBlanksWithinSeventyEightColumns) {
         {std::string(78, 'x'), {std::string(78, 'x')}},
         {std::string(100, 'y'), {std::string(78, 'y'), std::string(22, 'y')}},
         {"    " + std::string(40, 'a') + " " + std::string(40, 'b'), {"    " + std::string(40, 'a'), "    " + std::string(40, 'b')}},
+        // A URL longer than a line breaks after a "/", nothing lost.
+        {"see https://example.com/" + std::string(60, 'p') + "/" + std::string(30, 'q'),
+         {"see", "https://example.com/", std::string(60, 'p') + "/", std::string(30, 'q')}},
     };
     for (const auto& c : cases) EXPECT_EQ(WrapLine(c.In), c.Out) << c.In;
 }
@@ -87,6 +94,69 @@ TEST(PlainText, SplitsAtHeadingsOrEveryNLines) {
     EXPECT_EQ(c, (TChapters{{"1", "2"}, {"3", "4"}, {"5"}}));
 }
 
+TEST(PlainText, BlocksGiveWhatTheWholeTextGives) {
+    // UTF-8 told from code page 437 whatever the blocks cut.
+    const struct {
+        std::string Text;
+        bool Utf8;
+    } texts[] = {{"a\xC3\xA9" "b\xE2\x80\x94" "c\xF0\x9F\x98\x80" "d", true},
+                 {"a\x82\xB3", false},
+                 {"ends in a cut \xE2\x80", false},
+                 {"overlong \xC0\xAF", false}};
+    for (const auto& t : texts) {
+        for (std::size_t cut = 0; cut <= t.Text.size(); ++cut) {
+            std::string carry;
+            const bool valid = ValidUtf8Block(std::string_view(t.Text).substr(0, cut), carry) &&
+                               ValidUtf8Block(std::string_view(t.Text).substr(cut), carry) && carry.empty();
+            EXPECT_EQ(valid, t.Utf8) << t.Text << " cut at " << cut;
+        }
+    }
+    // Lines end alike where a CR LF falls between two blocks; a line with
+    // no end in sight comes in pieces broken at blanks.
+    std::string words;
+    while (words.size() < 3 * TLineSplitter::MaxLine) words += "word ";
+    const std::string text = "one\r\ntwo\rthree\n\r\n" + words + "\nlast";
+    for (std::size_t block : {1u, 2u, 4u, 7u, 65536u}) {
+        TLineSplitter splitter(true);
+        std::vector<std::string> lines;
+        const auto take = [&](std::u32string_view l) { return lines.push_back(EncodeUtf8(l)), true; };
+        for (std::size_t at = 0; at < text.size(); at += block) ASSERT_TRUE(splitter.Feed(std::string_view(text).substr(at, block), take));
+        ASSERT_TRUE(splitter.Finish(take));
+        ASSERT_GE(lines.size(), 8u) << block;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), (std::vector<std::string>{"one", "two", "three", ""}));
+        EXPECT_EQ(lines.back(), "last");
+        std::string joined;
+        for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+            EXPECT_LE(lines[i].size(), TLineSplitter::MaxLine);
+            joined += lines[i];
+        }
+        EXPECT_EQ(joined, words) << block;
+    }
+}
+
+TEST(PlainText, TheBooksLimitsStopTheWorkAtOnce) {
+    TConversionReport report;
+    std::string error;
+    std::size_t passed = 0;
+    TSplitRule every;
+    every.EveryLines = 1;
+    TChapterMaker many(every, report, [&](std::size_t, const TChapter&, std::string&) { return ++passed, true; });
+    bool ok = true;
+    for (int i = 0; ok && i < 2000; ++i) ok = many.AddLine(U"line", error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "more than 1000 chapters; a book has at most 1000");
+    EXPECT_EQ(passed, 999u);   // chapters 1 to 999 went on; chapter 0 waits for the end
+
+    const TSplitRule byCaller;
+    TChapterMaker one(byCaller, report, [&](std::size_t, const TChapter&, std::string&) { return true; });
+    ASSERT_TRUE(one.StartChapter("", error));
+    ok = true;
+    std::size_t lines = 0;
+    for (; ok && lines < 40000; ++lines) ok = one.AddLine(U"x", error);
+    EXPECT_EQ(lines, MaxChapterLines + 1);
+    EXPECT_EQ(error, "chapter 1 has more than 32767 lines; the reader holds 32767 (split the text finer)");
+}
+
 using BookMake = ToolTest;
 
 TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
@@ -112,6 +182,19 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
     EXPECT_FALSE(fs::exists(Dir / "packed" / "STORY.003"));
     r = Run(BOOKPATCH_PATH, "packed/reader --show");
     EXPECT_EQ(r.Output, "first chapter  STORY.000\nbookmark       STORY.BMK\ncompressed     on\nmouse          on\n");
+}
+
+TEST_F(BookMake, HelpExplainsEveryOption) {
+    const TToolResult r = Run(BOOKMAKE_PATH, "--help");
+    EXPECT_EQ(r.Code, 0);
+    for (const char* option : {"-o DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
+                               "--dict N", "--reader PROGRAM", "--max-memory SIZE", "--help"})
+    {
+        const std::size_t at = r.Output.find("\n  " + std::string(option));
+        ASSERT_NE(at, std::string::npos) << option << "\n" << r.Output;
+        const char after = r.Output[at + 3 + std::string(option).size()];
+        EXPECT_TRUE(after == ' ' || after == '\n') << option;
+    }
 }
 
 TEST_F(BookMake, FailuresLeaveNoBookBehind) {

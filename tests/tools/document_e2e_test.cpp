@@ -67,7 +67,7 @@ TEST_F(DocumentBook, ChaptersFollowTheHeadingsAfterATitlePage) {
         EXPECT_TRUE(t.ScreenContains("Contents")) << t.ScreenText();
         // Each chapter in order, with its own footnote.
         const char* const chapters[][2] = {{"First Light", "Herons wake early."},
-                                           {"Second Tide", "Water rose over the reeds."},
+                                           {"Second Tide", "Water rose over the reeds <http://example.com/reeds>."},
                                            {"Third Night", "The last note."}};
         for (const auto& c : chapters) {
             t.Send(Key::F(9));

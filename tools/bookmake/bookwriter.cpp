@@ -10,39 +10,63 @@
 
 namespace fs = std::filesystem;
 
-bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters,
-               const TBookLayout& layout, std::string& error,
-               const std::function<bool(const std::string& newDir, std::string& error)>& before) {
+TBookWriter::~TBookWriter() {
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(dir, ec))) {
-        error = dir + " already exists; name a new directory";
+    if (!Temp.empty() && !Moved) fs::remove_all(Temp, ec);
+}
+
+bool TBookWriter::Begin(std::string& error) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(Dir, ec))) {
+        error = Dir + " already exists; name a new directory";
         return false;
     }
-    fs::path target = fs::path(dir).lexically_normal();
+    fs::path target = fs::path(Dir).lexically_normal();
     if (!target.has_filename()) target = target.parent_path();   // "out/" is "out"
     std::string temp = target.string() + ".new-XXXXXX";
     if (!mkdtemp(temp.data())) {
-        error = "cannot make a directory beside " + dir + ": " + std::strerror(errno);
+        error = "cannot make a directory beside " + Dir + ": " + std::strerror(errno);
         return false;
     }
-    chmod(temp.c_str(), 0755);
-    bool ok = true;
-    for (std::size_t i = 0; ok && i < chapters.size(); ++i) {
-        std::string text;
-        for (const std::string& line : chapters[i]) text += line + "\r\n";
-        if (layout.Compress) {
-            std::string packed;
-            ok = dcl::Implode(text, layout.Coding, layout.Dict, packed) == dcl::dcOk;
-            if (!ok) error = "the library refused to implode chapter " + std::to_string(i);
-            text = std::move(packed);
+    Temp = temp;
+    chmod(Temp.c_str(), 0755);
+    return true;
+}
+
+bool TBookWriter::WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error) {
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    text.reserve(size);
+    for (const std::string& line : lines) text.append(line).append("\r\n");
+    if (Layout.Compress) {
+        std::string packed;
+        if (dcl::Implode(text, Layout.Coding, Layout.Dict, packed) != dcl::dcOk) {
+            error = "the library refused to implode chapter " + std::to_string(number);
+            return false;
         }
-        ok = ok && WriteWholeFile(temp + "/" + ChapterName(layout.Name, static_cast<int>(i)), text, 0644, error);
+        text = std::move(packed);
     }
-    ok = ok && (!before || before(temp, error));
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        error = "cannot move the book to " + dir + ": " + std::strerror(errno);
-        ok = false;
+    return WriteWholeFile(Temp + "/" + ChapterName(Layout.Name, static_cast<int>(number)), text, 0644, error);
+}
+
+bool TBookWriter::Finish(std::string& error, const TBeforeMove& before) {
+    if (before && !before(Temp, error)) return false;
+    fs::path target = fs::path(Dir).lexically_normal();
+    if (!target.has_filename()) target = target.parent_path();
+    if (std::rename(Temp.c_str(), target.c_str()) != 0) {
+        error = "cannot move the book to " + Dir + ": " + std::strerror(errno);
+        return false;
     }
-    if (!ok) fs::remove_all(temp, ec);
-    return ok;
+    Moved = true;
+    return true;
+}
+
+bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters,
+               const TBookLayout& layout, std::string& error, const TBeforeMove& before) {
+    TBookWriter writer(dir, layout);
+    if (!writer.Begin(error)) return false;
+    for (std::size_t i = 0; i < chapters.size(); ++i)
+        if (!writer.WriteChapter(i, chapters[i], error)) return false;
+    return writer.Finish(error, before);
 }

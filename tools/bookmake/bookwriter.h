@@ -1,7 +1,8 @@
 // Writes a book's chapter files: NAME.000, NAME.001, ... each line ended by
 // CR LF, imploded when asked. The book is made in a new directory beside the
-// target and renamed to it only when every file is whole, so a failed run
-// leaves no half-made book; the target must not exist yet.
+// target, chapter by chapter as they come, and renamed to it only when every
+// file is whole, so a failed or stopped run leaves no half-made book; the
+// target must not exist yet.
 #pragma once
 #include <functional>
 #include <string>
@@ -18,6 +19,25 @@ struct TBookLayout {
 
 // before, when given, adds to the new directory before it is moved into
 // place (a patched reader, say) and returns false with error set to stop.
+using TBeforeMove = std::function<bool(const std::string& newDir, std::string& error)>;
+
+class TBookWriter {
+public:
+    TBookWriter(const std::string& dir, const TBookLayout& layout) : Dir(dir), Layout(layout) {}
+    ~TBookWriter();   // takes away the new directory unless the book was moved into place
+    TBookWriter(const TBookWriter&) = delete;
+    TBookWriter& operator=(const TBookWriter&) = delete;
+    // Makes the new directory; false with error set when the target exists or it cannot be made.
+    bool Begin(std::string& error);
+    bool WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error);
+    bool Finish(std::string& error, const TBeforeMove& before = {});
+
+private:
+    std::string Dir, Temp;
+    TBookLayout Layout;
+    bool Moved = false;
+};
+
+// All chapters at once.
 bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters,
-               const TBookLayout& layout, std::string& error,
-               const std::function<bool(const std::string& newDir, std::string& error)>& before = {});
+               const TBookLayout& layout, std::string& error, const TBeforeMove& before = {});

@@ -2,67 +2,23 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <map>
 #include <sstream>
+#include "platform/dos/runprogram.h"
+#include "tools/bookmake/chapterfilter.h"
+#include "tools/bookmake/plaintext.h"
+#include "tools/bookmake/stopsignal.h"
 #include "tools/common/toolfiles.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Marks the headings of the document's highest level (made level 1, so
-// footnotes go to the end of their section) and drops the title block an
-// HTML page of pandoc's own repeats (the title page comes from metadata)
-// and the back links of footnotes.
-const std::string MarkFilter = R"(
-local top = nil
--- An HTML page keeps its footnotes in lists, each item a block with the
--- id the text links to: they become notes again where they are linked,
--- so they follow their own chapter.
-local function gather_notes(doc)
-  local notes, used = {}, false
-  doc:walk { Div = function(d) if d.identifier ~= "" then notes[d.identifier] = d.content end end }
-  doc = doc:walk { Link = function(l)
-    local note = notes[l.target:gsub("^#", "")]
-    if note and l.classes:includes("footnote-ref") then
-      used = true
-      return pandoc.Note(note)
-    end
-  end }
-  if not used then return doc end
-  return doc:walk { Div = function(d) if d.classes:includes("footnotes") then return {} end end }
-end
-function Pandoc(doc)
-  doc = gather_notes(doc)
-  doc = doc:walk {
-    Div = function(d) if d.identifier == "title-block-header" then return {} end end,
-    -- the way back from a footnote, a link that means nothing on paper
-    Str = function(s) if s.text == "\u{21A9}\u{FE0E}" or s.text == "\u{21A9}" then return {} end end,
-  }
-  doc:walk { Header = function(h) if top == nil or h.level < top then top = h.level end end }
-  if top == nil then return doc end
-  return doc:walk { Header = function(h)
-    h.level = h.level - top + 1
-    if h.level == 1 then
-      h.content:insert(1, pandoc.Space())
-      h.content:insert(1, pandoc.Str(")" + std::string(ChapterMark) + R"("))
-    end
-    return h
-  end }
-end
-)";
-
-// Title, authors (one a line) and date, each on its own line, as plain text.
-const char MetaTemplate[] = "$title$\n--\n$for(author)$$author$\n$endfor$--\n$date$\n";
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -77,77 +33,93 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-// Runs argv and gathers its output and its messages; false when it could
-// not run or did not end with 0 (error holds its messages then).
-bool Run(std::vector<std::string> args, std::string& out, std::string& error) {
-    int outPipe[2], errPipe[2];
-    if (pipe2(outPipe, O_CLOEXEC) != 0) return error = "cannot make a pipe", false;
-    if (pipe2(errPipe, O_CLOEXEC) != 0) {
-        close(outPipe[0]);
-        close(outPipe[1]);
-        return error = "cannot make a pipe", false;
+bool StartsWith(std::string_view s, std::string_view with) { return s.substr(0, with.size()) == with; }
+
+// The directory of the filter, taken away however the run ends.
+struct TScratch {
+    std::string Dir;
+    ~TScratch() {
+        std::error_code ec;
+        if (!Dir.empty()) fs::remove_all(Dir, ec);
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    std::string messages;
-    if (spawned == 0) {
-        // Both pipes are read together, so neither can fill and stop the child.
-        pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-        std::string* into[2] = {&out, &messages};
-        for (int open = 2; open > 0;) {
-            if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
-            for (int i = 0; i < 2; ++i) {
-                if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                char buf[65536];
-                const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-                if (n > 0) {
-                    into[i]->append(buf, static_cast<std::size_t>(n));
-                } else if (n == 0 || errno != EINTR) {
-                    fds[i].fd = -1;
-                    --open;
-                }
-            }
+};
+
+// Reads pandoc's lines: the front block's fields into info, then the text.
+class TPandocText {
+public:
+    TPandocText(const TFilterMarks& marks, TDocumentInfo& info, const TDocumentLine& line)
+        : Marks(marks), Chapter(marks.Chapter()), Info(info), Line(line) {}
+    bool Feed(std::string_view block, std::string& error) {
+        return Splitter.Feed(block, [&](std::u32string_view l) { return Take(l, error); });
+    }
+    bool Finish(std::string& error) {
+        return Splitter.Finish([&](std::u32string_view l) { return Take(l, error); });
+    }
+
+private:
+    static bool Is(std::u32string_view line, const std::string& ascii) {
+        if (line.size() != ascii.size()) return false;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] != static_cast<unsigned char>(ascii[i])) return false;
+        return true;
+    }
+    void Field(const std::string& utf8) {
+        const std::size_t space = utf8.find(' ');
+        const std::string name = utf8.substr(0, space), value = space == std::string::npos ? "" : utf8.substr(space + 1);
+        if (name == Marks.Field("TITLE")) Info.Title = value;
+        else if (name == Marks.Field("AUTHOR")) Info.Authors.push_back(value);
+        else if (name == Marks.Field("DATE")) Info.Date = value;
+        else if (name == Marks.Field("CONTENTS")) Info.Contents.push_back(value);
+        else if (name == Marks.Field("REPLACED")) {
+            unsigned long c = 0;
+            int times = 0;
+            if (std::sscanf(value.c_str(), "%lu %d", &c, &times) == 2) Info.Replaced[static_cast<char32_t>(c)] += times;
         }
     }
-    close(outPipe[0]);
-    close(errPipe[0]);
-    if (spawned != 0) return error = "cannot run " + args[0], false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    bool Take(std::u32string_view line, std::string& error) {
+        if (InFront) {
+            const std::string utf8 = EncodeUtf8(line);
+            if (StartsWith(utf8, Marks.Prefix)) {
+                if (utf8 == Marks.Field("FRONT")) InFront = false, SkipBlank = true;
+                else Field(utf8);
+                return true;
+            }
+            InFront = false;   // no front block: the text from the start
+        }
+        if (SkipBlank) {
+            SkipBlank = false;
+            if (line.empty()) return true;
+        }
+        if (Is(line, Chapter)) {
+            SkipBlank = true;
+            return Line({}, true, error);
+        }
+        return Line(line, false, error);
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    while (!messages.empty() && messages.back() == '\n') messages.pop_back();
-    error = messages.empty() ? args[0] + " failed" : messages;
-    return false;
-}
+    const TFilterMarks& Marks;
+    const std::string Chapter;
+    TDocumentInfo& Info;
+    const TDocumentLine& Line;
+    TLineSplitter Splitter{true};
+    bool InFront = true, SkipBlank = false;
+};
 
-// The lines between two "--" lines of the metadata output, and around them.
-void ReadMeta(const std::string& meta, TConverted& out) {
-    std::stringstream in(meta);
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line)) lines.push_back(line);
-    const auto first = std::find(lines.begin(), lines.end(), "--");
-    const auto second = first == lines.end() ? lines.end() : std::find(first + 1, lines.end(), "--");
-    if (second == lines.end()) return;
-    for (auto i = lines.begin(); i != first; ++i) out.Title += (out.Title.empty() ? "" : " ") + *i;
-    for (auto i = first + 1; i != second; ++i)
-        if (!i->empty()) out.Authors.push_back(*i);
-    for (auto i = second + 1; i != lines.end(); ++i) out.Date += (out.Date.empty() ? "" : " ") + *i;
+// Whether a failed run under the limit ran out of memory: GHC's own word
+// for it, a failed allocation, or the signal of a stack or heap gone.
+bool OutOfMemory(const dos::TRunResult& r, const std::string& messages) {
+    if (r.Signalled) return r.Signal == SIGSEGV || r.Signal == SIGBUS || r.Signal == SIGABRT || r.Signal == SIGKILL;
+    return r.Code == 251 || messages.find("out of memory") != std::string::npos ||
+           messages.find("Cannot allocate memory") != std::string::npos ||
+           messages.find("Heap exhausted") != std::string::npos;
 }
 
 }  // namespace
+
+std::string MemorySize(uint64_t bytes) {
+    if (bytes % (uint64_t(1) << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+    if (bytes % (uint64_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
 
 std::string InputFormat(const std::string& path, const std::string& bytes) {
     static const std::map<std::string, std::string> byExtension = {
@@ -179,27 +151,96 @@ std::string FormatName(const std::string& format) {
     return n == names.end() ? format : n->second;
 }
 
-bool ConvertDocument(const std::string& path, const std::string& format, bool markChapters, TConverted& out,
-                     std::string& error) {
+bool ConvertDocument(const std::string& path, const std::string& format, const TConvertOptions& options,
+                     TDocumentInfo& info, const TDocumentLine& line, std::string& error) {
     if (!OnPath("pandoc")) {
         error = FormatName(format) + " is read through pandoc, which is not installed: install the Debian package "
                 "pandoc (apt-get install pandoc)";
         return false;
     }
-    std::string scratch = (fs::temp_directory_path() / "bookmake-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) return error = "cannot make a temporary directory", false;
-    const std::string filter = scratch + "/chapters.lua", meta = scratch + "/meta.txt";
-    const std::string input = fs::absolute(path).string();   // never read as an option
-    bool ok = WriteWholeFile(filter, MarkFilter, 0600, error) && WriteWholeFile(meta, MetaTemplate, 0600, error);
-    std::vector<std::string> args = {"pandoc", "-f", format, "-t", "plain", "--wrap=auto", "--columns=76",
-                                     "--reference-location=section"};
-    if (markChapters) args.insert(args.end(), {"--lua-filter", filter});
-    args.push_back(input);
-    std::string metadata;
-    ok = ok && Run(args, out.Text, error) &&
-         Run({"pandoc", "-f", format, "-t", "plain", "--template", meta, input}, metadata, error);
-    if (ok) ReadMeta(metadata, out);
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-    return ok;
+    TScratch scratch{(fs::temp_directory_path() / "bookmake-XXXXXX").string()};
+    if (!mkdtemp(scratch.Dir.data())) {
+        scratch.Dir.clear();
+        error = std::string("cannot make a temporary directory: ") + std::strerror(errno);
+        return false;
+    }
+    const TFilterMarks marks = NewFilterMarks();
+    const std::string filter = scratch.Dir + "/chapters.lua";
+    if (!WriteWholeFile(filter, ChapterFilter(marks, format, options.MarkChapters), 0600, error)) return false;
+    const std::vector<std::string> args = {"pandoc", "--sandbox", "-f", format, "-t", "plain", "--wrap=auto",
+                                           "--columns=76", "--reference-location=section", "--lua-filter", filter,
+                                           fs::absolute(path).string()};   // absolute: never read as an option
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return error = "cannot make a pipe", false;
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return error = "cannot make a pipe", false;
+    }
+    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    dos::TRunOptions run;
+    run.StdIn = null;
+    run.StdOut = out[1];
+    run.StdErr = err[1];
+    run.MemoryLimit = options.MaxMemory;
+    run.OwnProcessGroup = true;   // a stop reaches it through us, after we have seen it
+    int startError = 0;
+    const pid_t pid = dos::StartProgram(args, run, startError);
+    if (null >= 0) close(null);
+    close(out[1]);
+    close(err[1]);
+    std::string messages;
+    bool ok = pid > 0, stopped = false;
+    TPandocText text(marks, info, line);
+    // Both pipes are read together, so neither can fill and stop the child.
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {StopPipe(), POLLIN, 0}};
+    for (int open = 2; ok && open > 0;) {
+        if (StopSignal() != 0) {
+            stopped = true;
+            break;
+        }
+        if (poll(fds, fds[2].fd >= 0 ? 3 : 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("cannot wait for pandoc: ") + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        for (int i = 0; ok && i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[65536];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0 && i == 0) {
+                ok = text.Feed(std::string_view(buf, static_cast<std::size_t>(n)), error);
+            } else if (n > 0) {
+                messages.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), 16384 - std::min<std::size_t>(messages.size(), 16384)));
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    if (pid > 0 && (!ok || stopped)) {   // we stop reading: pandoc stops too
+        kill(-pid, SIGTERM);
+        kill(pid, SIGTERM);
+    }
+    close(out[0]);
+    close(err[0]);
+    if (pid <= 0) {
+        error = std::string("cannot run pandoc: ") + std::strerror(startError);
+        return false;
+    }
+    const dos::TRunResult result = dos::WaitProgram(pid);
+    if (stopped || StopSignal() != 0) return error = "stopped", false;
+    if (!ok) return false;
+    if (result.Error == 0 && !result.Signalled && result.Code == 0) return text.Finish(error);
+    if (options.MaxMemory > 0 && OutOfMemory(result, messages)) {
+        error = "pandoc needed more memory than the limit of " + MemorySize(options.MaxMemory) + " to read " + path +
+                "; --max-memory SIZE raises it (for example --max-memory 8G)";
+        return false;
+    }
+    while (!messages.empty() && messages.back() == '\n') messages.pop_back();
+    if (!messages.empty()) error = messages;
+    else if (result.Signalled) error = "pandoc was ended by signal " + std::to_string(result.Signal);
+    else error = "pandoc failed (exit code " + std::to_string(result.Code) + ")";
+    return false;
 }

@@ -1,14 +1,16 @@
 // bookmake: makes a book from a plain text or a document.
 //
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]
-//            [--reader PROGRAM] -o DIR TEXT
+//            [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT
 //
 // TEXT is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
 // HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX file (known by its
 // extension or its first bytes), which pandoc turns into plain text first
-// (tools/bookmake/convert.h). A document's chapters follow its top-level
-// headings, after a title page of its title, authors and date, unless
-// --split or --lines is given. DIR, which
+// (tools/bookmake/convert.h), within --max-memory (4 GiB unless told). A
+// document's chapters follow its own (an EPUB's chapter files, else the
+// heading level of its chapters: tools/bookmake/chapterfilter.h), after a
+// title page of its title, authors, date and contents, unless --split or
+// --lines is given. DIR, which
 // must not exist yet, receives the chapter files NAME.000, NAME.001, ...
 // (GLIMWORT unless --name says otherwise): code page 437 with CR LF ends,
 // lines wrapped at 78 columns (tools/bookmake/plaintext.h has the rules).
@@ -22,17 +24,70 @@
 // Characters with no code page 437 glyph are replaced by a close ASCII form
 // and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
+// SIGINT, SIGTERM and SIGHUP end pandoc, take away what was half made and
+// end the program as the signal would.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include "tools/bookmake/makebook.h"
+#include "tools/bookmake/stopsignal.h"
 
 namespace {
 
 const char Usage[] =
     "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
-    "                [--reader PROGRAM] -o DIR TEXT\n";
+    "                [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT\n";
+
+const char Help[] =
+    "\n"
+    "Makes a book for the reader: chapter files NAME.000, NAME.001, ... in code page\n"
+    "437 with CR LF line ends, lines wrapped at 78 columns, in the new directory DIR.\n"
+    "TEXT is a plain text (UTF-8 or code page 437) or a document that pandoc reads:\n"
+    "EPUB, HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX (known by its name\n"
+    "or its first bytes). Characters without a code page 437 form are replaced by a\n"
+    "close ASCII one, and the report lists them.\n"
+    "\n"
+    "  -o DIR            the book's directory; it must not exist yet, and appears\n"
+    "                    only when the book is whole.\n"
+    "  --split REGEX     start a chapter at each line that matches REGEX\n"
+    "                    (ECMAScript syntax, matched against the text as written).\n"
+    "  --lines N         start a chapter every N lines (1 to 32767).\n"
+    "                    Without either, a document's chapters are its own (an\n"
+    "                    EPUB's chapter files, else the heading level of its\n"
+    "                    chapters) after a title page with its contents, and a\n"
+    "                    plain text gets a chapter every 1000 lines.\n"
+    "  --name NAME       the chapter files' name (1 to 8 letters, digits, _ or -;\n"
+    "                    GLIMWORT unless given). The book gets its own reader.\n"
+    "  --compress        implode the chapters (the book gets its own reader).\n"
+    "  --binary          with --compress: binary literal coding instead of ASCII.\n"
+    "  --dict N          with --compress: a dictionary of 1024, 2048 or 4096 bytes\n"
+    "                    (4096 unless given).\n"
+    "  --reader PROGRAM  the reader a book of its own gets a patched copy of\n"
+    "                    (the reader beside bookmake unless given).\n"
+    "  --max-memory SIZE\n"
+    "                    the most memory pandoc may take for a document, in bytes\n"
+    "                    or with K, M or G (4G unless given, 64M at least); a\n"
+    "                    document that needs more makes no book, and says so.\n"
+    "  --help            this text.\n"
+    "\n"
+    "Exit code 0 when the book is made, 1 when it could not be, 2 for a usage error.\n";
+
+// "4G", "700M", "1048576": bytes, or 0 when it is no size.
+uint64_t ParseSize(const std::string& text) {
+    std::size_t used = 0;
+    unsigned long long value = 0;
+    try {
+        value = std::stoull(text, &used);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const std::string unit = text.substr(used);
+    const int shift = unit.empty() ? 0 : unit == "K" || unit == "k" ? 10 : unit == "M" || unit == "m" ? 20
+                      : unit == "G" || unit == "g" ? 30 : -1;
+    if (shift < 0 || text[0] == '-' || value > (~0ull >> shift)) return 0;
+    return static_cast<uint64_t>(value) << shift;
+}
 
 bool ValidName(std::string& name) {
     if (name.empty() || name.size() > 8) return false;
@@ -50,7 +105,7 @@ bool Parse(int argc, char** argv, TMakeOptions& o) {
         if (a == "--split" && value) o.Split = argv[++i];
         else if (a == "--lines" && value) {
             o.Lines = std::atoi(argv[++i]);
-            if (o.Lines < 1 || static_cast<std::size_t>(o.Lines) > MaxChapterLines) {
+            if (o.Lines < 1 || o.Lines > MaxChapterLines) {
                 std::cerr << "bookmake: --lines takes 1 to " << MaxChapterLines << '\n';
                 return false;
             }
@@ -72,8 +127,14 @@ bool Parse(int argc, char** argv, TMakeOptions& o) {
             o.Layout.Dict = static_cast<unsigned>(std::stoul(v));
         } else if (a == "--reader" && value) o.Reader = argv[++i];
         else if (a == "-o" && value) o.OutDir = argv[++i];
-        else if (a == "--help") {
-            std::cout << Usage;
+        else if (a == "--max-memory" && value) {
+            o.MaxMemory = ParseSize(argv[++i]);
+            if (o.MaxMemory < (uint64_t(64) << 20)) {
+                std::cerr << "bookmake: --max-memory takes a size of at least 64M, such as 4G or 700M\n";
+                return false;
+            }
+        } else if (a == "--help") {
+            std::cout << Usage << Help;
             std::exit(0);
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "bookmake: unknown option or missing value: " << a << '\n';
@@ -96,9 +157,12 @@ int main(int argc, char** argv) {
         std::cerr << Usage;
         return 2;
     }
+    CatchStopSignals();
     TMakeReport made;
     std::string error;
-    if (const TMakeResult result = MakeBook(o, made, error); result != mrMade) {
+    const TMakeResult result = MakeBook(o, made, error);
+    if (StopSignal() != 0) EndByStopSignal();   // after the work has taken its leftovers away
+    if (result != mrMade) {
         std::cerr << "bookmake: " << error << '\n';
         return result == mrUsage ? 2 : 1;
     }

@@ -1,20 +1,30 @@
+// GCC 12 with the sanitizers warns of an uninitialized std::function deep
+// inside std::regex's pattern compiler, which is the library's own code; the
+// warning is off before any header brings it in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "tools/bookmake/makebook.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 #include <vector>
-#include "tools/bookmake/convert.h"
+#include "platform/dos/runprogram.h"
+#include "tools/bookmake/stopsignal.h"
 #include "tools/common/toolfiles.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::size_t Block = 256 * 1024;
 
 std::string ToolDir() {
     std::error_code ec;
@@ -26,21 +36,14 @@ std::string ToolDir() {
 bool PatchReader(const TMakeOptions& o, const std::string& newDir, std::string& error) {
     const std::string tool = ToolDir() + "/bookpatch";
     const std::string reader = o.Reader.empty() ? ToolDir() + "/reader" : o.Reader;
-    std::vector<std::string> args = {tool, reader, "--first-chapter", ChapterName(o.Layout.Name, 0),
-                                     "--bookmark", o.Layout.Name + ".BMK", "--compressed",
-                                     o.Layout.Compress ? "on" : "off", "-o", newDir + "/reader"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        error = "cannot run " + tool;
+    const dos::TRunResult r = dos::RunProgram({tool, reader, "--first-chapter", ChapterName(o.Layout.Name, 0),
+                                               "--bookmark", o.Layout.Name + ".BMK", "--compressed",
+                                               o.Layout.Compress ? "on" : "off", "-o", newDir + "/reader"});
+    if (r.Error != 0) {
+        error = "cannot run " + tool + ": " + std::strerror(r.Error);
         return false;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (r.Signalled || r.Code != 0) {
         error = "bookpatch could not patch a copy of " + reader;
         return false;
     }
@@ -60,34 +63,102 @@ bool CopyReaderHelp(const TMakeOptions& o, const std::string& newDir, std::strin
     return true;
 }
 
-// Chapter 0 of a document: its title, authors and date centred, then
-// what came before its first heading; the marks come off the headings.
-void AddTitlePage(TChapters& chapters, const TConverted& document, const std::string& fileStem,
-                  TConversionReport& report) {
-    const std::string mark = std::string(ChapterMark) + " ";
-    for (auto& chapter : chapters)   // the headings, and the contents of chapter 0
-        for (std::string& line : chapter)
-            if (const std::size_t at = line.find(mark); at != std::string::npos) line.erase(at, mark.size());
-    std::vector<std::string> page = {"", ""};
+// The text file, read in blocks; only a regular file, and no open waits.
+class TInput {
+public:
+    ~TInput() {
+        if (Fd >= 0) close(Fd);
+    }
+    bool Open(const std::string& path, std::string& error) {
+        Fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat st {};
+        if (Fd < 0 || fstat(Fd, &st) != 0) return Fail(path, std::strerror(errno), error);
+        if (!S_ISREG(st.st_mode)) return Fail(path, "not a regular file", error);
+        Path = path;
+        return true;
+    }
+    // The next block from the start (rewound), or from where the last ended.
+    bool Read(std::string& block, std::string& error, bool rewind = false) {
+        if (rewind && lseek(Fd, 0, SEEK_SET) < 0) return Fail(Path, std::strerror(errno), error);
+        block.resize(Block);
+        for (;;) {
+            if (StopSignal() != 0) return error = "stopped", false;
+            const ssize_t n = read(Fd, block.data(), block.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return Fail(Path, std::strerror(errno), error);
+            block.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+    }
+
+private:
+    static bool Fail(const std::string& path, const char* why, std::string& error) {
+        error = "cannot read " + path + ": " + why;
+        return false;
+    }
+    int Fd = -1;
+    std::string Path;
+};
+
+// A plain text: one pass to tell UTF-8 from code page 437, one to make it.
+bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, std::string& error) {
+    std::string block, carry;
+    bool utf8 = true;
+    for (bool first = true;; first = false) {
+        if (!input.Read(block, error, first)) return false;
+        if (block.empty()) break;
+        if (!ValidUtf8Block(block, carry)) {
+            utf8 = false;
+            break;
+        }
+    }
+    report.WasUtf8 = utf8 && carry.empty();
+    TLineSplitter splitter(report.WasUtf8);
+    const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
+    for (bool first = true;; first = false) {
+        if (!input.Read(block, error, first)) return false;
+        if (block.empty()) return splitter.Finish(add);
+        if (!splitter.Feed(block, add)) return false;
+    }
+}
+
+std::string Cp437(const std::string& utf8, TConversionReport& report) {
+    std::u32string text;
+    DecodeUtf8(utf8, text);
+    return ToCp437Line(text, report);
+}
+
+// Chapter 0 of a document: its title, authors and date centred, the
+// contents when it has more than one chapter, then what came before its
+// first chapter.
+void TitlePage(TChapter& front, const TDocumentInfo& info, std::size_t chapters, const std::string& fileStem,
+               TConversionReport& report) {
+    TChapter page = {"", ""};
     auto centred = [&](const std::string& utf8) {
-        bool wasUtf8 = true;
-        for (const std::string& piece : WrapLine(ToCp437Line(DecodeText(utf8, wasUtf8), report)))
+        for (const std::string& piece : WrapLine(Cp437(utf8, report)))
             page.push_back(std::string((78 - std::min<std::size_t>(piece.size(), 78)) / 2, ' ') + piece);
     };
-    centred(document.Title.empty() ? fileStem : document.Title);
+    centred(info.Title.empty() ? fileStem : info.Title);
     page.push_back("");
-    for (const std::string& author : document.Authors) centred(author);
-    if (!document.Date.empty()) {
+    for (const std::string& author : info.Authors) centred(author);
+    if (!info.Date.empty()) {
         page.push_back("");
-        centred(document.Date);
+        centred(info.Date);
+    }
+    if (chapters > 1) {
+        page.insert(page.end(), {"", "", "Contents", ""});
+        for (std::size_t i = 0; i < chapters; ++i) {
+            const std::string title = i < info.Contents.size() ? Cp437(info.Contents[i], report) : "";
+            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + title)) page.push_back(std::move(piece));
+        }
     }
     bool blank = true;
-    for (const std::string& l : chapters[0]) blank = blank && l.find_first_not_of(' ') == std::string::npos;
+    for (const std::string& l : front) blank = blank && l.find_first_not_of(' ') == std::string::npos;
     if (!blank) {
         page.push_back("");
-        page.insert(page.end(), chapters[0].begin(), chapters[0].end());
+        page.insert(page.end(), front.begin(), front.end());
     }
-    chapters[0] = std::move(page);
+    front = std::move(page);
 }
 
 }  // namespace
@@ -105,51 +176,56 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
             return mrUsage;
         }
     } else {
-        rule.EveryLines = o.Lines > 0 ? o.Lines : 1000;
+        rule.EveryLines = o.Lines;
     }
     reached(msReading, 0, 0);
-    std::string text;
-    if (!ReadWholeFile(o.Text, text, error)) return mrFailed;
-    const std::string format = InputFormat(o.Text, text);
+    TInput input;
+    std::string head;
+    if (!input.Open(o.Text, error) || !input.Read(head, error, true)) return mrFailed;
+    const std::string format = InputFormat(o.Text, head.substr(0, 4096));
     if (format.empty()) {
         error = "cannot tell what kind of file " + o.Text + " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex";
         return mrFailed;
     }
-    // A document's chapters follow its headings, after a title page of its
-    // own, unless --split or --lines says otherwise.
-    const bool byHeadings = format != "plain" && o.Split.empty() && o.Lines == 0;
-    TConverted document;
-    if (format != "plain") {
-        reached(msConverting, 0, 0);
-        if (!ConvertDocument(o.Text, format, byHeadings, document, error)) return mrFailed;
-        text = document.Text;
-        if (byHeadings) rule = TSplitRule{std::regex(std::string("^") + ChapterMark), 0};
-    }
-    reached(msSplitting, 0, 0);
+    // A document's chapters follow its own, after a title page of its own,
+    // unless --split or --lines says otherwise; a plain text's come every
+    // 1000 lines unless told.
+    const bool byDocument = format != "plain" && o.Split.empty() && o.Lines == 0;
+    if (format == "plain" && !rule.Heading && rule.EveryLines == 0) rule.EveryLines = 1000;
+
+    TBookWriter writer(o.OutDir, o.Layout);
+    if (!writer.Begin(error)) return mrFailed;
     TConversionReport& report = made.Conversion;
-    TChapters chapters = MakeChapters(text, rule, report);
-    if (byHeadings) AddTitlePage(chapters, document, fs::path(o.Text).stem().string(), report);
-    if (chapters.size() > MaxChapter + 1u) {
-        error = std::to_string(chapters.size()) + " chapters; a book has at most " + std::to_string(MaxChapter + 1);
-        return mrFailed;
+    made.Lines = 0;
+    TChapterMaker maker(rule, report, [&](std::size_t number, const TChapter& lines, std::string& err) {
+        made.Lines += lines.size();
+        reached(msWriting, number, 0);
+        return writer.WriteChapter(number, lines, err);
+    });
+    if (format == "plain") {
+        if (!ReadText(input, maker, report, error)) return mrFailed;
+    } else {
+        reached(msConverting, 0, 0);
+        TDocumentInfo info;
+        TConvertOptions convert;
+        convert.MarkChapters = byDocument;
+        convert.MaxMemory = o.MaxMemory;
+        const auto line = [&](std::u32string_view text, bool chapter, std::string& err) {
+            return chapter ? maker.StartChapter("", err) : maker.AddLine(text, err);
+        };
+        if (!ConvertDocument(o.Text, format, convert, info, line, error)) return mrFailed;
+        for (const auto& [c, times] : info.Replaced) report.Count(c, PlainForm(c), times);
+        if (byDocument) TitlePage(maker.Front(), info, maker.Count() - 1, fs::path(o.Text).stem().string(), report);
     }
-    for (std::size_t i = 0; i < chapters.size(); ++i) {
-        if (chapters[i].size() > static_cast<std::size_t>(MaxChapterLines)) {
-            error = "chapter " + std::to_string(i) + " has " + std::to_string(chapters[i].size()) +
-                    " lines; the reader holds " + std::to_string(MaxChapterLines) + " (split the text finer)";
-            return mrFailed;
-        }
-    }
-    reached(msWriting, 0, chapters.size());
+    if (!maker.Finish(error)) return mrFailed;
     const bool patch = o.Named || o.Layout.Compress;
     auto before = [&](const std::string& newDir, std::string& err) {
         return !patch || (PatchReader(o, newDir, err) && CopyReaderHelp(o, newDir, err));
     };
-    if (!WriteBook(o.OutDir, chapters, o.Layout, error, before)) return mrFailed;
-    reached(msWriting, chapters.size(), chapters.size());
-    made.Chapters = chapters.size();
-    made.Lines = 0;
-    for (const auto& c : chapters) made.Lines += c.size();
+    if (StopSignal() != 0) return error = "stopped", mrFailed;
+    if (!writer.Finish(error, before)) return mrFailed;
+    made.Chapters = maker.Count();
+    reached(msWriting, made.Chapters, made.Chapters);
     made.Patched = patch;
     return mrMade;
 }

@@ -5,13 +5,17 @@
 // (plaintext.h), a title page is put first for a document, and the chapter
 // files are written into a new directory (bookwriter.h), which appears only
 // when whole. Messages are bookmake's own sentence fragments, without the
-// program's name, so each front end puts its own in front.
+// program's name, so each front end puts its own in front. The text passes
+// through in blocks and lines, so memory does not grow with it. A front end
+// that catches the stop signals first (stopsignal.h) has the work end at
+// a stop with pandoc ended and nothing left behind ("stopped").
 #pragma once
 #include <cstddef>
 #include <functional>
 #include <string>
-#include "book/booklimits.h"
+#include <cstdint>
 #include "tools/bookmake/bookwriter.h"
+#include "tools/bookmake/convert.h"
 #include "tools/bookmake/plaintext.h"
 
 struct TMakeOptions {
@@ -21,6 +25,7 @@ struct TMakeOptions {
     std::string Reader;   // the reader a named or imploded book gets a patched copy of
     int Lines = 0;        // else a chapter every Lines lines (1000 for a plain text)
     bool Named = false;   // --name was given: the book needs a patched reader
+    uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
     TBookLayout Layout;
 };
 

@@ -1,5 +1,6 @@
 #include "tools/bookmake/plaintext.h"
 
+#include <cstdint>
 #include "platform/text/cp437.h"
 
 namespace {
@@ -12,40 +13,22 @@ constexpr char LatinA[] =
     "**JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo**RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 static_assert(sizeof Latin1 - 1 == 0x40 && sizeof LatinA - 1 == 0x80);
 
-// A close ASCII form of a character without a glyph ("" for one that shows
-// nothing, such as a combining accent or a soft hyphen).
-std::string Plain(char32_t c) {
-    switch (c) {
-    case 0xC6: return "AE";
-    case 0xE6: return "ae";
-    case 0xDE: return "Th";
-    case 0xFE: return "th";
-    case 0xDF: return "ss";
-    case 0x132: return "IJ";
-    case 0x133: return "ij";
-    case 0x152: return "OE";
-    case 0x153: return "oe";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2212: return "-";
-    case 0x2014: case 0x2015: return "--";
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
-    case 0x2026: return "...";
-    case 0x2022: case 0x2023: case 0x2043: return "*";
-    case 0x2190: return "<-";
-    case 0x2192: return "->";
-    case 0x20AC: return "EUR";
-    case 0x00A9: return "(c)";
-    case 0x00AE: return "(R)";
-    case 0x2122: return "TM";
-    case 0x00AD: case 0x200B: case 0x200C: case 0x200D: case 0x2060: case 0xFEFF: return "";
-    case 0x2002: case 0x2003: case 0x2009: case 0x202F: return " ";
-    default: break;
-    }
-    if (c >= 0x300 && c < 0x370) return "";   // combining accents: the letter before stays
-    if (c >= 0xC0 && c < 0x100 && Latin1[c - 0xC0] != '*') return std::string(1, Latin1[c - 0xC0]);
-    if (c >= 0x100 && c < 0x180 && LatinA[c - 0x100] != '*') return std::string(1, LatinA[c - 0x100]);
-    return "?";
-}
+// The characters with a close form of their own ("" for one that shows
+// nothing, such as a soft hyphen); letters of Latin-1 and Latin
+// Extended-A lose their accents (Latin1, LatinA), the rest become "?".
+struct TNamedForm {
+    char32_t Char;
+    const char* Form;
+};
+constexpr TNamedForm NamedForms[] = {
+    {0xC6, "AE"}, {0xE6, "ae"}, {0xDE, "Th"}, {0xFE, "th"}, {0xDF, "ss"}, {0x132, "IJ"}, {0x133, "ij"},
+    {0x152, "OE"}, {0x153, "oe"}, {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2212, "-"},
+    {0x2014, "--"}, {0x2015, "--"}, {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201B, "'"}, {0x2032, "'"},
+    {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""}, {0x2033, "\""}, {0x2026, "..."},
+    {0x2022, "*"}, {0x2023, "*"}, {0x2043, "*"}, {0x2190, "<-"}, {0x2192, "->"}, {0x20AC, "EUR"},
+    {0x00A9, "(c)"}, {0x00AE, "(R)"}, {0x2122, "TM"}, {0x00AD, ""}, {0x200B, ""}, {0x200C, ""}, {0x200D, ""},
+    {0x2060, ""}, {0xFEFF, ""}, {0x2002, " "}, {0x2003, " "}, {0x2009, " "}, {0x202F, " "},
+};
 
 // The length of a valid UTF-8 sequence at s[i], or 0.
 std::size_t Utf8Length(std::string_view s, std::size_t i, char32_t& c) {
@@ -64,6 +47,82 @@ std::size_t Utf8Length(std::string_view s, std::size_t i, char32_t& c) {
 }
 
 }  // namespace
+
+void TConversionReport::Count(char32_t c, const std::string& form, int times) {
+    const auto [at, fresh] = Replaced.try_emplace(c, 0);
+    at->second += times;
+    if (fresh) Forms[c] = form;
+    ReplacedCount += times;
+}
+
+std::string PlainForm(char32_t c) {
+    for (const TNamedForm& f : NamedForms)
+        if (f.Char == c) return f.Form;
+    if (c >= 0x300 && c < 0x370) return "";   // combining accents: the letter before stays
+    if (c >= 0xC0 && c < 0x100 && Latin1[c - 0xC0] != '*') return std::string(1, Latin1[c - 0xC0]);
+    if (c >= 0x100 && c < 0x180 && LatinA[c - 0x100] != '*') return std::string(1, LatinA[c - 0x100]);
+    return "?";
+}
+
+std::vector<char32_t> NamedPlainForms() {
+    std::vector<char32_t> named;
+    for (const TNamedForm& f : NamedForms) named.push_back(f.Char);
+    return named;
+}
+
+bool HasCp437Glyph(char32_t c) { return c >= 0x20 && c != 0x7F && UnicodeToCp437(c) >= 0; }
+
+void DecodeUtf8(std::string_view bytes, std::u32string& out) {
+    std::size_t o = out.size();
+    out.resize(o + bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out[o++] = b;
+            ++i;
+            continue;
+        }
+        char32_t c = b;
+        const std::size_t n = Utf8Length(bytes, i, c);
+        out[o++] = n == 0 ? Cp437ToUnicode(b) : c;
+        i += n == 0 ? 1 : n;
+    }
+    out.resize(o);
+}
+
+bool ValidUtf8Block(std::string_view bytes, std::string& carry) {
+    std::size_t i = 0;
+    char32_t c = 0;
+    if (!carry.empty()) {   // the sequence the last block began
+        const std::size_t held = carry.size();
+        carry.append(bytes.substr(0, std::min<std::size_t>(bytes.size(), 4 - held)));
+        const std::size_t n = Utf8Length(carry, 0, c);
+        if (n == 0) return false;
+        i = n - held;
+        carry.clear();
+    }
+    // An unfinished sequence at the end waits for the next block.
+    std::size_t end = bytes.size(), back = 0;
+    while (back < 3 && back < end - i && (static_cast<unsigned char>(bytes[end - 1 - back]) & 0xC0) == 0x80) ++back;
+    if (back < end - i) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[end - 1 - back]);
+        const std::size_t need = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        if (lead >= 0xC0 && need > back + 1) {
+            carry.assign(bytes.substr(end - 1 - back));
+            end -= back + 1;
+        }
+    }
+    while (i < end) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = Utf8Length(bytes.substr(0, end), i, c);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
 
 std::u32string DecodeText(std::string_view bytes, bool& wasUtf8) {
     std::u32string out;
@@ -89,30 +148,44 @@ std::u32string DecodeText(std::string_view bytes, bool& wasUtf8) {
 }
 
 std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
+    // Every glyph lies below U+2600: there a table answers at once, and
+    // each form is worked out once.
+    static const std::vector<int16_t> glyphs = [] {
+        std::vector<int16_t> t(0x2600, -1);
+        for (int b = 0x80; b < 0x100; ++b)
+            if (const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(b)); u < t.size()) t[u] = static_cast<int16_t>(b);
+        for (int b = 0x20; b < 0x7F; ++b) t[b] = static_cast<int16_t>(b);
+        return t;
+    }();
+    static std::map<char32_t, std::string> forms;
     std::string out;
+    out.reserve(line.size());
     for (char32_t c : line) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            continue;
+        }
         if (c == '\t') {
             out.append(8 - out.size() % 8, ' ');
             continue;
         }
-        const int glyph = c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
+        const int glyph = c < glyphs.size() ? glyphs[c] : c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
         if (glyph >= 0) {
             out += static_cast<char>(glyph);
             continue;
         }
-        const std::string form = c < 0x20 || c == 0x7F ? "?" : Plain(c);
-        out += form;
-        ++report.Replaced[c];
-        report.Forms[c] = form;
-        ++report.ReplacedCount;
+        auto form = forms.find(c);
+        if (form == forms.end()) form = forms.emplace(c, c < 0x20 || c == 0x7F ? "?" : PlainForm(c)).first;
+        out += form->second;
+        report.Count(c, form->second);
     }
     return out;
 }
 
 std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
-    std::string text = line;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (text.size() <= width) return {text};
+    std::string_view text = line;
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.size() <= width) return {std::string(text)};
     std::size_t indent = text.find_first_not_of(' ');
     if (indent > width / 2) indent = 0;
     const std::string lead(indent, ' ');
@@ -126,7 +199,7 @@ std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
     };
     while (i < text.size()) {
         const std::size_t wordEnd = std::min(text.find(' ', i), text.size());
-        std::string_view word(text.data() + i, wordEnd - i);
+        std::string_view word = text.substr(i, wordEnd - i);
         if (word.empty()) {   // a run of blanks between words
             if (current.size() > indent && current.size() < width) current += ' ';
             ++i;
@@ -134,7 +207,10 @@ std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
         }
         if (current.size() + word.size() > width && current.size() > indent) flush();
         while (current.size() + word.size() > width) {   // a word longer than a line
-            const std::size_t room = width - current.size();
+            std::size_t room = width - current.size();
+            // A URL breaks after one of its "/", where the break reads as one.
+            if (const std::size_t slash = word.substr(0, room).rfind('/'); slash != std::string_view::npos && slash > 0)
+                room = slash + 1;
             current.append(word.substr(0, room));
             word.remove_prefix(room);
             flush();
@@ -150,40 +226,4 @@ std::string EncodeUtf8(std::u32string_view text) {
     std::string out;
     for (char32_t c : text) AppendUtf8(out, c);
     return out;
-}
-
-TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report) {
-    const std::u32string all = DecodeText(text, report.WasUtf8);
-    TChapters chapters(1);
-    std::vector<std::string> headings;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find_first_of(U"\r\n", start);
-        if (end == std::u32string::npos) end = all.size();
-        const std::u32string_view line(all.data() + start, end - start);
-        start = end + (end < all.size() && all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n' ? 2 : 1);
-
-        const std::string converted = ToCp437Line(line, report);
-        if (rule.Heading && std::regex_search(EncodeUtf8(line), *rule.Heading)) {
-            chapters.emplace_back();
-            headings.push_back(converted);
-        }
-        for (std::string& piece : WrapLine(converted)) {
-            if (!rule.Heading && rule.EveryLines > 0 &&
-                chapters.back().size() >= static_cast<std::size_t>(rule.EveryLines))
-                chapters.emplace_back();
-            chapters.back().push_back(std::move(piece));
-        }
-    }
-    // Chapter 0 opens the book: when the text starts with a heading, it
-    // lists the headings instead of standing empty.
-    bool blank = true;
-    for (const std::string& l : chapters[0]) blank = blank && l.find_first_not_of(' ') == std::string::npos;
-    if (rule.Heading && blank && !headings.empty()) {
-        chapters[0] = {"Contents", ""};
-        for (std::size_t i = 0; i < headings.size(); ++i)
-            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + headings[i]))
-                chapters[0].push_back(std::move(piece));
-    }
-    return chapters;
 }

@@ -1,5 +1,7 @@
 // The plain-text pipeline of bookmake: a user's text becomes the lines of a
-// book's chapters, each a line of code page 437 of at most 78 columns.
+// book's chapters, each a line of code page 437 of at most 78 columns. The
+// text passes through in lines, never whole: what is held at any time is
+// the chapter being made and chapter 0, each within the reader's line cap.
 //   - Decoding: valid UTF-8 is read as UTF-8 (a byte order mark skipped);
 //     anything else is taken to be code page 437 already.
 //   - Lines end at LF, CR LF or a lone CR.
@@ -9,31 +11,53 @@
 //     or, failing one, "?". Control characters never pass into a chapter,
 //     where a CR or a Ctrl-Z would end a line or the text. Every character
 //     replaced is counted in the report, never dropped unsaid.
-//   - Wrapping: a line longer than 78 columns breaks at blanks (a word too
-//     long for a line is cut); the lines it breaks into keep its indent.
+//   - Wrapping: a line longer than 78 columns breaks at blanks; the lines it
+//     breaks into keep its indent. A word too long for a line (a URL, say)
+//     breaks after a "/" where it has one, else where the line ends; no
+//     character is lost.
 //   - Splitting: a line that matches the heading pattern starts a chapter,
 //     and what comes before the first heading is chapter 0 (a contents page
-//     of the headings when there is nothing); or every N lines.
+//     of the headings when there is nothing); or every N lines; or where the
+//     caller says (a document's own chapters).
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "book/booklimits.h"
+
+// The most lines a chapter may have and the most chapters a book may have
+// are the book's own limits (book/booklimits.h).
+inline constexpr std::size_t MaxChapters = MaxChapter + 1;
 
 struct TConversionReport {
     std::map<char32_t, int> Replaced;   // character -> times it was replaced
     std::map<char32_t, std::string> Forms;   // character -> what it became
     int ReplacedCount = 0;
     bool WasUtf8 = true;
+    void Count(char32_t c, const std::string& form, int times = 1);
 };
 
 // The text as Unicode characters: UTF-8 when it is valid, else code page 437.
 std::u32string DecodeText(std::string_view bytes, bool& wasUtf8);
+// Appends UTF-8 bytes as characters (a byte that is not UTF-8 as code page 437).
+void DecodeUtf8(std::string_view bytes, std::u32string& out);
+// Whether bytes are valid UTF-8, read block after block: carry holds an
+// unfinished sequence from one block to the next (empty at the start, and
+// at the end of a valid text).
+bool ValidUtf8Block(std::string_view bytes, std::string& carry);
 // One line (without its end) in code page 437, tabs expanded.
 std::string ToCp437Line(std::u32string_view line, TConversionReport& report);
+// Whether a character has a glyph in a chapter, and the form it takes when
+// it has none ("" for one that shows nothing, such as a combining accent).
+bool HasCp437Glyph(char32_t c);
+std::string PlainForm(char32_t c);
+// The characters PlainForm knows by name, beyond the "?" of the rest.
+std::vector<char32_t> NamedPlainForms();
 // A code page 437 line broken at blanks into lines of at most width columns.
 std::vector<std::string> WrapLine(const std::string& line, std::size_t width = 78);
 // Back to UTF-8, for matching a pattern the user wrote.
@@ -41,8 +65,63 @@ std::string EncodeUtf8(std::u32string_view text);
 
 struct TSplitRule {
     std::optional<std::regex> Heading;   // a matching line starts a chapter
-    int EveryLines = 0;                  // else a chapter every N lines (0: one chapter)
+    int EveryLines = 0;                  // else a chapter every N lines (0: as the caller says)
 };
-using TChapters = std::vector<std::vector<std::string>>;
-// The whole pipeline: the chapters' lines in code page 437, chapter 0 first.
+using TChapter = std::vector<std::string>;
+using TChapters = std::vector<TChapter>;
+
+// Receives each chapter once it is whole (chapter 0 last, from Finish);
+// returns false with error set to stop.
+using TChapterSink = std::function<bool(std::size_t number, const TChapter& lines, std::string& error)>;
+
+// Makes chapters from lines as they come.
+class TChapterMaker {
+public:
+    TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink);
+    // One line of Unicode text, without its end; false with error set when
+    // the book cannot hold it (too many lines or chapters) or the sink failed.
+    bool AddLine(std::u32string_view line, std::string& error);
+    // Starts a chapter here, titled so in chapter 0's contents.
+    bool StartChapter(const std::string& title, std::string& error);
+    // Passes on the last chapter, then chapter 0 (front as given, or a
+    // contents page when it is blank and chapters started at headings).
+    bool Finish(std::string& error);
+    // Chapter 0 as far as it came, and the chapters' titles so far.
+    TChapter& Front() { return Chapters[0]; }
+    const std::vector<std::string>& Titles() const { return Headings; }
+    std::size_t Count() const { return Number + 1; }
+    std::size_t Lines() const { return LineCount; }
+
+private:
+    bool Push(std::string line, std::string& error);
+    bool Flush(std::string& error);
+    const TSplitRule& Rule;   // the caller's, which outlives the maker
+    TConversionReport& Report;
+    TChapterSink Sink;
+    TChapter Chapters[2];   // chapter 0, and the chapter under way (when Number > 0)
+    std::vector<std::string> Headings;
+    std::size_t Number = 0, LineCount = 0;
+    std::string Utf8;
+};
+
+// Splits a stream of bytes into lines (LF, CR LF or CR), block by block.
+// A line that runs past MaxLine bytes is broken at its last blank (or a
+// character's start) so memory stays bounded whatever the text.
+class TLineSplitter {
+public:
+    explicit TLineSplitter(bool utf8) : Utf8(utf8) {}
+    bool Feed(std::string_view block, const std::function<bool(std::u32string_view)>& line);
+    bool Finish(const std::function<bool(std::u32string_view)>& line);
+    static constexpr std::size_t MaxLine = 64 * 1024;
+
+private:
+    bool Emit(std::string_view bytes, const std::function<bool(std::u32string_view)>& line);
+    bool Cut(const std::function<bool(std::u32string_view)>& line);
+    bool Utf8;
+    bool First = true, AfterCr = false;
+    std::string Pending;
+    std::u32string Decoded;
+};
+
+// The whole pipeline at once, for a text in memory: chapter 0 first.
 TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report);

@@ -1,0 +1,157 @@
+// Lines into chapters as they come (tools/bookmake/plaintext.h).
+#include <utility>
+#include "platform/text/cp437.h"
+#include "tools/bookmake/plaintext.h"
+
+TChapterMaker::TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink)
+    : Rule(rule), Report(report), Sink(std::move(sink)) {}
+
+bool TChapterMaker::Push(std::string line, std::string& error) {
+    TChapter& chapter = Chapters[Number == 0 ? 0 : 1];
+    if (chapter.size() >= static_cast<std::size_t>(MaxChapterLines)) {
+        error = "chapter " + std::to_string(Number) + " has more than " + std::to_string(MaxChapterLines) +
+                " lines; the reader holds " + std::to_string(MaxChapterLines) + " (split the text finer)";
+        return false;
+    }
+    chapter.push_back(std::move(line));
+    ++LineCount;
+    return true;
+}
+
+bool TChapterMaker::Flush(std::string& error) {
+    if (Number == 0) return true;
+    const bool ok = Sink(Number, Chapters[1], error);
+    Chapters[1].clear();
+    return ok;
+}
+
+bool TChapterMaker::StartChapter(const std::string& title, std::string& error) {
+    if (!Flush(error)) return false;
+    if (++Number >= MaxChapters) {
+        error = "more than " + std::to_string(MaxChapters) + " chapters; a book has at most " +
+                std::to_string(MaxChapters);
+        return false;
+    }
+    Headings.push_back(title);
+    return true;
+}
+
+bool TChapterMaker::AddLine(std::u32string_view line, std::string& error) {
+    std::string converted = ToCp437Line(line, Report);
+    if (Rule.Heading) {
+        Utf8.clear();
+        for (char32_t c : line) AppendUtf8(Utf8, c);
+        if (std::regex_search(Utf8, *Rule.Heading) && !StartChapter(converted, error)) return false;
+    }
+    const bool every = !Rule.Heading && Rule.EveryLines > 0;
+    const auto fits = [&] {
+        return !every || Chapters[Number == 0 ? 0 : 1].size() < static_cast<std::size_t>(Rule.EveryLines);
+    };
+    if (converted.size() <= 78 && (converted.empty() || converted.back() != ' ')) {   // the common case
+        if (!fits() && !StartChapter("", error)) return false;
+        return Push(std::move(converted), error);
+    }
+    for (std::string& piece : WrapLine(converted)) {
+        if (!fits() && !StartChapter("", error)) return false;
+        if (!Push(std::move(piece), error)) return false;
+    }
+    return true;
+}
+
+bool TChapterMaker::Finish(std::string& error) {
+    if (!Flush(error)) return false;
+    // Chapter 0 opens the book: when the text starts with a heading, it
+    // lists the headings instead of standing empty.
+    bool blank = true;
+    for (const std::string& l : Chapters[0]) blank = blank && l.find_first_not_of(' ') == std::string::npos;
+    if (Rule.Heading && blank && !Headings.empty()) {
+        Chapters[0] = {"Contents", ""};
+        for (std::size_t i = 0; i < Headings.size(); ++i)
+            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + Headings[i]))
+                Chapters[0].push_back(std::move(piece));
+    }
+    return Sink(0, Chapters[0], error);
+}
+
+bool TLineSplitter::Emit(std::string_view bytes, const std::function<bool(std::u32string_view)>& line) {
+    Decoded.clear();
+    if (First) {
+        First = false;
+        if (Utf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    }
+    if (Utf8) {
+        DecodeUtf8(bytes, Decoded);
+    } else {
+        for (unsigned char b : bytes) Decoded += b < 0x80 ? char32_t(b) : Cp437ToUnicode(b);
+    }
+    return line(Decoded);
+}
+
+bool TLineSplitter::Cut(const std::function<bool(std::u32string_view)>& line) {
+    // A line without end in sight is passed on in pieces, each broken at
+    // a blank or between two characters.
+    while (Pending.size() > MaxLine) {
+        std::size_t cut = Pending.rfind(' ', MaxLine);
+        if (cut == std::string::npos || cut == 0) {
+            cut = MaxLine;
+            while (Utf8 && cut > 0 && (static_cast<unsigned char>(Pending[cut]) & 0xC0) == 0x80) --cut;
+        }
+        if (!Emit(std::string_view(Pending).substr(0, cut), line)) return false;
+        Pending.erase(0, cut);
+    }
+    return true;
+}
+
+bool TLineSplitter::Feed(std::string_view block, const std::function<bool(std::u32string_view)>& line) {
+    std::size_t i = 0;
+    if (AfterCr && !block.empty() && block[0] == '\n') i = 1;
+    AfterCr = false;
+    while (i < block.size()) {
+        std::size_t end = i;
+        while (end < block.size() && block[end] != '\n' && block[end] != '\r') ++end;
+        if (end == block.size()) {
+            Pending.append(block.substr(i));
+            return Cut(line);
+        }
+        bool ok;
+        if (Pending.empty() && end - i <= MaxLine) {
+            ok = Emit(block.substr(i, end - i), line);
+        } else {
+            Pending.append(block.substr(i, end - i));
+            ok = Cut(line) && Emit(Pending, line);
+            Pending.clear();
+        }
+        if (!ok) return false;
+        if (block[end] == '\r') {
+            if (end + 1 < block.size()) {
+                if (block[end + 1] == '\n') ++end;
+            } else {
+                AfterCr = true;
+            }
+        }
+        i = end + 1;
+    }
+    return true;
+}
+
+bool TLineSplitter::Finish(const std::function<bool(std::u32string_view)>& line) {
+    if (Pending.empty()) return true;
+    const bool ok = Emit(Pending, line);
+    Pending.clear();
+    return ok;
+}
+
+TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report) {
+    TChapters chapters(1);
+    TChapterMaker maker(rule, report, [&](std::size_t number, const TChapter& lines, std::string&) {
+        if (number == 0) chapters[0] = lines;
+        else chapters.push_back(lines);
+        return true;
+    });
+    std::string carry, error;
+    report.WasUtf8 = ValidUtf8Block(text, carry) && carry.empty();
+    TLineSplitter splitter(report.WasUtf8);
+    const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
+    if (splitter.Feed(text, add) && splitter.Finish(add)) maker.Finish(error);
+    return chapters;
+}
