@@ -96,6 +96,13 @@ bool ValidUtf8Block(std::string_view bytes, std::string& carry) {
     if (!carry.empty()) {   // the sequence the last block began
         const std::size_t held = carry.size();
         carry.append(bytes.substr(0, std::min<std::size_t>(bytes.size(), 4 - held)));
+        const unsigned char lead = static_cast<unsigned char>(carry[0]);
+        const std::size_t need = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+        if (carry.size() < need) {   // a block too short to finish it: it waits on
+            for (std::size_t k = held; k < carry.size(); ++k)
+                if ((static_cast<unsigned char>(carry[k]) & 0xC0) != 0x80) return false;
+            return true;
+        }
         const std::size_t n = Utf8Length(carry, 0, c);
         if (n == 0) return false;
         i = n - held;
