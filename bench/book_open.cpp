@@ -34,8 +34,8 @@
 #include "platform/tv/application.h"
 #include "platform/tv/system/headless.h"
 #include "bench/longchapter.h"
-#include "tests/harness/pty_program.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/ptyprogram.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

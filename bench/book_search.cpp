@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "book/search/booksearch.h"
-#include "tests/harness/pty_program.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/ptyprogram.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 #include "bench/bookmakebench.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

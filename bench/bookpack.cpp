@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/longchapter.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

@@ -29,8 +29,8 @@
 
 #include "platform/dcl/dcl.h"
 #include "bench/longchapter.h"
-#include "tests/harness/pty_program.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/ptyprogram.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 constexpr int kLines = 32000;
 constexpr int kRuns = 7;

@@ -30,7 +30,7 @@
 #include "platform/tv/system/headless.h"
 #include "print/printedpage.h"
 #include "print/printglobals.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "bench/longchapter.h"
-#include "tests/harness/pty_program.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/ptyprogram.h"
+#include "tests/harness/scratchdir.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <string>
-#include "book/booklimits.h"
+#include "book/text/booklimits.h"
 
 // The file name of a chapter from 0 to MaxChapter.
 std::string ChapterName(int16_t chapter);

@@ -6,7 +6,7 @@
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/expandchapter.h"
-#include "book/linecollection.h"
+#include "book/text/linecollection.h"
 #include "book/numbers.h"
 #include "book/paths.h"
 #include "platform/dos/dos.h"

@@ -34,7 +34,7 @@
 #include <span>
 #include <string>
 #include "platform/dos/pstring.h"
-#include "book/linecollection.h"
+#include "book/text/linecollection.h"
 #include "platform/tv/scroller.h"
 
 class TDrawBuffer;

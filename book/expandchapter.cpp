@@ -6,9 +6,9 @@
 #include <iterator>
 #include <memory>
 
-#include "book/linecollection.h"
+#include "book/text/linecollection.h"
 #include "book/paths.h"
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/workplace.h"

@@ -5,7 +5,7 @@
 #include "book/bookglobals.h"
 #include "book/expandchapter.h"
 #include "book/patchblock.h"
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 #include "platform/dos/dos.h"
 #include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/system/event.h"

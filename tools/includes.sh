@@ -11,15 +11,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The floors, highest first: a folder includes only folders on its own
-# floor or below. A new folder gets a line here.
+# floor or below. A new folder gets a line here. bookmake's library stands
+# below app/, which makes the book of a document with it (reader FILE).
 floors="
-tools/bookmake tools/bookpack tools/bookpatch tools/helpc  9
-tools/common                                               8
+tools/bookpack tools/bookpatch tools/helpc                 9
 app                                                        7
+tools/bookmake                                             6.5
+tools/common                                               6.4
 print                                                      6
 book/find                                                  5.2
 book/search                                                5.1
 book                                                       5
+book/text                                                  4.5
 screens                                                    4
 platform/terminal                                          3
 platform/tv/colors platform/tv/dialogs platform/tv/help    2.3

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <span>
 #include "book/search/bookhits.h"
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 #include "platform/dos/dos.h"
 
 class TTextMatcher;

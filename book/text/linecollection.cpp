@@ -1,10 +1,10 @@
-#include "book/linecollection.h"
+#include "book/text/linecollection.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include "platform/text/bytescan.h"
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 #include "platform/dos/dos.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-#include "book/booklimits.h"
+#include "book/text/booklimits.h"
 #include "platform/tv/system/collection.h"
 
 namespace dos { class TFile; }

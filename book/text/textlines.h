@@ -10,7 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
-#include "book/booklimits.h"
+#include "book/text/booklimits.h"
 #include "platform/dos/dos.h"
 
 class TLineSink {

@@ -17,7 +17,7 @@
 #include "book/patchblock.h"
 #include "platform/tv/dialog.h"
 #include "platform/tv/system/eventqueue.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 #include "tests/tv/widgets.h"
 #include "tools/helpc/helpcompiler.h"
 

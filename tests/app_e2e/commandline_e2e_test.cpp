@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "tests/app_e2e/reader_fixture.h"
+#include "tests/app_e2e/readerfixture.h"
 
 namespace {
 

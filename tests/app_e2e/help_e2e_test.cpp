@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "platform/tv/help/helpfile.h"
-#include "tests/app_e2e/reader_fixture.h"
+#include "tests/app_e2e/readerfixture.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/app_e2e/reader_fixture.h"
-#include "tests/harness/sample_book.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/app_e2e/readerfixture.h"
+#include "tests/harness/samplebook.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "tests/app_e2e/reader_fixture.h"
+#include "tests/app_e2e/readerfixture.h"
 
 namespace {
 

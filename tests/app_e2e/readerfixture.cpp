@@ -1,5 +1,5 @@
-#include "tests/app_e2e/reader_fixture.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/app_e2e/readerfixture.h"
+#include "tests/harness/scratchdir.h"
 #include <fstream>
 #include <cstdlib>
 

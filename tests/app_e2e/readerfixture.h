@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 class ReaderRun : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "tests/app_e2e/reader_fixture.h"
+#include "tests/app_e2e/readerfixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "tests/app_e2e/reader_fixture.h"
+#include "tests/app_e2e/readerfixture.h"
 
 namespace {
 

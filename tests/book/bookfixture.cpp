@@ -8,7 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/system/memory.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

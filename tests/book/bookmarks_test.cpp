@@ -14,7 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
 #include "tests/book/bookfixture.h"
-#include "tests/harness/tmpfs_mount.h"
+#include "tests/harness/tmpfsmount.h"
 
 namespace fs = std::filesystem;
 

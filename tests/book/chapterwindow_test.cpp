@@ -4,7 +4,7 @@
 #include "book/bookglobals.h"
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
-#include "book/linecollection.h"
+#include "book/text/linecollection.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"

@@ -11,7 +11,7 @@
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/expandchapter.h"
-#include "book/linecollection.h"
+#include "book/text/linecollection.h"
 #include "book/patchblock.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dcl/fault.h"
@@ -20,7 +20,7 @@
 #include "platform/dos/workplace.h"
 #include "platform/tv/desktop.h"
 #include "tests/book/bookfixture.h"
-#include "tests/harness/tmpfs_mount.h"
+#include "tests/harness/tmpfsmount.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "book/booklimits.h"
+#include "book/text/booklimits.h"
 
 namespace fs = std::filesystem;
 

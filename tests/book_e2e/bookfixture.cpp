@@ -1,6 +1,6 @@
-#include "tests/book_e2e/book_fixture.h"
-#include "tests/harness/sample_book.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/book_e2e/bookfixture.h"
+#include "tests/harness/samplebook.h"
+#include "tests/harness/scratchdir.h"
 
 #include <stdlib.h>
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 class BookRun : public ::testing::Test {
 protected:

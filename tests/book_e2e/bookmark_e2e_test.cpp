@@ -2,8 +2,8 @@
 #include <sys/mount.h>
 #include <filesystem>
 #include <fstream>
-#include "tests/book_e2e/book_fixture.h"
-#include "tests/harness/sample_book.h"
+#include "tests/book_e2e/bookfixture.h"
+#include "tests/harness/samplebook.h"
 
 namespace fs = std::filesystem;
 

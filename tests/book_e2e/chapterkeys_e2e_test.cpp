@@ -2,7 +2,7 @@
 // Chapter cancelled with Esc, the pager keys, and the place in the chapter
 // on the window's bottom edge.
 #include <cstdio>
-#include "tests/book_e2e/book_fixture.h"
+#include "tests/book_e2e/bookfixture.h"
 
 namespace {
 

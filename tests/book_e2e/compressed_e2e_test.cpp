@@ -14,10 +14,10 @@
 #include <memory>
 #include <sstream>
 #include "platform/dcl/dcl.h"
-#include "tests/harness/pty_program.h"
-#include "tests/harness/sample_book.h"
-#include "tests/harness/scratch_dir.h"
-#include "tests/harness/tmpfs_mount.h"
+#include "tests/harness/ptyprogram.h"
+#include "tests/harness/samplebook.h"
+#include "tests/harness/scratchdir.h"
+#include "tests/harness/tmpfsmount.h"
 
 namespace fs = std::filesystem;
 

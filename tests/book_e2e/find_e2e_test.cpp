@@ -1,7 +1,7 @@
 // Find in a chapter as a reader types it: "/", a word, Enter; n and N.
 #include <filesystem>
 #include <fstream>
-#include "tests/book_e2e/book_fixture.h"
+#include "tests/book_e2e/bookfixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The chapter moves on the sample book, as a user does them.
 #include <filesystem>
-#include "tests/book_e2e/book_fixture.h"
+#include "tests/book_e2e/bookfixture.h"
 
 namespace fs = std::filesystem;
 

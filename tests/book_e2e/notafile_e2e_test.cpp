@@ -2,7 +2,7 @@
 // endless device are refused at once as files that cannot be opened.
 #include <sys/stat.h>
 #include <filesystem>
-#include "tests/book_e2e/book_fixture.h"
+#include "tests/book_e2e/bookfixture.h"
 
 namespace fs = std::filesystem;
 

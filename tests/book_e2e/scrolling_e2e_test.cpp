@@ -1,6 +1,6 @@
 // The ways of moving the text of a chapter window and the window itself.
 #include <cstdlib>
-#include "tests/book_e2e/book_fixture.h"
+#include "tests/book_e2e/bookfixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <filesystem>
-#include "tests/book_e2e/book_fixture.h"
+#include "tests/book_e2e/bookfixture.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 class TTempDirTest : public ::testing::Test {
 protected:

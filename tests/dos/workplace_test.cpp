@@ -11,7 +11,7 @@
 
 #include "platform/dos/workplace.h"
 #include "tests/dos/tempdir.h"
-#include "tests/harness/tmpfs_mount.h"
+#include "tests/harness/tmpfsmount.h"
 
 namespace fs = std::filesystem;
 

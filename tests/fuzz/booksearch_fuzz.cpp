@@ -23,7 +23,7 @@
 #include "platform/text/casefold.h"
 #include "platform/dcl/dcl.h"
 #include "tests/fuzz/plainlines.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "book/linecollection.h"
-#include "book/textlines.h"
+#include "book/text/linecollection.h"
+#include "book/text/textlines.h"
 #include "platform/dos/dos.h"
 #include "tests/fuzz/plainlines.h"
 

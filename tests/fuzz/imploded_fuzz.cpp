@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <string>
 #include "book/expandchapter.h"
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 namespace {
 

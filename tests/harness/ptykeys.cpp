@@ -1,6 +1,6 @@
 // Byte sequences an xterm-compatible terminal sends for keys and mouse.
 #include <string>
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 namespace {
 

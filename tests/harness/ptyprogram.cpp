@@ -1,6 +1,6 @@
 // The pty side of the harness: starting the program, moving bytes both
 // ways, the emulated screen, the mode tracking and the program's end.
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "tests/harness/sample_book.h"
+#include "tests/harness/samplebook.h"
 
 #include <algorithm>
 #include <string>

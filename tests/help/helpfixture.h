@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include "platform/tv/help/helpfile.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 #include "tools/helpc/helpcompiler.h"
 
 // A fresh directory for help files, removed afterwards.

@@ -16,8 +16,8 @@
 #include <regex>
 #include <string>
 #include <vector>
-#include "tests/harness/pty_program.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/ptyprogram.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 

@@ -22,8 +22,8 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
-#include "tests/harness/scratch_dir.h"
-#include "tests/print_e2e/print_run.h"
+#include "tests/harness/scratchdir.h"
+#include "tests/print_e2e/printrun.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include "tests/print_e2e/print_run.h"
+#include "tests/print_e2e/printrun.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include "tests/print_e2e/print_run.h"
+#include "tests/print_e2e/printrun.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "tests/print_e2e/print_run.h"
+#include "tests/print_e2e/printrun.h"
 
 #include <fcntl.h>
 #include <poll.h>

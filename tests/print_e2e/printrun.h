@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "tests/book_e2e/book_fixture.h"
+#include "tests/book_e2e/bookfixture.h"
 
 class PrintRun : public BookRun {
 protected:

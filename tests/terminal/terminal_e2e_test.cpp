@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app_e2e/reader_fixture.h"
+#include "tests/app_e2e/readerfixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A book made by bookmake from a UTF-8 text, read in the real reader that
 // bookmake set up for it.
 #include <filesystem>
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 #include "tests/tools/toolrun.h"
 
 namespace fs = std::filesystem;

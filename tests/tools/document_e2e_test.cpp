@@ -2,7 +2,7 @@
 // each made here by pandoc from one Markdown text), read in the real reader.
 #include <filesystem>
 #include <string>
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 #include "tests/tools/toolrun.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 #include "tests/tools/toolrun.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 #include <stdio.h>
 #include <stdlib.h>

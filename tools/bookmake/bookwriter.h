@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "book/booklimits.h"
+#include "book/text/booklimits.h"
 #include "platform/dcl/dcl.h"
 
 struct TBookLayout {

@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "book/booklimits.h"
+#include "book/text/booklimits.h"
 
 // The most lines a chapter may have and the most chapters a book may have
 // are the book's own limits (book/booklimits.h).

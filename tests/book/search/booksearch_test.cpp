@@ -9,11 +9,11 @@
 #include "book/patchblock.h"
 #include "book/search/booksearch.h"
 #include "book/search/textsearch.h"
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
 #include "platform/text/casefold.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
 namespace {

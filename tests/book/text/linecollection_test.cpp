@@ -1,4 +1,4 @@
-#include "book/linecollection.h"
+#include "book/text/linecollection.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
 #include "platform/tv/system/memory.h"

@@ -1,4 +1,4 @@
-#include "book/textlines.h"
+#include "book/text/textlines.h"
 
 #include <gtest/gtest.h>
 #include <string>

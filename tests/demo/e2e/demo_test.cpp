@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 namespace {
 

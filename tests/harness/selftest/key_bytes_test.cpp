@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "tests/harness/pty_program.h"
+#include "tests/harness/ptyprogram.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/tv/dialogs/dirlistbox.h"
 #include "platform/tv/dialogs/histlist.h"
 #include "platform/tv/controls/inputline.h"
-#include "tests/harness/scratch_dir.h"
+#include "tests/harness/scratchdir.h"
 #include "tests/tv/rows.h"
 #include "tests/tv/widgets.h"
 
