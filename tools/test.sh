@@ -20,6 +20,9 @@ step() { echo; echo "=== $*"; }
 export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev clang libclang-rt-14-dev
                        cups cups-client dpkg-dev ripgrep less"
 
+step "layers"
+bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor"; exit 1; }
+
 step "GCC"
 bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
