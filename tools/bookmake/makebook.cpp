@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <regex>
 #include <vector>
 #include "platform/dos/runprogram.h"
@@ -59,7 +59,7 @@ bool CopyReaderHelp(const TMakeOptions& o, const std::string& newDir, std::strin
         std::string bytes, ignored;
         if (ReadWholeFile(help.string(), bytes, ignored)) return WriteWholeFile(newDir + "/READER.HLP", bytes, 0644, error);
     }
-    std::cerr << "bookmake: no READER.HLP beside " << dir.string() << "; the book's reader will have no help\n";
+    std::fprintf(stderr, "bookmake: no READER.HLP beside %s; the book's reader will have no help\n", dir.c_str());
     return true;
 }
 
