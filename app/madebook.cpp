@@ -9,9 +9,9 @@
 #include "book/bookmarks.h"
 #include "book/patchblock.h"
 #include "platform/dos/cachedir.h"
-#include "platform/dos/childwork.h"
+#include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/holdsignals.h"
+#include "platform/dos/process/holdsignals.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 

@@ -24,7 +24,7 @@
 
 #include "book/bookglobals.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/runprogram.h"
+#include "platform/dos/process/runprogram.h"
 #include "platform/pc/clock.h"
 #include "platform/tv/application.h"
 #include "platform/tv/system/headless.h"

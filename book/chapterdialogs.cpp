@@ -7,7 +7,7 @@
 #include "platform/pc/video.h"
 #include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/controls/inputline.h"
 #include "platform/tv/controls/label.h"
 #include "platform/tv/program.h"

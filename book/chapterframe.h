@@ -5,7 +5,7 @@
 // rest of the frame is the framework's.
 #pragma once
 #include <string>
-#include "platform/tv/frame.h"
+#include "platform/tv/windows/frame.h"
 
 class TChapterViewer;
 

@@ -13,8 +13,8 @@
 #include "platform/pc/video.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/dialogs/msgbox.h"
-#include "platform/tv/frame.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/frame.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include <string>
 #include "platform/dos/pstring.h"
 #include "book/text/linecollection.h"
-#include "platform/tv/scroller.h"
+#include "platform/tv/windows/scroller.h"
 
 class TDrawBuffer;
 class TChapterViewer;

@@ -6,7 +6,7 @@
 #include "book/paths.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/program.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 namespace {
 

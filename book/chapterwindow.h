@@ -8,7 +8,7 @@
 #pragma once
 #include <string_view>
 #include "platform/dos/pstring.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 class TChapterViewer;
 

@@ -14,7 +14,7 @@
 #include "platform/dos/workplace.h"
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/program.h"
 #include "platform/tv/system/memory.h"
 #include "screens/smalldialog.h"

@@ -2,7 +2,7 @@
 
 #include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/program.h"
 #include "screens/noticetext.h"
 #include "screens/probes.h"

@@ -4,7 +4,7 @@
 #include "platform/tv/controls/checkboxes.h"
 #include "platform/tv/system/eventqueue.h"
 #include "platform/tv/controls/label.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "screens/doubleclicktest.h"
 
 TMouseOptionsDialog::TMouseOptionsDialog() : TDialog(TRect(0, 0, 34, 12), "Mouse options") {

@@ -6,7 +6,7 @@
 // buttons" is the dialog's data: one 16-bit word, bit 0 when ticked.
 #pragma once
 #include <cstdint>
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 
 class TScrollBar;
 

@@ -1,6 +1,6 @@
 #include "screens/smalldialog.h"
 
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/controls/statictext.h"
 
 TDialog* NewSmallDialog(int width, int height, std::string_view title, std::string_view text) {

@@ -1,7 +1,7 @@
 #include "screens/utilities.h"
 
 #include <memory>
-#include "platform/dos/shell.h"
+#include "platform/dos/process/shell.h"
 #include "platform/tv/application.h"
 #include "platform/tv/dialogs/chdirdialog.h"
 #include "platform/tv/desktop.h"

@@ -27,9 +27,9 @@ screens                                                    4
 platform/terminal                                          3
 platform/tv/colors platform/tv/dialogs platform/tv/help    2.3
 platform/tv/controls                                       2.2
-platform/tv platform/tv/menus                              2.1
+platform/tv platform/tv/windows platform/tv/menus            2.1
 platform/tv/system                                         2
-platform/dos                                               1.1
+platform/dos platform/dos/process                          1.1
 platform/pc platform/dcl platform/text                     1
 "
 declare -A floor

@@ -10,7 +10,7 @@
 #include "platform/tv/controls/button.h"
 #include "platform/tv/controls/checkboxes.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/dialogs/history.h"
 #include "platform/tv/controls/inputline.h"
 #include "platform/tv/controls/label.h"

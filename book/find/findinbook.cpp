@@ -15,10 +15,10 @@
 #include "platform/tv/controls/button.h"
 #include "platform/tv/controls/statictext.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/program.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "screens/helpcontexts.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "book/search/parallelsearch.h"
 #include "book/search/textsearch.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/workers.h"
+#include "platform/dos/process/workers.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "book/paths.h"
 #include "book/search/chapterscan.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/workers.h"
+#include "platform/dos/process/workers.h"
 
 namespace {
 

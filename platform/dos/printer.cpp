@@ -10,7 +10,7 @@
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/runprogram.h"
+#include "platform/dos/process/runprogram.h"
 
 namespace dos {
 namespace {

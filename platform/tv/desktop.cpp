@@ -4,7 +4,7 @@
 #include <vector>
 #include "platform/tv/background.h"
 #include "platform/tv/program.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;

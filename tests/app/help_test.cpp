@@ -15,7 +15,7 @@
 #include "app/helprequest.h"
 #include "app/readerapp.h"
 #include "book/patchblock.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/system/eventqueue.h"
 #include "tests/harness/scratchdir.h"
 #include "tests/tv/widgets.h"

@@ -15,7 +15,7 @@
 #include "platform/tv/system/eventqueue.h"
 #include "platform/tv/system/headless.h"
 #include "platform/tv/system/memory.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

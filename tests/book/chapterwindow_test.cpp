@@ -9,7 +9,7 @@
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/system/memory.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "tests/book/bookfixture.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 // Cancel buttons. After it has run, Name and Styles give what was entered.
 #pragma once
 #include <string>
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 
 class TInputLine;
 class TCheckBoxes;

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "platform/tv/scroller.h"
+#include "platform/tv/windows/scroller.h"
 
 class TTextScroller : public TScroller {
 public:

@@ -1,6 +1,6 @@
 #include "tests/demo/textwindow.h"
 
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "tests/demo/textscroller.h"
 
 TTextWindow::TTextWindow(const TRect& bounds, const std::string& title, int number, std::vector<std::string> lines)

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 class TTextWindow : public TWindow {
 public:

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -22,6 +23,16 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether the process is blocked in the terminal driver's wait for input: a
+// poll on its descriptors (the title's and the notice's delays poll none).
+bool WaitsForInput(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fds, count;
+    in >> number >> fds >> count;
+    return (number == SYS_poll || number == SYS_ppoll) && !count.empty() && count != "0x0";
+}
 
 constexpr int TopRow = 2;
 const char* const ChapterWords[] = {"One", "Two", "Three", "Four", "Five"};
@@ -203,6 +214,10 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
         ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).find("verse 2") != std::string::npos; }, 5000))
             << Term->ScreenText();
         Term->WaitQuiet(100, 2000);
+        // The place is kept for a signal that comes while the reader waits
+        // for input; one that comes while it works (its clock, on a busy
+        // machine) ends it at once. So the signal goes once it waits.
+        ASSERT_TRUE(Term->WaitFor([&] { return WaitsForInput(Term->Pid()); }, 5000));
         kill(Term->Pid(), signal);
         const TPtyExit e = Term->WaitExit(5000);
         EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();

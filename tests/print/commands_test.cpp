@@ -6,7 +6,7 @@
 #include "book/patchblock.h"
 #include "platform/dcl/dcl.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/system/event.h"
 #include "platform/tv/view.h"
 #include "print/printcommands.h"

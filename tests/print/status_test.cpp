@@ -4,7 +4,7 @@
 #include "platform/pc/clock.h"
 #include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/system/event.h"
 #include "print/printeralert.h"
 #include "print/printerstatus.h"

@@ -8,7 +8,7 @@
 #include "platform/pc/video.h"
 #include "platform/tv/application.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/system/headless.h"
 #include "platform/tv/system/memory.h"
 #include "screens/probes.h"

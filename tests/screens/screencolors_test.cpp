@@ -11,13 +11,13 @@
 #include <vector>
 #include "platform/tv/colors/colordialog.h"
 #include "platform/tv/colors/colorgroup.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/menus/menubar.h"
 #include "platform/tv/menus/menus.h"
-#include "platform/tv/scroller.h"
+#include "platform/tv/windows/scroller.h"
 #include "platform/tv/menus/statusline.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 #include "screens/palettes.h"
 #include "tests/tv/widgets.h"
 

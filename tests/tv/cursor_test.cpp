@@ -2,7 +2,7 @@
 
 #include "tests/tv/fixture.h"
 #include "platform/tv/system/eventqueue.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

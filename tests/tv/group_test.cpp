@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "tests/tv/fixture.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

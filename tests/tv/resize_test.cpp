@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/tv/fixture.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/controls/statictext.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

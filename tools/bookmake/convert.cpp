@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
-#include "platform/dos/runprogram.h"
+#include "platform/dos/process/runprogram.h"
 #include "tools/bookmake/chapterfilter.h"
 #include "tools/bookmake/plaintext.h"
 #include "tools/bookmake/stopsignal.h"

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <regex>
 #include <vector>
-#include "platform/dos/runprogram.h"
+#include "platform/dos/process/runprogram.h"
 #include "tools/bookmake/stopsignal.h"
 #include "tools/common/toolfiles.h"
 

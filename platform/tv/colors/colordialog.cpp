@@ -8,7 +8,7 @@
 #include "platform/tv/colors/colorselector.h"
 #include "platform/tv/controls/label.h"
 #include "platform/tv/colors/monoselector.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 TColorDialog::TColorDialog(const TPalette* palette, TColorGroup* groups)
     : TDialog(TRect(0, 0, 63, 18), "Colors"), GroupData(groups) {

@@ -14,7 +14,7 @@
 // The dialog takes over the group list and frees it.
 #pragma once
 #include "platform/tv/colors/colorgroup.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 
 class TColorGroupList;
 class TColorItemList;

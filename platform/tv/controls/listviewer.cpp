@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "platform/tv/group.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 namespace {
 const char dividerChar = '\xB3';

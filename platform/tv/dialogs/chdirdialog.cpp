@@ -8,7 +8,7 @@
 #include "platform/tv/controls/inputline.h"
 #include "platform/tv/controls/label.h"
 #include "platform/tv/dialogs/msgbox.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 namespace {
 const char invalidDirectory[] = "Invalid directory.";

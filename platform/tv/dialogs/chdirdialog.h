@@ -10,7 +10,7 @@
 // Help button (cmHelp); cdNoLoadDir leaves the tree unread until Chdir.
 #pragma once
 #include <string>
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 
 class TInputLine;
 class TDirListBox;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "platform/tv/dialogs/histlist.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                                uint8_t historyId)

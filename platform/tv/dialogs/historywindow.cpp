@@ -1,7 +1,7 @@
 #include "platform/tv/dialogs/historywindow.h"
 
 #include "platform/tv/dialogs/historyviewer.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 THistoryWindow::THistoryWindow(const TRect& bounds, uint8_t historyId) : TWindow(bounds, "", wnNoNumber) {
     Flags = wfClose;

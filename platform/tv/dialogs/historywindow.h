@@ -4,7 +4,7 @@
 // click outside it.
 #pragma once
 #include <string>
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 class THistoryViewer;
 

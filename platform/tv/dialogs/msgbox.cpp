@@ -3,7 +3,7 @@
 #include <vector>
 #include "platform/tv/controls/button.h"
 #include "platform/tv/desktop.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/program.h"
 #include "platform/tv/controls/statictext.h"
 

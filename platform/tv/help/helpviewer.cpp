@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "platform/tv/help/helpfile.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, THelpFile* file,
                          uint16_t context)

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "platform/tv/scroller.h"
+#include "platform/tv/windows/scroller.h"
 
 class THelpFile;
 class THelpTopic;

@@ -4,7 +4,7 @@
 #include "platform/tv/desktop.h"
 #include "platform/tv/help/helpviewer.h"
 #include "platform/tv/program.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 namespace {
 

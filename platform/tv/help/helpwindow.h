@@ -7,7 +7,7 @@
 // keyword, selected keyword). The window owns its viewer, the viewer the
 // help file, the file its stream.
 #pragma once
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 class THelpFile;
 class THelpViewer;

@@ -11,7 +11,7 @@
 #include "book/find/foundlist.h"
 #include "platform/pc/video.h"
 #include "platform/text/cp437.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "platform/tv/system/event.h"
 #include "tests/book/bookfixture.h"
 

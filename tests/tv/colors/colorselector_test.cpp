@@ -3,7 +3,7 @@
 // buttons and the sample display.
 #include "platform/tv/colors/colordisplay.h"
 #include "platform/tv/colors/colorselector.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/colors/monoselector.h"
 #include "tests/tv/rows.h"
 #include "tests/tv/widgets.h"

@@ -2,7 +2,7 @@
 // through the application's loop.
 #include "platform/dos/pstring.h"
 #include "platform/tv/controls/button.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/controls/inputline.h"
 #include "platform/tv/controls/statictext.h"
 #include "tests/tv/widgets.h"

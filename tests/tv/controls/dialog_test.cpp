@@ -3,7 +3,7 @@
 // desktop (10, 3), so its own (x, y) is the screen's (10 + x, 4 + y).
 #include "platform/tv/controls/button.h"
 #include "platform/tv/controls/checkboxes.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/controls/inputline.h"
 #include "platform/tv/controls/label.h"
 #include "tests/tv/widgets.h"

@@ -3,9 +3,9 @@
 // its tie to the scroll bar.
 #include <string>
 #include <vector>
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/controls/listviewer.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "tests/tv/rows.h"
 #include "tests/tv/widgets.h"
 

@@ -1,7 +1,7 @@
 // History lists: the store behind them, and the icon beside an input line
 // that drops a list down and puts the text taken from it into the line.
 #include "platform/dos/pstring.h"
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 #include "platform/tv/dialogs/histlist.h"
 #include "platform/tv/dialogs/history.h"
 #include "platform/tv/controls/inputline.h"

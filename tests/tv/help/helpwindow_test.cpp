@@ -6,7 +6,7 @@
 #include "platform/tv/desktop.h"
 #include "platform/tv/help/helpviewer.h"
 #include "platform/tv/help/helpwindow.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "tests/help/helpfixture.h"
 #include "tests/tv/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 #include <algorithm>
 #include "platform/tv/group.h"

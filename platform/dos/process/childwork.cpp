@@ -1,4 +1,4 @@
-#include "platform/dos/childwork.h"
+#include "platform/dos/process/childwork.h"
 
 #include <fcntl.h>
 #include <poll.h>

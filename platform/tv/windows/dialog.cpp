@@ -1,4 +1,4 @@
-#include "platform/tv/dialog.h"
+#include "platform/tv/windows/dialog.h"
 
 TDialog::TDialog(const TRect& bounds, std::string_view title)
     : TWindow(bounds, title, wnNoNumber) {

@@ -1,7 +1,7 @@
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
-#include "platform/tv/frame.h"
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/frame.h"
+#include "platform/tv/windows/scrollbar.h"
 
 TWindow::TWindow(const TRect& bounds, std::string_view title, int16_t number)
     : TGroup(bounds), ZoomRect(bounds), Number(number), Title(title) {

@@ -1,4 +1,4 @@
-#include "platform/dos/workers.h"
+#include "platform/dos/process/workers.h"
 
 #include <chrono>
 #include <condition_variable>

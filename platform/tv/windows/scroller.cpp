@@ -1,7 +1,7 @@
-#include "platform/tv/scroller.h"
+#include "platform/tv/windows/scroller.h"
 
 #include <algorithm>
-#include "platform/tv/scrollbar.h"
+#include "platform/tv/windows/scrollbar.h"
 
 TScroller::TScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
     : TView(bounds), HScrollBar(aHScrollBar), VScrollBar(aVScrollBar) {

@@ -1,4 +1,4 @@
-#include "platform/dos/holdsignals.h"
+#include "platform/dos/process/holdsignals.h"
 
 #include <signal.h>
 #include <initializer_list>

@@ -2,9 +2,9 @@
 
 #include "tests/tv/fixture.h"
 #include "platform/tv/system/eventqueue.h"
-#include "platform/tv/scrollbar.h"
-#include "platform/tv/scroller.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/scrollbar.h"
+#include "platform/tv/windows/scroller.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

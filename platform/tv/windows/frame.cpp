@@ -1,8 +1,8 @@
-#include "platform/tv/frame.h"
+#include "platform/tv/windows/frame.h"
 
 #include <algorithm>
 #include <string>
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "tests/tv/fixture.h"
 #include "platform/tv/background.h"
-#include "platform/tv/frame.h"
-#include "platform/tv/window.h"
+#include "platform/tv/windows/frame.h"
+#include "platform/tv/windows/window.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Starting a child with fork and exec, waiting for it with waitpid.
-#include "platform/dos/runprogram.h"
+#include "platform/dos/process/runprogram.h"
 
 #include <fcntl.h>
 #include <signal.h>

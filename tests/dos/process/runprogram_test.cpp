@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/dos/runprogram.h"
-#include "tempdir.h"
+#include "platform/dos/process/runprogram.h"
+#include "tests/dos/tempdir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // modal loop cmOK, cmCancel, cmYes and cmNo end the loop with that command;
 // a dialog that is not modal lets them pass on. Cancelling is always valid.
 #pragma once
-#include "platform/tv/window.h"
+#include "platform/tv/windows/window.h"
 
 class TDialog : public TWindow {
 public:

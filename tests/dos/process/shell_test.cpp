@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/shell.h"
-#include "tempdir.h"
+#include "platform/dos/process/shell.h"
+#include "tests/dos/tempdir.h"
 
 namespace {
 

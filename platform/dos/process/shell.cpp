@@ -1,5 +1,5 @@
 // Running the command interpreter as a child and waiting for it.
-#include "platform/dos/shell.h"
+#include "platform/dos/process/shell.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/runprogram.h"
+#include "platform/dos/process/runprogram.h"
 
 namespace dos {
 namespace {
