@@ -44,7 +44,7 @@ status=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 # "folder included-folder unit included-unit" for every include of ours.
-git ls-files '*.h' '*.cpp' | grep -v '^tests/\|^bench/' | while read -r file; do
+find app book print screens platform tools -name '*.h' -o -name '*.cpp' | sort | while read -r file; do
   { grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "//; s/"$//' | while read -r inc; do
     echo "$(dirname "$file") $(dirname "$inc") ${file%.*} ${inc%.*}"
   done
