@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace pc {
@@ -64,6 +65,10 @@ void SetScreenSize(int width, int height) {
 uint8_t VideoMode() { return State().Mode; }
 void SetVideoMode(uint8_t mode) { State().Mode = mode; }
 int ColorCount() { return State().Colors; }
+bool NoColorWanted() {
+    const char* value = std::getenv("NO_COLOR");
+    return value && *value;
+}
 void SetColorCount(int colors) { State().Colors = std::max(colors, 0); }
 
 void SetTextAttr(uint8_t attr) { State().Attr = attr; }

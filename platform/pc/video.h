@@ -25,6 +25,9 @@ void SetVideoMode(uint8_t mode);
 // from it (at least 16).
 int ColorCount();
 void SetColorCount(int colors);
+// The user asks that no colour be sent (NO_COLOR set and not empty): the
+// driver sends none and the program draws in black and white.
+bool NoColorWanted();
 
 // Text output through the BIOS cursor, as the title pictures use it:
 // each character goes into video memory at the cursor with the current

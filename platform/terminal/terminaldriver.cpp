@@ -90,12 +90,6 @@ std::array<int16_t, 128> EightBitChars() {
     return chars;
 }
 
-// NO_COLOR set and not empty: no colour is ever sent.
-bool NoColor() {
-    const char* value = std::getenv("NO_COLOR");
-    return value && *value;
-}
-
 // Reads the terminal's terminfo entry, which stays the current one until
 // EndTerminfo. Null when the terminal that TERM names can show the screen,
 // else why not: one the terminal database does not know, or one that cannot
@@ -241,7 +235,7 @@ void TTerminalDriver::Start() {
     ArmCrashRestore(S->OutFd, S->HaveSavedModes ? &S->SavedModes : nullptr, S->CrashRestore);
     S->Signals.Open();
     S->TakeScreen();
-    S->Writer.Setup(NoColor() ? 0 : S->ColorCount, S->Utf8);
+    S->Writer.Setup(pc::NoColorWanted() ? 0 : S->ColorCount, S->Utf8);
 
     static bool atExitSet = false;
     if (!atExitSet) atExitSet = std::atexit(StopActive) == 0;

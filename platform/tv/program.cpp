@@ -32,8 +32,7 @@ TRect StartPlatform() {
 
 uint8_t PaletteForScreen() {
     if (pc::ColorCount() == 0) return apMonochrome;
-    const char* noColor = std::getenv("NO_COLOR");
-    if (noColor && *noColor) return apBlackWhite;
+    if (pc::NoColorWanted()) return apBlackWhite;
     return apColor;
 }
 
