@@ -7,58 +7,17 @@
 //   bench_bookpack [size-in-MB]
 //
 // Exit code 1 when a goal is missed, 2 when the measurement could not be made.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/childrun.h"
 #include "bench/longchapter.h"
 #include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct TRun {
-    double Seconds = 0;
-    long PeakKb = 0;
-    bool Ok = false;
-};
-
-// Runs args (no shell), standard output to outFile when given.
-TRun Run(const std::vector<std::string>& args, const std::string& outFile = "") {
-    TRun run;
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return run;
-    if (pid == 0) {
-        if (!outFile.empty()) {
-            const int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) return run;
-    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    run.PeakKb = usage.ru_maxrss;
-    run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const uint64_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 500;
@@ -81,20 +40,20 @@ int main(int argc, char** argv) {
     }
     fs::create_directory(dir / "packed");
     printf("text: %ju bytes of ordinary words\n", static_cast<uintmax_t>(fs::file_size(text)));
-    const TRun gzip = Run({"gzip", "-6", "-c", text.string()}, (dir / "text.gz").string());
-    const TRun pack = Run({BOOKPACK_PATH, "-o", (dir / "packed").string(), text.string()});
+    const TChildRun gzip = RunChild({"gzip", "-6", "-c", text.string()}, (dir / "text.gz").string());
+    const TChildRun pack = RunChild({BOOKPACK_PATH, "-o", (dir / "packed").string(), text.string()});
     if (!gzip.Ok || !pack.Ok) {
         fprintf(stderr, "%s failed\n", gzip.Ok ? "bookpack" : "gzip -6");
         fs::remove_all(dir);
         return 2;
     }
-    printf("gzip -6: %.2f s, peak %.1f MB, %ju bytes\n", gzip.Seconds, gzip.PeakKb / 1024.0,
+    printf("gzip -6: %.2f s, peak %.1f MB, %ju bytes\n", gzip.Seconds, gzip.PeakMb,
            static_cast<uintmax_t>(fs::file_size(dir / "text.gz")));
-    printf("bookpack: %.2f s, peak %.1f MB, %ju bytes\n", pack.Seconds, pack.PeakKb / 1024.0,
+    printf("bookpack: %.2f s, peak %.1f MB, %ju bytes\n", pack.Seconds, pack.PeakMb,
            static_cast<uintmax_t>(fs::file_size(dir / "packed" / "GLIMWORT.001")));
     fs::remove_all(dir);
-    const bool memory = pack.PeakKb <= 64 * 1024, time = pack.Seconds <= 2 * gzip.Seconds;
-    printf("bookpack's peak %.1f MB (goal <= 64 MB: %s); time %.2f of gzip's (goal <= 2: %s)\n", pack.PeakKb / 1024.0,
+    const bool memory = pack.PeakMb <= 64, time = pack.Seconds <= 2 * gzip.Seconds;
+    printf("bookpack's peak %.1f MB (goal <= 64 MB: %s); time %.2f of gzip's (goal <= 2: %s)\n", pack.PeakMb,
            memory ? "met" : "MISSED", pack.Seconds / gzip.Seconds, time ? "met" : "MISSED");
     return memory && time ? 0 : 1;
 }

@@ -13,9 +13,6 @@
 //
 // Every run's figures, then the medians, which are judged. Exit code 1 when
 // a goal is missed, 2 when a measurement could not be made.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/childrun.h"
 #include "bench/longchapter.h"
 #include "tests/harness/ptyprogram.h"
 #include "tests/harness/scratchdir.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -62,22 +59,9 @@ void WriteNovel(const fs::path& file) {
 }
 
 // Runs args with its output thrown away; the time it took in ms, or -1.
-double TimeProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto t0 = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double ms = Ms(Clock::now() - t0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+double TimeProgram(const std::vector<std::string>& args) {
+    const TChildRun run = RunChild(args);
+    return run.Ok ? run.Seconds * 1000 : -1;
 }
 
 struct TStart {
