@@ -2,7 +2,7 @@
 // live below every folder that gives a view one.
 #pragma once
 #include <cstdint>
-#include "screens/helpcontexts.h"
+#include "help/helpcontexts.h"
 
 enum : uint16_t {
     cmStartUp = 200,

@@ -24,7 +24,7 @@
 #include "screens/copyrightnotice.h"
 #include "screens/palettes.h"
 #include "screens/screencolors.h"
-#include "screens/utilities.h"
+#include "utilities/utilities.h"
 
 // The colour dialog carries the Screen Colors command's help context.
 static_assert(hcColorDialog == hcScreenColors);

@@ -11,7 +11,7 @@
 #include "platform/tv/controls/inputline.h"
 #include "platform/tv/controls/label.h"
 #include "platform/tv/program.h"
-#include "screens/helpcontexts.h"
+#include "help/helpcontexts.h"
 #include "screens/smalldialog.h"
 
 TChapterChoice AskChapter() {

@@ -22,7 +22,7 @@
 #include "print/printedpage.h"
 #include "print/printglobals.h"
 #include "screens/smalldialog.h"
-#include "screens/utilities.h"
+#include "utilities/utilities.h"
 
 namespace {
 

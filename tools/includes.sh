@@ -23,7 +23,9 @@ book/find                                                  5.2
 book/search                                                5.1
 book                                                       5
 book/text                                                  4.5
+utilities                                                  4.2
 screens                                                    4
+help                                                       3.5
 platform/terminal                                          3
 platform/tv/colors platform/tv/dialogs platform/tv/help    2.3
 platform/tv/controls                                       2.2
@@ -44,7 +46,7 @@ status=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 # "folder included-folder unit included-unit" for every include of ours.
-find app book print screens platform tools -name '*.h' -o -name '*.cpp' | sort | while read -r file; do
+find app book print screens utilities help platform tools -name '*.h' -o -name '*.cpp' | sort | while read -r file; do
   { grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "//; s/"$//' | while read -r inc; do
     echo "$(dirname "$file") $(dirname "$inc") ${file%.*} ${inc%.*}"
   done

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 #include "platform/dos/pstring.h"
-#include "screens/helpcontexts.h"
+#include "help/helpcontexts.h"
 
 class TChapterViewer;
 

@@ -19,7 +19,7 @@
 #include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/program.h"
 #include "platform/tv/windows/scrollbar.h"
-#include "screens/helpcontexts.h"
+#include "help/helpcontexts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The mouse options dialog through EditMouseOptions on the headless
 // screen with the fake clock: its picture, the interval following the
 // scroll bar and the test line judged by it, Cancel and OK.
-#include "screens/utilities.h"
+#include "utilities/utilities.h"
 
 #include "platform/tv/system/eventqueue.h"
 #include "tests/tv/rows.h"

@@ -114,10 +114,10 @@ TEST(PlainText, BlocksGiveWhatTheWholeTextGives) {
     // Lines end alike where a CR LF falls between two blocks; a line with
     // no end in sight comes in pieces broken at blanks.
     std::string words;
-    while (words.size() < 3 * TLineSplitter::MaxLine) words += "word ";
+    while (words.size() < 3 * TSourceLineDecoder::MaxLine) words += "word ";
     const std::string text = "one\r\ntwo\rthree\n\r\n" + words + "\nlast";
     for (std::size_t block : {1u, 2u, 4u, 7u, 65536u}) {
-        TLineSplitter splitter(true);
+        TSourceLineDecoder splitter(true);
         std::vector<std::string> lines;
         const auto take = [&](std::u32string_view l) { return lines.push_back(EncodeUtf8(l)), true; };
         for (std::size_t at = 0; at < text.size(); at += block) ASSERT_TRUE(splitter.Feed(std::string_view(text).substr(at, block), take));
@@ -127,7 +127,7 @@ TEST(PlainText, BlocksGiveWhatTheWholeTextGives) {
         EXPECT_EQ(lines.back(), "last");
         std::string joined;
         for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
-            EXPECT_LE(lines[i].size(), TLineSplitter::MaxLine);
+            EXPECT_LE(lines[i].size(), TSourceLineDecoder::MaxLine);
             joined += lines[i];
         }
         EXPECT_EQ(joined, words) << block;

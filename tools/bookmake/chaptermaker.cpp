@@ -73,7 +73,7 @@ bool TChapterMaker::Finish(std::string& error) {
     return Sink(0, Chapters[0], error);
 }
 
-bool TLineSplitter::Emit(std::string_view bytes, const std::function<bool(std::u32string_view)>& line) {
+bool TSourceLineDecoder::Emit(std::string_view bytes, const std::function<bool(std::u32string_view)>& line) {
     Decoded.clear();
     if (First) {
         First = false;
@@ -87,7 +87,7 @@ bool TLineSplitter::Emit(std::string_view bytes, const std::function<bool(std::u
     return line(Decoded);
 }
 
-bool TLineSplitter::Cut(const std::function<bool(std::u32string_view)>& line) {
+bool TSourceLineDecoder::Cut(const std::function<bool(std::u32string_view)>& line) {
     // A line without end in sight is passed on in pieces, each broken at
     // a blank or between two characters.
     while (Pending.size() > MaxLine) {
@@ -102,7 +102,7 @@ bool TLineSplitter::Cut(const std::function<bool(std::u32string_view)>& line) {
     return true;
 }
 
-bool TLineSplitter::Feed(std::string_view block, const std::function<bool(std::u32string_view)>& line) {
+bool TSourceLineDecoder::Feed(std::string_view block, const std::function<bool(std::u32string_view)>& line) {
     std::size_t i = 0;
     if (AfterCr && !block.empty() && block[0] == '\n') i = 1;
     AfterCr = false;
@@ -134,7 +134,7 @@ bool TLineSplitter::Feed(std::string_view block, const std::function<bool(std::u
     return true;
 }
 
-bool TLineSplitter::Finish(const std::function<bool(std::u32string_view)>& line) {
+bool TSourceLineDecoder::Finish(const std::function<bool(std::u32string_view)>& line) {
     if (Pending.empty()) return true;
     const bool ok = Emit(Pending, line);
     Pending.clear();
@@ -150,7 +150,7 @@ TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversio
     });
     std::string carry, error;
     report.WasUtf8 = ValidUtf8Block(text, carry) && carry.empty();
-    TLineSplitter splitter(report.WasUtf8);
+    TSourceLineDecoder splitter(report.WasUtf8);
     const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
     if (splitter.Feed(text, add) && splitter.Finish(add)) maker.Finish(error);
     return chapters;

@@ -100,7 +100,7 @@ private:
     const std::string Chapter;
     TDocumentInfo& Info;
     const TDocumentLine& Line;
-    TLineSplitter Splitter{true};
+    TSourceLineDecoder Splitter{true};
     bool InFront = true, SkipBlank = false;
 };
 

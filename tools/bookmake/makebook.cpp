@@ -113,7 +113,7 @@ bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, st
         }
     }
     report.WasUtf8 = utf8 && carry.empty();
-    TLineSplitter splitter(report.WasUtf8);
+    TSourceLineDecoder splitter(report.WasUtf8);
     const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
     for (bool first = true;; first = false) {
         if (!input.Read(block, error, first)) return false;

@@ -107,9 +107,9 @@ private:
 // Splits a stream of bytes into lines (LF, CR LF or CR), block by block.
 // A line that runs past MaxLine bytes is broken at its last blank (or a
 // character's start) so memory stays bounded whatever the text.
-class TLineSplitter {
+class TSourceLineDecoder {
 public:
-    explicit TLineSplitter(bool utf8) : Utf8(utf8) {}
+    explicit TSourceLineDecoder(bool utf8) : Utf8(utf8) {}
     bool Feed(std::string_view block, const std::function<bool(std::u32string_view)>& line);
     bool Finish(const std::function<bool(std::u32string_view)>& line);
     static constexpr std::size_t MaxLine = 64 * 1024;

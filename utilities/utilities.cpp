@@ -1,4 +1,4 @@
-#include "screens/utilities.h"
+#include "utilities/utilities.h"
 
 #include <memory>
 #include "platform/dos/process/shell.h"
@@ -9,7 +9,7 @@
 #include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/program.h"
 #include "platform/tv/screen.h"
-#include "screens/helpcontexts.h"
+#include "help/helpcontexts.h"
 #include "screens/mouseoptionsdialog.h"
 
 namespace {

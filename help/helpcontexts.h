@@ -1,6 +1,7 @@
 // The help contexts of the reader's menu items and dialogs, the numbers
-// the help file's topics are looked up by. They sit in the lowest of the
-// reader's folders so that every folder that builds a view can give it one.
+// the help file's topics are looked up by. They sit beside the help text
+// whose topics they number, below every folder of the reader, so that any
+// folder that builds a view can give it one.
 #pragma once
 #include <cstdint>
 

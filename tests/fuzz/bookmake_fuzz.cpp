@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return true;
     });
     std::string error;
-    TLineSplitter splitter(wholeValid);
+    TSourceLineDecoder splitter(wholeValid);
     const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
     bool ok = true;
     for (std::size_t at = 0; ok && at < text.size(); at += block) ok = splitter.Feed(text.substr(at, block), add);
