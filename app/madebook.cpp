@@ -12,6 +12,7 @@
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/process/holdsignals.h"
+#include "platform/terminal/terminaldriver.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 
@@ -194,6 +195,8 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
 }  // namespace
 
 int EnterMadeBook(const std::string& document) {
+    // A book that no terminal could show is not worth making.
+    if (!TerminalUsable()) return 1;
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
     int code = whole.empty() ? 1 : FindOrMake(whole, bookDir, error);

@@ -113,6 +113,15 @@ protected:
                                                Term->ScreenContains(text); }, 5000))
             << Term->ScreenText();
     }
+    // Makes (or finds) the book of document and leaves at once.
+    void MakeOnly(const fs::path& document) {
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {document.string(), "QUICK"}, Env(), Scratch.string())) << t.Error();
+        ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.000") != std::string::npos; }, 15000))
+            << t.ScreenText();
+        t.Send(Key::Alt('x'));
+        EXPECT_TRUE(t.WaitExit(5000).Ok());
+    }
     void Quit() {
         Term->Send(Key::Alt('x'));
         const TPtyExit e = Term->WaitExit(5000);
@@ -228,21 +237,12 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
     }
 }
 
-// Runs the reader with no terminal: the book is made (or found) before the
-// terminal is looked for, then the run ends with 1.
-int RunWithoutTerminal(const fs::path& document, const fs::path& cache) {
-    const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' '" READER_PATH "' '" + document.string() +
-                                "' </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAgain) {
     fs::create_directory(Scratch / "other");
     const fs::path twin = Scratch / "other" / Epub.filename();
     fs::copy_file(Epub, twin);
-    ASSERT_EQ(RunWithoutTerminal(Epub, Cache), 1);
-    ASSERT_EQ(RunWithoutTerminal(twin, Cache), 1);
+    MakeOnly(Epub);
+    MakeOnly(twin);
     std::vector<fs::path> books;
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader")) books.push_back(e.path());
     ASSERT_EQ(books.size(), 2u) << "one book a document, even of the same name";
@@ -250,7 +250,7 @@ TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAga
 
     const fs::path book = books[0];
     fs::remove(book / "GLIMWORT.000");
-    ASSERT_EQ(RunWithoutTerminal(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub, Cache), 1);
+    MakeOnly(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub);
     EXPECT_TRUE(fs::exists(book / "GLIMWORT.000"));
 }
 
@@ -301,6 +301,41 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
         EXPECT_FALSE(fs::exists(Cache)) << "a directory was left";
     }
     if (!disk.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here for the read-only cache";
+}
+
+TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
+    const fs::path bin = Scratch / "bin", ran = Scratch / "pandoc-ran";
+    fs::create_directory(bin);
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\ntouch '" << ran.string() << "'\nexec sleep 30\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    const std::string path = "PATH=" + bin.string() + ":/usr/bin:/bin";
+    const std::string hint = "; set TERM to your terminal's name, e.g. xterm-256color\r\n";
+    struct {
+        const char* Name;
+        const char* Program;
+        std::vector<std::string> Args;
+        std::vector<std::string> Env;
+        std::string Message;
+    } cases[] = {
+        {"unknown TERM", READER_PATH, {Epub.string()}, {"TERM=no-such-terminal"},
+         "Cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
+        {"dumb", READER_PATH, {Epub.string()}, {"TERM=dumb"},
+         "Cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
+        {"no terminal", "/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/null </dev/null", READER_PATH, Epub.string()}, {},
+         "Cannot use the terminal: the reader runs only on a terminal.\r\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Env.push_back(path);
+        c.Env.push_back("XDG_CACHE_HOME=" + Cache.string());
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(c.Program, c.Args, c.Env, Scratch.string())) << t.Error();
+        const TPtyExit e = t.WaitExit(3000);
+        EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
+        EXPECT_EQ(t.Output(), c.Message);
+        EXPECT_FALSE(fs::exists(ran)) << "pandoc was run";
+        EXPECT_FALSE(fs::exists(Cache)) << "a directory was made";
+    }
 }
 
 TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
