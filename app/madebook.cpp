@@ -13,6 +13,8 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/process/holdsignals.h"
 #include "platform/terminal/terminaldriver.h"
+#include "platform/text/escaped.h"
+#include "platform/text/unicode.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 
@@ -83,7 +85,9 @@ TBookLayout Layout() {
 // there and the work has run for half a second.
 class TProgressLine {
 public:
-    explicit TProgressLine(std::string name) : Name(std::move(name)), Start(Clock::now()) {}
+    // The document's name, its first 40 columns, escaped.
+    explicit TProgressLine(std::string_view name)
+        : Name(utext::Escaped(name.substr(0, utext::FitColumns(name, 40)))), Start(Clock::now()) {}
     // A message of the maker: "P", the stage, the chapters done and of all.
     void Note(std::string_view message) {
         int stage = 0;
@@ -122,7 +126,7 @@ private:
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
                        std::string& error) {
-    TProgressLine progress(document.substr(document.rfind('/') + 1).substr(0, 40));
+    TProgressLine progress(document.substr(document.rfind('/') + 1));
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
         // group of its own) and takes its leftovers away before the child ends.
@@ -204,7 +208,7 @@ int EnterMadeBook(const std::string& document) {
         error = "cannot enter " + bookDir + ": " + dos::LastErrorText();
         code = 1;
     }
-    if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
+    if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
     return code;
 }

@@ -24,6 +24,7 @@
 #include "platform/tv/system/event.h"
 #include "platform/terminal/colormap.h"
 #include "platform/text/cp437.h"
+#include "platform/text/escaped.h"
 #include "platform/terminal/crashrestore.h"
 #include "platform/terminal/inputdecoder.h"
 #include "platform/terminal/screenwriter.h"
@@ -149,7 +150,7 @@ void SayNoTerminal() { std::fputs("Cannot use the terminal: the reader runs only
 void SayRefusal(const char* refusal) {
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "Cannot use the terminal (TERM=%s)%s; set TERM to your terminal's name, e.g. xterm-256color\n",
-                 term ? term : "", refusal);
+                 utext::Escaped(term ? term : "").c_str(), refusal);
 }
 
 }  // namespace

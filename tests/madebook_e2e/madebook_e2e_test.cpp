@@ -338,6 +338,53 @@ TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
     }
 }
 
+// A name that would set the window's title, a colour and clear the screen
+// (ESC, BEL, a C1 CSI as UTF-8 and as a lone byte), in the progress line,
+// a failure's message and the window: each shown as escapes, never sent.
+TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
+    const std::string name = "esc\x1b]2;TITLE-SET\x07\x1b[31mred\xC2\x9B" "2J\x9B" "3J.md";
+    const std::string shown = "esc\\x1b]2;TITLE-SET\\x07\\x1b[31mred\\u009b2J\\x9b3J.md";
+    const fs::path document = Scratch / name;
+    std::ofstream(document) << "# Chapter \x1b]2;IN-TEXT\x07 one\n\nSome text.\n\n# Two\n\nMore.\n";
+    const fs::path bin = Scratch / "bin";
+    fs::create_directory(bin);
+    // Slow enough for the progress line; then, for the second run, a failure that says something hostile.
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\n[ -e '" << (Scratch / "fail").string() << "' ] && "
+                                  << "{ printf 'pandoc: \\033]2;PANDOC-SET\\007 broke\\n' >&2; exit 3; }\n"
+                                  << "sleep 1\nexec /usr/bin/pandoc \"$@\"\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    const std::vector<std::string> env = Env(bin.string() + ":/usr/bin:/bin");
+    const auto clean = [](const std::string& out) {
+        for (const char* raw : {"\x1b]", "\x07", "\x1b[31mred", "\xC2\x9B", "\x9B"})
+            EXPECT_EQ(out.find(raw), std::string::npos) << "sent raw: " << testing::PrintToString(std::string(raw));
+    };
+
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start(READER_PATH, {document.string(), "QUICK"}, env, Scratch.string())) << t.Error();
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.000") != std::string::npos; }, 15000)) << t.ScreenText();
+    EXPECT_NE(t.Output().find("reader: making a book of " + shown), std::string::npos) << t.Output();
+    t.Send(Key::F(9));
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.001") != std::string::npos; }, 5000)) << t.ScreenText();
+    EXPECT_TRUE(t.ScreenContains("]2;IN-TEXT")) << t.ScreenText();
+    t.Send(Key::Alt('x'));
+    EXPECT_TRUE(t.WaitExit(5000).Ok());
+    clean(t.Output());
+
+    std::ofstream(Scratch / "fail") << "";
+    fs::last_write_time(document, fs::last_write_time(document) + std::chrono::seconds(10));
+    TPtyProgram f(80, 25);
+    ASSERT_TRUE(f.Start(READER_PATH, {document.string()}, env, Scratch.string())) << f.Error();
+    EXPECT_EQ(f.WaitExit(5000).Code, 1);
+    EXPECT_EQ(f.Output(), "reader: pandoc: \\x1b]2;PANDOC-SET\\x07 broke\r\n");
+    clean(f.Output());
+    // A path on the command line that names no book.
+    TPtyProgram d(80, 25);
+    ASSERT_TRUE(d.Start(READER_PATH, {(Scratch / name).string() + "/"}, env, Scratch.string())) << d.Error();
+    EXPECT_EQ(d.WaitExit(5000).Code, 1);
+    EXPECT_NE(d.Output().find(shown), std::string::npos) << d.Output();
+    clean(d.Output());
+}
+
 TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
     // A pandoc that shows its process and waits, as a slow one would.
     const fs::path bin = Scratch / "bin", pidFile = Scratch / "pandoc.pid";
