@@ -385,6 +385,34 @@ TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
     clean(d.Output());
 }
 
+// The reader takes no option for pandoc's memory, so its message names
+// none; a pandoc killed by someone else is not said to have run out of memory.
+TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderLacks) {
+    const fs::path bin = Scratch / "bin";
+    fs::create_directory(bin);
+    struct {
+        const char* Name;
+        const char* Script;
+        std::string Message;
+    } cases[] = {
+        {"out of memory", "echo 'pandoc: out of memory' >&2; exit 251",
+         "reader: pandoc needed more memory than the limit of 4 GiB to read " + Epub.string() + "\r\n"},
+        {"SIGKILL from outside", "kill -KILL $$", "reader: pandoc was killed by signal 9 (Killed)\r\n"},
+        {"SIGTERM from outside", "echo 'working' >&2; kill -TERM $$",
+         "reader: pandoc was killed by signal 15 (Terminated): working\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(bin / "pandoc") << "#!/bin/sh\n" << c.Script << "\n";
+        fs::permissions(bin / "pandoc", fs::perms::owner_all);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
+        const TPtyExit e = t.WaitExit(10000);
+        EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
+        EXPECT_EQ(t.Output(), c.Message);
+    }
+}
+
 TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
     // A pandoc that shows its process and waits, as a slow one would.
     const fs::path bin = Scratch / "bin", pidFile = Scratch / "pandoc.pid";

@@ -154,6 +154,7 @@ bool Parse(int argc, char** argv, TMakeOptions& o) {
 
 int main(int argc, char** argv) {
     TMakeOptions o;
+    o.MemoryOption = "--max-memory";
     if (!Parse(argc, argv, o)) {
         std::cerr << Usage;
         return 2;
