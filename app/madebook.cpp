@@ -11,6 +11,7 @@
 #include "platform/dos/cachedir.h"
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/privatedir.h"
 #include "platform/dos/process/holdsignals.h"
 #include "platform/terminal/terminaldriver.h"
 #include "platform/text/escaped.h"
@@ -167,15 +168,21 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     const std::string name = BookDirName(document);
     bookDir = root + "/" + name;
     const std::string stampText = StampText(document, stamp);
+    // Nothing is read from the cache or written into it before it is known to be the user's alone.
+    std::vector<std::string> made;
+    std::string refused;
+    if (!dos::MakeDirectories(root, error, made)) return 1;
+    if (!dos::PrivateDirectory(root, refused)) {
+        dos::RemoveEmptyDirectories(made);
+        return error = "cannot keep books in the cache: " + refused, 1;
+    }
     // Kept while the document is the same and the book still has its first chapter.
     if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + "/" + FirstChapterName.Str()))
         return -1;
 
     std::string scratch;
-    std::vector<std::string> made;
     dos::RemoveStaleDirectories(root, ".making-", StaleScratchSeconds);
-    if (!dos::MakeDirectories(root, error, made) ||
-        !dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
+    if (!dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
         dos::RemoveEmptyDirectories(made);
         return 1;
     }
