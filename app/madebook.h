@@ -17,6 +17,10 @@
 // program (Alt-X; the terminal's end, SIGTERM or SIGHUP while the reader
 // waits for input) the place is saved as F2 saves it. A book in a directory of the user's
 // own saves nothing at exit.
+//
+// The cache root, quirestack-reader, is used only as a private directory
+// (platform/dos/privatedir.h): one another user made or linked there is
+// refused with the reason before anything is read from it or written.
 #pragma once
 #include <string>
 
