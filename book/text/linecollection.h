@@ -43,6 +43,7 @@ public:
     TLineCollection(int aLimit, int aDelta, std::size_t blockSize = DefaultBlockSize);
     ~TLineCollection() override { FreeAll(); }
     void FreeItem(void* item) override;
+    bool Utf8 = false;
 
     // A string of the line's characters (cut to 255) in the list's storage,
     // null when empty.
