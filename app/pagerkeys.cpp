@@ -5,8 +5,10 @@
 #include "book/bookglobals.h"
 #include "book/chapternames.h"
 #include "book/chapterviewer.h"
+#include "book/find/find.h"
 #include "book/paths.h"
 #include "platform/dos/dos.h"
+#include "platform/tv/screen.h"
 #include "platform/tv/system/event.h"
 
 namespace {
@@ -28,11 +30,23 @@ void PageDownOrNextChapter(TChapterViewer& v) {
         Command(v, cmNextChapter);
 }
 
-void PageUp(TChapterViewer& v) { v.ScrollTo(v.Delta.X, v.Delta.Y - Page(v)); }
+void ScrollBy(TChapterViewer& v, int lines) { v.ScrollTo(v.Delta.X, v.Delta.Y + lines); }
+int HalfPage(const TChapterViewer& v) { return std::max(1, v.Size.Y / 2); }
+
+void PageUp(TChapterViewer& v) { ScrollBy(v, -Page(v)); }
+void PageDown(TChapterViewer& v) { ScrollBy(v, Page(v)); }
+void LineDown(TChapterViewer& v) { ScrollBy(v, 1); }
+void LineUp(TChapterViewer& v) { ScrollBy(v, -1); }
+void HalfPageDown(TChapterViewer& v) { ScrollBy(v, HalfPage(v)); }
+void HalfPageUp(TChapterViewer& v) { ScrollBy(v, -HalfPage(v)); }
 void FirstLine(TChapterViewer& v) { v.ScrollTo(v.Delta.X, 0); }
 void LastLine(TChapterViewer& v) { v.ScrollTo(v.Delta.X, v.Limit.Y - v.Size.Y); }
 void Quit(TChapterViewer& v) { Command(v, cmQuit); }
 void Stop(TChapterViewer&) { dos::StopProgram(); }
+void Help(TChapterViewer& v) { Command(v, cmHelp); }
+void FindBackward(TChapterViewer& v) { FindFromDialog(v, true); }
+// Video memory still holds the screen; only the terminal lost it.
+void Repaint(TChapterViewer&) { RepaintVideo(); }
 
 const TViewerKey PagerKeys[] = {
     {0, ' ', PageDownOrNextChapter},
@@ -41,6 +55,15 @@ const TViewerKey PagerKeys[] = {
     {0, 'G', LastLine},
     {0, 'q', Quit},
     {GetCtrlCode('Z'), 0, Stop},
+    {0, 'j', LineDown},
+    {0, 'k', LineUp},
+    {0, 'f', PageDown},
+    {0, 'd', HalfPageDown},
+    {0, 'u', HalfPageUp},
+    {0, 'h', Help},
+    {0, '?', FindBackward},
+    {0, 'r', Repaint},
+    {GetCtrlCode('R'), 0, Repaint},
 };
 
 }  // namespace

@@ -92,14 +92,16 @@ void FindInChapter(TChapterViewer& viewer, bool backward) {
     viewer.ShowHit(hit.Line, hit.Col, FindData.Text.Length());
 }
 
-namespace {
-
-void FindCommand(TChapterViewer& viewer) {
+void FindFromDialog(TChapterViewer& viewer, bool backward) {
     if (!FindDialog()) return;
     if (FindData.Options & foWholeBook) return FindInBook(FindData.Text.Str(), FindData.Options & foMatchCase);
-    viewer.HitLine = -1;   // a new search starts below the top line
-    FindInChapter(viewer, false);
+    viewer.HitLine = -1;   // a new search starts next to the top line
+    FindInChapter(viewer, backward);
 }
+
+namespace {
+
+void FindCommand(TChapterViewer& viewer) { FindFromDialog(viewer, false); }
 void FindNext(TChapterViewer& viewer) { FindInChapter(viewer, false); }
 void FindPrevious(TChapterViewer& viewer) { FindInChapter(viewer, true); }
 

@@ -31,6 +31,11 @@ void PlugFindKeys();
 // Runs "Find"; true when it ended with OK and a text to look for.
 bool FindDialog();
 
+// "Find" and then the first place of its text: forward from the line below
+// the top line, or backward from the line above it; a whole-book search
+// when that is ticked.
+void FindFromDialog(TChapterViewer& viewer, bool backward);
+
 // The next (or previous) place of FindData's text in the viewer's chapter,
 // from the place shown; reports a wrap or a miss itself.
 void FindInChapter(TChapterViewer& viewer, bool backward);
