@@ -147,12 +147,17 @@ void TChapterViewer::HandleEvent(TEvent& event) {
     TScroller::HandleEvent(event);
 }
 
-void TChapterViewer::MarkHit(TDrawBuffer& b, int firstCol, int width) {
-    const auto selected = static_cast<uint8_t>(GetColor(2));
-    for (std::size_t c = HitCol; c < HitCol + HitLength; ++c) {
+void TChapterViewer::MarkHit(TDrawBuffer& b, std::size_t col, std::size_t length, int firstCol, int width,
+                             uint8_t attr) {
+    for (std::size_t c = col; c < col + length; ++c) {
         const long x = static_cast<long>(c) - firstCol;
-        if (x >= 0 && x < width) b.PutAttribute(static_cast<int>(x), selected);
+        if (x >= 0 && x < width) b.PutAttribute(static_cast<int>(x), attr);
     }
+}
+
+TPalette& TChapterViewer::GetPalette() const {
+    static TPalette palette(cpScroller "\x09", 3);
+    return palette;
 }
 
 void TChapterViewer::Draw() {
@@ -165,13 +170,18 @@ void TChapterViewer::Draw() {
     }
     BookmarkRecord.ScrollX = static_cast<int16_t>(Delta.X);
     BookmarkRecord.ScrollY = static_cast<int16_t>(Delta.Y);
+    // Marks scrolled out of the view go for good.
+    std::erase_if(Marks, [&](const TMark& m) { return m.Line < Delta.Y || m.Line >= Delta.Y + Size.Y; });
+    const auto selected = static_cast<uint8_t>(GetColor(2)), marked = static_cast<uint8_t>(GetColor(3));
     for (int y = 0; y < Size.Y; ++y) {
         TDrawBuffer b;
         b.MoveChar(0, ' ', color, Size.X);
         std::string_view line = Lines->LineAt(Delta.Y + y);
         if (static_cast<std::size_t>(Delta.X) < line.size())
             b.MoveStr(0, line.substr(Delta.X, Size.X), color);
-        if (Delta.Y + y == HitLine) MarkHit(b, Delta.X, Size.X);
+        for (const TMark& m : Marks)
+            if (m.Line == Delta.Y + y) MarkHit(b, m.Col, m.Length, Delta.X, Size.X, marked);
+        if (Delta.Y + y == HitLine) MarkHit(b, HitCol, HitLength, Delta.X, Size.X, selected);
         WriteLine(0, y, Size.X, 1, b);
     }
     // A scroll draws the view: the frame follows when the place shown changed.

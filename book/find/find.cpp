@@ -5,6 +5,7 @@
 
 #include "book/chapterviewer.h"
 #include "book/find/findinbook.h"
+#include "book/find/hitmarks.h"
 #include "book/search/textsearch.h"
 #include "platform/tv/system/event.h"
 #include "platform/tv/controls/button.h"
@@ -68,6 +69,11 @@ bool FindDialog() {
 
 void FindInChapter(TChapterViewer& viewer, bool backward) {
     if (FindData.Text.Empty()) return;
+    if (!viewer.Marks.empty()) {
+        // A new find: the old marks go, even when nothing is found.
+        viewer.Marks.clear();
+        viewer.DrawView();
+    }
     const TLineCollection& lines = *viewer.Lines;
     // From just past the hit while it is in view (near the end the hit
     // cannot scroll to the top), else from the line below the top line.
@@ -90,6 +96,7 @@ void FindInChapter(TChapterViewer& viewer, bool backward) {
                    mfInformation | mfOKButton);
     }
     viewer.ShowHit(hit.Line, hit.Col, FindData.Text.Length());
+    MarkHitsInView(viewer, FindData.Text.View(), FindData.Options & foMatchCase);
 }
 
 void FindFromDialog(TChapterViewer& viewer, bool backward) {

@@ -1,7 +1,8 @@
 // Find in the chapter: "/" or Ctrl-F in a chapter window opens the "Find"
 // dialog; the search runs forward from the line below the top line,
 // wrapping once to the start with a note, and scrolls the found line to the
-// top with the found text drawn in the viewer's selected-text colour. "n"
+// top with the found text drawn in the viewer's selected-text colour and
+// its other places on screen in the hit colour. "n"
 // (or Ctrl-L) finds the next, "N" the previous, with the same text and
 // options. Not found: a box names the text and the chapter, and nothing
 // moves. An empty text searches nothing. With "Whole book" ticked the
