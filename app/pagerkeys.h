@@ -7,7 +7,9 @@
 // other pagers: j and k a line down and up, f a page down, d and u half a
 // page down and up, h help as F1, ? find backward from the line above the
 // top (as / finds forward), and r or Ctrl-R sends the whole screen to the
-// terminal again, over whatever another program wrote on it.
+// terminal again, over whatever another program wrote on it. t opens
+// "Contents" to choose a chapter from; in chapter 0 a double click on an
+// entry of a made book's contents list opens that chapter.
 #pragma once
 
 void PlugPagerKeys();

@@ -107,6 +107,8 @@ void TReaderApp::HandleEvent(TEvent& event) {
         RunStartUp();
         break;
     case cmSelectChapter: SelectChapter(); break;
+    case cmContents: ContentsChapter(); break;
+    case cmOpenChapter: GoToChapter(static_cast<int16_t>(event.InfoLong)); break;
     case cmPrevChapter: PrevChapter(); break;
     case cmNextChapter: NextChapter(); break;
     case cmChangeDir: ChangeDriveDir(); break;

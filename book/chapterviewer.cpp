@@ -126,6 +126,12 @@ const TViewerKey* KeyIn(std::span<const TViewerKey> table, const TEvent& event) 
 
 }  // namespace
 
+namespace {
+TLineDoubleClick LineDoubleClick = nullptr;
+}  // namespace
+
+void PlugLineDoubleClick(TLineDoubleClick run) { LineDoubleClick = run; }
+
 void PlugViewerKeys(std::span<const TViewerKey> keys) {
     auto& tables = PluggedKeys();
     const bool plugged = std::any_of(tables.begin(), tables.end(), [&](std::span<const TViewerKey> t) {
@@ -143,6 +149,9 @@ void TChapterViewer::HandleEvent(TEvent& event) {
             key->Run(*this);
             return;
         }
+    }
+    if (event.What == evMouseDown && event.Double() && LineDoubleClick && MouseInView(event.Where)) {
+        if (LineDoubleClick(*this, Delta.Y + MakeLocal(event.Where).Y)) return ClearEvent(event);
     }
     TScroller::HandleEvent(event);
 }

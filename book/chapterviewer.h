@@ -55,6 +55,11 @@ struct TViewerKey {
 // again is not added twice.
 void PlugViewerKeys(std::span<const TViewerKey> keys);
 
+// What a double click on a line of text (from 0) does in every chapter
+// viewer: true when it was used. One at a time; none by default.
+using TLineDoubleClick = bool (*)(TChapterViewer& viewer, int line);
+void PlugLineDoubleClick(TLineDoubleClick run);
+
 class TChapterViewer : public TScroller {
 public:
     // Reads fileName (SourceName keeps a copy) and reports a refusal itself.
@@ -64,7 +69,8 @@ public:
 
     void Draw() override;
     TPalette& GetPalette() const override;   // the scroller's two, then the hit colour
-    void HandleEvent(TEvent& event) override;   // the keys' table, then the scroller
+    // The keys' table and the double click plugged in, then the scroller.
+    void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
     bool Valid(uint16_t command) override;
 

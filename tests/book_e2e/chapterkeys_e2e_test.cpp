@@ -153,6 +153,20 @@ TEST_F(BookRun, RAndCtrlRRedrawTheWholeScreenOverStrayOutput) {
     Quit();
 }
 
+// A book directory's "Contents" lists each chapter by its first line of text.
+TEST_F(BookRun, ContentsOfADirectoryBookListsFirstLines) {
+    Start();
+    Term().Send("t");
+    ASSERT_TRUE(Term().WaitForScreen("5  CHAPTER FIVE", 3000)) << Term().ScreenText();
+    for (const char* row : {"1  CHAPTER ONE", "2  CHAPTER TWO", "3  CHAPTER THREE", "4  CHAPTER FOUR"})
+        EXPECT_TRUE(Term().ScreenContains(row)) << row << "\n" << Term().ScreenText();
+    Term().SendKey(TKey::End);
+    Term().SendKey(TKey::Enter);
+    ASSERT_TRUE(Term().WaitFor([&] { return Term().Row(1).find("GLIMWORT.005") != std::string::npos; }, 5000))
+        << Term().ScreenText();
+    Quit();
+}
+
 // Ctrl-Z takes the stop path: the terminal is given back, and taken again
 // and painted anew when the reader goes on. (Run as the harness runs it,
 // the reader's process group has no shell to stop it for, so the system

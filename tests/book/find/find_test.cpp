@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "book/find/find.h"
 #include "book/find/foundlist.h"
 #include "platform/pc/video.h"
-#include "platform/text/cp437.h"
 #include "platform/tv/windows/scrollbar.h"
 #include "platform/tv/system/event.h"
 #include "tests/book/bookfixture.h"
@@ -150,15 +148,7 @@ TEST_F(ChapterFindTest, TheDialogAsItStands) {
     Press('/');
     ASSERT_FALSE(Driver.Shots.empty());
     // The screen as it stood while the dialog waited, rows 7 to 15, columns 14 to 65.
-    std::string rows;
-    std::istringstream shot(Driver.Shots.front());
-    std::string line;
-    for (int y = 0; std::getline(shot, line); ++y) {
-        if (y < 7 || y > 15) continue;
-        for (int x = 14; x < 66; ++x) AppendUtf8(rows, Cp437ToUnicode(static_cast<uint8_t>(line[x])));
-        rows += '\n';
-    }
-    EXPECT_EQ(rows,
+    EXPECT_EQ(FirstShotRows(7, 15, 14, 65),
               "╔═[■]══════════════════ Find ══════════════════════╗\n"
               "║                                                  ║\n"
               "║  Text to find                                    ║\n"
