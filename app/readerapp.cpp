@@ -1,6 +1,8 @@
 #include "app/readerapp.h"
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include "app/clockindicator.h"
 #include "app/commands.h"
 #include "app/helprequest.h"
@@ -29,6 +31,19 @@
 // The colour dialog carries the Screen Colors command's help context.
 static_assert(hcColorDialog == hcScreenColors);
 
+namespace {
+
+// GNU screen with mouse tracking on holds a lone ESC until the next key and
+// then sends both at once, so Esc and a letter typed after it read as Alt
+// and the letter, and no wait can tell them apart.
+bool UnderGnuScreen() {
+    const char* sty = std::getenv("STY");
+    const char* term = std::getenv("TERM");
+    return (sty && *sty) || (term && std::string_view(term).starts_with("screen"));
+}
+
+}  // namespace
+
 TReaderApp::TReaderApp(int argc, const char* const* argv)
     : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
                              &TProgram::InitDeskTop}) {
@@ -40,6 +55,7 @@ TReaderApp::TReaderApp(int argc, const char* const* argv)
     MemoryIndicator = new TMemoryIndicator(TMemoryIndicator::Place(GetExtent()));
     Insert(MemoryIndicator);
 
+    EscHeldByScreen = UnderGnuScreen();
     ApplyCommandLine(argc, argv);
     PlugFindKeys();
     PlugPagerKeys();
@@ -90,6 +106,14 @@ void TReaderApp::GetEvent(TEvent& event) {
         ServeHelp(event);
     else if (event.What == evMouseDown && event.Buttons != mbLeftButton)
         event.What = evNothing;
+}
+
+void TReaderApp::TranslateEvent(TEvent& event) {
+    // Under screen, in a dialog or a menu (any modal view but the
+    // application), Alt and a letter is the held Esc and the letter is
+    // dropped; the chapter window keeps its Alt keys (Alt-X).
+    if (EscHeldByScreen && event.What == evKeyDown && GetAltChar(event.KeyCode) != 0 && TopView() != this)
+        event = MakeKeyEvent(kbEsc);
 }
 
 TPalette& TReaderApp::GetPalette() const {

@@ -76,6 +76,9 @@ public:
     void HandleEvent(TEvent& event) override;
     TPalette& GetPalette() const override;
     virtual void Idle();
+    // Sees each event GetEvent returns before the status line or any view
+    // does: a program may read a key otherwise. Does nothing here.
+    virtual void TranslateEvent(TEvent&) {}
     virtual void OutOfMemory();
     virtual void Run();
 
