@@ -1,10 +1,13 @@
 #include "book/chaptertitles.h"
 
+#include <algorithm>
 #include <cctype>
+#include <memory>
 #include "book/patchblock.h"
 #include "book/chapternames.h"
 #include "book/paths.h"
 #include "book/text/booklimits.h"
+#include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -33,10 +36,37 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-// At most limit bytes from the start of a regular file; "" when it cannot be read.
+// Expanding a compressed chapter's start: the text is kept up to the limit,
+// and the reading stops once it is reached.
+struct TExpandStart {
+    dos::TFile& File;
+    std::string Text;
+    std::size_t Limit;
+};
+
+unsigned int ReadCompressed(char* buffer, unsigned int* size, void* param) {
+    auto* x = static_cast<TExpandStart*>(param);
+    std::size_t got = 0;
+    if (x->Text.size() >= x->Limit || x->File.Read(buffer, *size, got) != 0) return 0;
+    return static_cast<unsigned int>(got);
+}
+
+void WriteExpanded(char* buffer, unsigned int* size, void* param) {
+    auto* x = static_cast<TExpandStart*>(param);
+    x->Text.append(buffer, std::min<std::size_t>(*size, x->Limit - std::min(x->Limit, x->Text.size())));
+}
+
+// At most limit bytes from the start of a chapter's text (expanded in a
+// compressed book); "" when it cannot be read. Only regular files are read.
 std::string ReadStart(const std::string& name, std::size_t limit) {
     dos::TFile file;
     if (file.Open(name, dos::omRead, dos::fkRegularOnly) != 0) return {};
+    if (CompressedChapters) {
+        auto work = std::make_unique<dcl::TWorkArea>();   // zeroed
+        TExpandStart x{file, {}, limit};
+        dcl::ExplodeStream(ReadCompressed, WriteExpanded, work->Bytes, &x);   // damaged: what came out
+        return std::move(x.Text);
+    }
     std::string bytes(limit, '\0');
     std::size_t got = 0;
     if (file.Read(bytes.data(), bytes.size(), got) != 0) got = 0;
@@ -88,7 +118,7 @@ std::vector<std::string> ChapterTitles() {
     std::vector<std::string> titles;
     for (int n = 0; n <= MaxChapter && FileExists(ChapterName(static_cast<int16_t>(n))); ++n)
         titles.push_back("Chapter " + std::to_string(n));
-    if (CompressedChapters || titles.empty()) return titles;
+    if (titles.empty()) return titles;
     const std::string front = ReadStart(ChapterName(0), ContentsBytes);
     const std::vector<std::string_view> frontLines = SplitLines(front);
     const std::vector<TContentsEntry> made = MadeContents(frontLines);

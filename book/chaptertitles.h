@@ -4,8 +4,8 @@
 // Where chapter 0 holds such a list its titles are used; any chapter it
 // does not name is titled by its file's first line with text in it, blanks
 // around taken off. Chapters count from 0 up to the first number without a
-// file in the current directory. Compressed chapters are not read for
-// titles: they are named by number.
+// file in the current directory. In a compressed book only the start of
+// each chapter is expanded, in memory; the work file is not touched.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapters.h"
 #include "book/chaptertitles.h"
 #include "book/chapterwindow.h"
+#include "platform/dcl/dcl.h"
 #include "tests/book/bookfixture.h"
 
 namespace {
@@ -115,6 +117,28 @@ TEST_F(ContentsTest, EnterOpensTheChosenChapterAsSelectDoes) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.003", "GLIMWORT.000"}));
     // A directory book's rows are its chapters' first lines.
     EXPECT_TRUE(Showed("   3  This is chapter 3")) << Driver.Shots.front();
+}
+
+// In a compressed book the start of each chapter is expanded in memory.
+TEST_F(ContentsTest, ACompressedBookIsTitledFromItsExpandedText) {
+    const auto imploded = [](const std::string& text) {
+        std::string out;
+        EXPECT_EQ(dcl::Implode(text, dcl::dcAscii, 1024, out), dcl::dcOk);
+        return out;
+    };
+    std::string two = "\r\n   Two by the shore\r\n";
+    for (int i = 0; i < 3000; ++i) two += "a long chapter's line " + std::to_string(i) + "\r\n";
+    Write("GLIMWORT.000", imploded("Title\r\nContents\r\n\r\n  1  The Heron\r\n"));
+    Write("GLIMWORT.001", imploded("\r\nchapter one\r\n"));
+    Write("GLIMWORT.002", imploded(two));
+    Write("GLIMWORT.003", "not imploded at all");
+    CompressedChapters = 1;
+    const std::vector<std::string> titles = ChapterTitles();
+    CompressedChapters = 0;
+    EXPECT_EQ(titles, (std::vector<std::string>{"Title", "The Heron", "Two by the shore", "Chapter 3"}));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Dir)) ++files;
+    EXPECT_EQ(files, 4u) << "no work file was made";
 }
 
 }  // namespace
