@@ -104,7 +104,7 @@ private:
 // Makes the book of document into book, in a child so that a signal can
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
-                       std::string& error) {
+                       uint64_t maxMemory, std::string& error) {
     TProgressLine progress(document.substr(document.rfind('/') + 1).substr(0, 40));
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
@@ -114,6 +114,7 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         options.Text = document;
         options.OutDir = book;
         options.Layout = Layout();
+        if (maxMemory != 0) options.MaxMemory = maxMemory;
         TMakeReport report;
         std::string why;
         auto reached = [&](TMakeStage stage, std::size_t done, std::size_t all) {
@@ -137,7 +138,7 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
 
 // The made book in the cache for document, made again when the document is
 // not what made it. Returns the exit code to end with, or -1.
-int FindOrMake(const std::string& document, std::string& bookDir, std::string& error) {
+int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& bookDir, std::string& error) {
     dos::TFileStamp stamp;
     if (!dos::StampOf(document, stamp, error)) return 1;
     const std::string cache = dos::UserCacheDirectory();
@@ -162,7 +163,7 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     std::vector<std::string> inScratch;
     int code = dos::MakeDirectories(temp, error, inScratch) ? -1 : 1;
     if (code < 0) {
-        const dos::TChildResult result = Make(document, book, temp, error);
+        const dos::TChildResult result = Make(document, book, temp, maxMemory, error);
         code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
     // The place kept in the old book stays the reader's place in the new one.
@@ -177,10 +178,10 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
 
 }  // namespace
 
-int EnterMadeBook(const std::string& document) {
+int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
-    int code = whole.empty() ? 1 : FindOrMake(whole, bookDir, error);
+    int code = whole.empty() ? 1 : FindOrMake(whole, maxMemory, bookDir, error);
     if (code < 0 && dos::ChDir(bookDir) != 0) {
         error = "cannot enter " + bookDir + ": " + dos::LastErrorText();
         code = 1;

@@ -18,12 +18,14 @@
 // waits for input) the place is saved as F2 saves it. A book in a directory of the user's
 // own saves nothing at exit.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // Makes or finds the book of document and enters its directory. Returns -1
 // to go on, or the exit code when the program is to end: 1 after a message
 // on standard error, 128 + the signal when one stopped the work.
-int EnterMadeBook(const std::string& document);
+// maxMemory bounds pandoc's memory (0: bookmake's default).
+int EnterMadeBook(const std::string& document, uint64_t maxMemory = 0);
 
 // At the end of the program: on a made book with a chapter open, saves the
 // place. With quiet (the terminal is going) a failure is not shown in a box

@@ -70,10 +70,10 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         std::vector<std::string> args;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"},
+    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [--max-memory SIZE] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"},
                                            {{"-h"}, "Usage: reader"},
                                            {{"MONO", "--help", "-x"}, "Usage: reader"},
-                                           {{"--version"}, "The Quirestack Reader 1.0\n"}}) {
+                                           {{"--version"}, "reader (The Quirestack Reader) 1.0\n"}}) {
         const TPlainRun r = RunWithoutTerminal(c.args);
         EXPECT_EQ(r.Code, 0) << c.args[0];
         EXPECT_EQ(r.Out.rfind(c.expected, 0), 0u) << r.Out;
@@ -92,14 +92,18 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
         std::string message;
     };
     const std::string dir = Dir.string();
+    const std::string tryHelp = "Try 'reader --help' for more information.\n";
     for (const Case& c : std::vector<Case>{
-             {{"-x"}, 2, "reader: unknown option -x (try --help)\n"},
-             {{"--colour"}, 2, "reader: unknown option --colour (try --help)\n"},
-             {{"/missing"}, 1, "reader: cannot open the book directory /missing (no such directory)\n"},
+             {{"-x"}, 2, "reader: unknown option -x\n" + tryHelp},
+             {{"--colour"}, 2, "reader: unknown option --colour\n" + tryHelp},
+             {{"/missing"}, 1, "reader: /missing: No such file or directory\n"},
              // A file is a document to make a book of; this one is of no kind known.
              {{dir + "/GLIMWORT.000"}, 1, "reader: cannot tell what kind of file " + dir +
                                               "/GLIMWORT.000 is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex\n"},
-             {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
+             {{dir, "/"}, 2, "reader: more than one book given: /\n" + tryHelp},
+             // A word with a dot is meant as a path, in any place among the options.
+             {{"QUICK", "heron-keepr.epub"}, 1, "reader: heron-keepr.epub: No such file or directory\n"},
+             {{"-MONO", "/bw", "./notes"}, 1, "reader: ./notes: No such file or directory\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
              {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
          }) {

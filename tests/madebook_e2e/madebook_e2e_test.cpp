@@ -298,7 +298,9 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
         std::string Message;
     };
     std::vector<TCase> cases = {
-        {"unreadable", fifo, Env(), "reader: cannot read " + fifo.string() + ": not a regular file"},
+        {"unreadable", fifo, Env(), "reader: " + fifo.string() + ": Not a regular file"},
+        {"misspelt", Scratch / "heron-keepr.epub", Env(),
+         "reader: " + (Scratch / "heron-keepr.epub").string() + ": No such file or directory\r\n"},
         {"unknown kind", odd, Env(), "reader: cannot tell what kind of file " + odd.string() + " is"},
         {"pandoc failing", broken, Env(), "reader: "},
         {"no pandoc", Epub, Env((Scratch / "no-programs").string()), "reader: EPUB is read through pandoc, which is not installed"},

@@ -187,8 +187,8 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
 TEST_F(BookMake, HelpExplainsEveryOption) {
     const TToolResult r = Run(BOOKMAKE_PATH, "--help");
     EXPECT_EQ(r.Code, 0);
-    for (const char* option : {"-o DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
-                               "--dict N", "--reader PROGRAM", "--max-memory SIZE", "--help"})
+    for (const char* option : {"-o, --output DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
+                               "--dict N", "--reader PROGRAM", "--max-memory SIZE", "-h, --help"})
     {
         const std::size_t at = r.Output.find("\n  " + std::string(option));
         ASSERT_NE(at, std::string::npos) << option << "\n" << r.Output;
@@ -209,7 +209,7 @@ TEST_F(BookMake, FailuresLeaveNoBookBehind) {
         {"--split x --lines 3 -o out story.txt", 2, "exclude each other"},
         {"--compress --reader missing -o out story.txt", 1, "could not patch a copy of missing"},
         {"-o nodir/out story.txt", 1, "cannot make a directory beside nodir/out"},
-        {"story.txt", 2, "usage: bookmake"},
+        {"story.txt", 2, "no book directory given (-o DIR)"},
     }, [&] { EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2); });
 }
 
