@@ -34,16 +34,18 @@ bool IsPathWord(std::string_view arg) {
 const char* UsageText() {
     return "Usage: reader [--max-memory SIZE] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"
            "       reader [DIRECTORY] [MONO] [BW] [NOMOUSE] [QUICK]\n"
+           "       COMMAND | reader [-] [MONO] [BW] [NOMOUSE] [QUICK]\n"
            "       reader --help | --version\n"
            "Reads an e-book or document as a book of chapters, in one command:\n"
            "  reader ~/Books/heron-keeper.epub\n"
            "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText and LaTeX through pandoc,\n"
-           "or plain text). The book is made once and kept in ~/.cache/quirestack-reader/\n"
+           "or plain text; compressed with gzip, bzip2 or xz too). The book is made once and kept in ~/.cache/quirestack-reader/\n"
            "($XDG_CACHE_HOME/quirestack-reader/ when set), one directory per document;\n"
            "remove that directory to drop it. The place you left it is kept in\n"
            "~/.local/state/quirestack-reader/ ($XDG_STATE_HOME/quirestack-reader/).\n"
            "Without FILE, reads the book of numbered chapter files (GLIMWORT.000,\n"
            "GLIMWORT.001, ...) in DIRECTORY, or in the current directory.\n"
+           "With - or a pipe, reads what standard input holds (man bash | reader).\n"
            "\n"
            "  MONO       the monochrome palette and title picture\n"
            "  BW         the black-and-white palette and the monochrome title picture\n"
@@ -80,10 +82,11 @@ int HandleCommandLine(int argc, const char* const* argv) {
     }
     std::string path;
     for (const std::string& arg : line.Operands) {
-        if (!IsPathWord(arg)) continue;   // ignored, as the reader always did
+        if (arg != "-" && !IsPathWord(arg)) continue;   // ignored, as the reader always did
         if (!path.empty()) return UsageError(program, "more than one book given: " + arg);
         path = arg;
     }
+    if (path == "-" || (path.empty() && dos::BringsData(0))) return EnterPipedBook(maxMemory);
     if (path.empty()) return -1;
     if (dos::IsDirectory(path)) {
         if (const int code = dos::ChDir(path); code != dos::deOk)

@@ -11,7 +11,9 @@
 // the book there is the one read; a file is a document whose book is made
 // and entered (app/madebook.h); one that does not exist or cannot be read
 // ends the program with its reason. Other words are ignored, as the reader
-// always did.
+// always did. "-", or no path while standard input brings data (a pipe,
+// COMMAND | reader, or a file sent in; not a terminal or /dev/null), makes
+// the book of what standard input holds.
 #pragma once
 
 // The exit code when the program is to end now (0 after --help or

@@ -13,6 +13,7 @@
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/process/holdsignals.h"
+#include "platform/dos/process/removeatexit.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 
@@ -105,7 +106,7 @@ private:
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
                        uint64_t maxMemory, std::string& error) {
-    TProgressLine progress(document.substr(document.rfind('/') + 1).substr(0, 40));
+    TProgressLine progress(document == "-" ? "standard input" : document.substr(document.rfind('/') + 1).substr(0, 40));
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
         // group of its own) and takes its leftovers away before the child ends.
@@ -189,6 +190,31 @@ int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
     if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
     MadeBook = code < 0;
     if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
+    return code;
+}
+
+int EnterPipedBook(uint64_t maxMemory) {
+    if (!dos::IsTerminal(1)) return -1;
+    std::string tmp = dos::GetEnv("TMPDIR");
+    if (tmp.empty() || tmp[0] != '/') tmp = "/tmp";
+    std::string scratch, error;
+    std::vector<std::string> made;
+    int code = dos::MakeScratchDirectory(tmp + "/quirestack-reader-stdin-", scratch, error) ? -1 : 1;
+    if (code < 0 && !dos::RemoveAtExit(scratch, error)) {
+        dos::RemoveTree(scratch);
+        code = 1;
+    }
+    const std::string book = scratch + "/book", temp = scratch + "/tmp";
+    if (code < 0 && !dos::MakeDirectories(temp, error, made)) code = 1;
+    if (code < 0) {
+        const dos::TChildResult result = Make("-", book, temp, maxMemory, error);
+        code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
+    }
+    if (code < 0 && dos::ChDir(book) != 0) {
+        error = "cannot enter " + book + ": " + dos::LastErrorText();
+        code = 1;
+    }
+    if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
     return code;
 }
 

@@ -27,6 +27,14 @@
 // maxMemory bounds pandoc's memory (0: bookmake's default).
 int EnterMadeBook(const std::string& document, uint64_t maxMemory = 0);
 
+// Makes the book of what standard input holds (a pipe, a file sent in) in
+// a scratch directory of the user's temporary directory, removed when the
+// program ends however it ends, and enters it; the keys come from the
+// terminal. No place is kept: the text has no name to find it by again.
+// Returns as EnterMadeBook; -1 without reading anything when standard
+// output is no terminal, so the terminal's refusal follows.
+int EnterPipedBook(uint64_t maxMemory);
+
 // At the end of the program: on a made book with a chapter open, saves the
 // place. With quiet (the terminal is going) a failure is not shown in a box
 // but returned as the message, "" otherwise; the ending signals are held

@@ -125,4 +125,9 @@ bool ReplaceDirectory(const std::string& newDir, const std::string& target, std:
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
+bool BringsData(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode));
+}
+
 }  // namespace dos

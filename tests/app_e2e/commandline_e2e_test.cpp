@@ -150,4 +150,32 @@ TEST_F(CommandLineRun, KeysComeFromTheTerminalWhenInputIsRedirected) {
     EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
 }
 
+TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
+    const std::filesystem::path tmp = Dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    for (const char* command : {"printf 'Chapter 1\\nThe text.\\n' | exec \"$0\" QUICK",
+                                "printf 'Chapter 1\\nThe text.\\n' | gzip | exec \"$0\" - QUICK"}) {
+        SCOPED_TRACE(command);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start("/bin/sh", {"-c", command, READER_PATH}, {"TMPDIR=" + tmp.string()}, Dir.string()))
+            << t.Error();
+        ASSERT_TRUE(t.WaitForScreen("The text.", 10000)) << t.ScreenText();
+        EXPECT_TRUE(t.ScreenContains("Chapter 1")) << t.ScreenText();
+        // Keys come from the terminal: F2 keeps a bookmark beside the scratch book.
+        t.Send(Key::F(2));
+        ASSERT_TRUE(t.WaitFor([&] {
+            for (const auto& e : std::filesystem::directory_iterator(tmp))
+                if (std::filesystem::exists(e.path() / "book/GLIMWORT.BMK")) return true;
+            return false;
+        }, 5000)) << t.ScreenText();
+        t.Send(Key::Alt('x'));
+        const TPtyExit e = t.WaitExit(5000);
+        EXPECT_TRUE(e.Ok()) << e.Describe();
+        EXPECT_TRUE(t.TerminalRestored()) << t.ModesLeftOn();
+        // Removed by a process of its own once the reader is gone.
+        for (int i = 0; i < 500 && !std::filesystem::is_empty(tmp); ++i) usleep(10000);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a scratch directory was left";
+    }
+}
+
 }  // namespace

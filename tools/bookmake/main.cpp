@@ -3,7 +3,8 @@
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]
 //            [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT
 //
-// TEXT is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
+// TEXT ("-" for standard input; gzip, bzip2 or xz data read through:
+// tools/bookmake/sourcefile.h) is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
 // HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX file (known by its
 // extension or its first bytes), which pandoc turns into plain text first
 // (tools/bookmake/convert.h), within --max-memory (4 GiB unless told). A
@@ -43,8 +44,9 @@ const char Help[] =
     "437 with CR LF line ends, lines wrapped at 78 columns, in the new directory DIR.\n"
     "TEXT is a plain text (UTF-8 or code page 437) or a document that pandoc reads:\n"
     "EPUB, HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX (known by its name\n"
-    "or its first bytes). Characters without a code page 437 form are replaced by a\n"
-    "close ASCII one, and the report lists them.\n"
+    "or its first bytes). TEXT - is standard input; gzip, bzip2 and xz files are\n"
+    "read through (manual.html.gz is HTML). Characters without a code page 437\n"
+    "form are replaced by a close ASCII one, and the report lists them.\n"
     "\n"
     "  -o, --output DIR  the book's directory; it must not exist yet, and appears\n"
     "                    only when the book is whole.\n"

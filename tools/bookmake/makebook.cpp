@@ -17,6 +17,7 @@
 #include <regex>
 #include <vector>
 #include "platform/dos/process/runprogram.h"
+#include "tools/bookmake/sourcefile.h"
 #include "tools/bookmake/stopsignal.h"
 #include "tools/common/toolfiles.h"
 
@@ -179,12 +180,15 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         rule.EveryLines = o.Lines;
     }
     reached(msReading, 0, 0);
+    TSourceFile source;   // standard input and compressed files, made plain files to read
+    if (!source.Open(o.Text, error)) return mrFailed;
     TInput input;
     std::string head;
-    if (!input.Open(o.Text, error) || !input.Read(head, error, true)) return mrFailed;
-    const std::string format = InputFormat(o.Text, head.substr(0, 4096));
+    if (!input.Open(source.Path(), error) || !input.Read(head, error, true)) return mrFailed;
+    const std::string format = InputFormat(source.KindName(), head.substr(0, 4096));
     if (format.empty()) {
-        error = "cannot tell what kind of file " + o.Text + " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex";
+        error = "cannot tell what kind of file " + source.Shown() +
+                " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex";
         return mrFailed;
     }
     // A document's chapters follow its own, after a title page of its own,
@@ -213,9 +217,9 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         const auto line = [&](std::u32string_view text, bool chapter, std::string& err) {
             return chapter ? maker.StartChapter("", err) : maker.AddLine(text, err);
         };
-        if (!ConvertDocument(o.Text, format, convert, info, line, error)) return mrFailed;
+        if (!ConvertDocument(source.Path(), format, convert, info, line, error)) return mrFailed;
         for (const auto& [c, times] : info.Replaced) report.Count(c, PlainForm(c), times);
-        if (byDocument) TitlePage(maker.Front(), info, maker.Count() - 1, fs::path(o.Text).stem().string(), report);
+        if (byDocument) TitlePage(maker.Front(), info, maker.Count() - 1, fs::path(source.Shown()).stem().string(), report);
     }
     if (!maker.Finish(error)) return mrFailed;
     const bool patch = o.Named || o.Layout.Compress;
