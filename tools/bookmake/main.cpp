@@ -15,8 +15,9 @@
 // must not exist yet, receives the chapter files NAME.000, NAME.001, ...
 // (GLIMWORT unless --name says otherwise): code page 437 with CR LF ends,
 // lines wrapped at 78 columns (tools/bookmake/plaintext.h has the rules).
-// --split starts a chapter at each line that matches REGEX (ECMAScript
-// syntax, matched against the text as written); otherwise --lines N starts
+// --split starts a chapter at each line that matches REGEX (a POSIX
+// extended regular expression, matched against the text as written:
+// tools/bookmake/linepattern.h); otherwise --lines N starts
 // one every N lines (1000 when neither is given, for a plain text). --compress implodes the
 // chapters (ASCII literal coding and a 4,096-byte dictionary unless told).
 // With --name or --compress the book needs a reader set up for it: a copy of
@@ -50,8 +51,10 @@ const char Help[] =
     "\n"
     "  -o, --output DIR  the book's directory; it must not exist yet, and appears\n"
     "                    only when the book is whole.\n"
-    "  --split REGEX     start a chapter at each line that matches REGEX\n"
-    "                    (ECMAScript syntax, matched against the text as written).\n"
+    "  --split REGEX     start a chapter at each line that matches REGEX, a POSIX\n"
+    "                    extended regular expression as grep -E takes it, matched\n"
+    "                    against the text as written: [0-9] or [[:digit:]] for a\n"
+    "                    digit, [[:space:]] for a blank (\\d, \\s and \\w are refused).\n"
     "  --lines N         start a chapter every N lines (1 to 32767).\n"
     "                    Without either, a document's chapters are its own (an\n"
     "                    EPUB's chapter files, else the heading level of its\n"

@@ -1,9 +1,3 @@
-// GCC 12 with the sanitizers warns of an uninitialized std::function deep
-// inside std::regex's pattern compiler, which is the library's own code; the
-// warning is off before any header brings it in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include "tools/bookmake/makebook.h"
 
 #include <fcntl.h>
@@ -14,7 +8,6 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <vector>
 #include "platform/dos/process/runprogram.h"
 #include "tools/bookmake/sourcefile.h"
@@ -115,7 +108,9 @@ bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, st
     }
     report.WasUtf8 = utf8 && carry.empty();
     TSourceLineDecoder splitter(report.WasUtf8);
-    const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
+    const auto add = [&](std::u32string_view line) {
+        return maker.AddPiece(line, !splitter.Continues(), !splitter.GoesOn(), error);
+    };
     for (bool first = true;; first = false) {
         if (!input.Read(block, error, first)) return false;
         if (block.empty()) return splitter.Finish(add);
@@ -170,12 +165,9 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
     };
     TSplitRule rule;
     if (!o.Split.empty()) {
-        try {
-            rule.Heading = std::regex(o.Split, std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            error = std::string("the --split pattern is not a regular expression: ") + e.what();
-            return mrUsage;
-        }
+        auto pattern = std::make_shared<TLinePattern>();
+        if (!pattern->Compile(o.Split, error)) return mrUsage;
+        rule.Heading = std::move(pattern);
     } else {
         rule.EveryLines = o.Lines;
     }
