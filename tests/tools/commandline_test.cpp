@@ -121,6 +121,19 @@ TEST_F(CommandLines, EachProgramReadsItsLineAlike) {
     EXPECT_TRUE(fs::exists(Dir / "out.hlp"));
 }
 
+TEST_F(CommandLines, AClosedPipeIsAWriteErrorWhereSigpipeIsIgnored) {
+    for (const char* program : {BOOKMAKE_PATH, HELPC_PATH, READER_PATH}) {
+        SCOPED_TRACE(program);
+        // The reader of the pipe is gone before the program writes.
+        const std::string command = "cd '" + Dir.string() + "' && (trap '' PIPE; sleep 0.2; '" + program +
+                                    "' --help 2>stderr; echo $? >code) | true";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(ReadAll(Dir / "code"), "1\n");
+        const std::string name = fs::path(program).filename().string();
+        EXPECT_EQ(ReadAll(Dir / "stderr"), name + ": cannot write to standard output: Broken pipe\n");
+    }
+}
+
 TEST_F(CommandLines, NumbersAreTakenOnlyWhole) {
     struct TCase {
         const char* Lines;

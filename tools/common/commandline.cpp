@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int HelpId = 1000, VersionId = 1001, FirstSpecId = 2000;
+constexpr int VersionId = 1001, FirstSpecId = 2000;   // beyond any option letter
 
 // The message for what getopt_long refused: c is '?' or ':', typed the word it stood at.
 std::string Refusal(int c, const std::string& typed) {
