@@ -77,8 +77,7 @@ int HandleCommandLine(int argc, const char* const* argv) {
     if (const int code = ParseCommandLine(program, {{"max-memory", 0, true}}, args, line); code >= 0) return code;
     uint64_t maxMemory = 0;
     for (const auto& [name, value] : line.Options) {
-        if (!ParseByteSize(value, maxMemory) || maxMemory < (uint64_t(64) << 20))
-            return UsageError(program, "--max-memory takes a size of at least 64M, such as 4G or 700M");
+        if (!ParseMemoryLimit(value, maxMemory)) return UsageError(program, MemoryLimitHint);
     }
     std::string path;
     for (const std::string& arg : line.Operands) {

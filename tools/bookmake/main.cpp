@@ -117,8 +117,7 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
         } else if (name == "reader") o.Reader = value;
         else if (name == "output") o.OutDir = value;
         else if (name == "max-memory") {
-            if (!ParseByteSize(value, o.MaxMemory) || o.MaxMemory < (uint64_t(64) << 20))
-                return UsageError(Program, "--max-memory takes a size of at least 64M, such as 4G or 700M");
+            if (!ParseMemoryLimit(value, o.MaxMemory)) return UsageError(Program, MemoryLimitHint);
         }
     }
     if (!o.Split.empty() && o.Lines > 0) return UsageError(Program, "--split and --lines exclude each other");

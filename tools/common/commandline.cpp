@@ -128,6 +128,10 @@ bool ParseByteSize(std::string_view text, uint64_t& bytes) {
     return true;
 }
 
+bool ParseMemoryLimit(std::string_view text, uint64_t& bytes) {
+    return ParseByteSize(text, bytes) && bytes >= (uint64_t(64) << 20);
+}
+
 int FinishOutput(const TProgramText& program, int code) {
     errno = 0;
     std::cout.flush();   // through stdio: the stream shares stdout's buffer

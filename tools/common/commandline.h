@@ -54,6 +54,12 @@ bool ParseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& 
 // "1048576". False for anything else, 0 and an overflow among them.
 bool ParseByteSize(std::string_view text, uint64_t& bytes);
 
+// The memory limit of --max-memory (bookmake's, and the reader's for a
+// document): a byte size of at least 64M. False for anything else, when
+// MemoryLimitHint says what is taken.
+bool ParseMemoryLimit(std::string_view text, uint64_t& bytes);
+inline constexpr char MemoryLimitHint[] = "--max-memory takes a size of at least 64M, such as 4G or 700M";
+
 // Flushes standard output and returns code, or 1 after "PROGRAM: cannot
 // write to standard output: REASON" when a write to it has failed.
 int FinishOutput(const TProgramText& program, int code);
