@@ -12,8 +12,12 @@
 #include "platform/dos/cachedir.h"
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/privatedir.h"
 #include "platform/dos/process/holdsignals.h"
 #include "platform/dos/process/removeatexit.h"
+#include "platform/terminal/terminaldriver.h"
+#include "platform/text/escaped.h"
+#include "platform/text/unicode.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 
@@ -67,7 +71,9 @@ TBookLayout Layout() {
 // there and the work has run for half a second.
 class TProgressLine {
 public:
-    explicit TProgressLine(std::string name) : Name(std::move(name)), Start(Clock::now()) {}
+    // The document's name, its first 40 columns, escaped.
+    explicit TProgressLine(std::string_view name)
+        : Name(utext::Escaped(name.substr(0, utext::FitColumns(name, 40)))), Start(Clock::now()) {}
     // A message of the maker: "P", the stage, the chapters done and of all.
     void Note(std::string_view message) {
         int stage = 0;
@@ -106,7 +112,7 @@ private:
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
                        uint64_t maxMemory, std::string& error) {
-    TProgressLine progress(document == "-" ? "standard input" : document.substr(document.rfind('/') + 1).substr(0, 40));
+    TProgressLine progress(document == "-" ? "standard input" : document.substr(document.rfind('/') + 1));
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
         // group of its own) and takes its leftovers away before the child ends.
@@ -116,6 +122,7 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         options.OutDir = book;
         options.Layout = Layout();
         if (maxMemory != 0) options.MaxMemory = maxMemory;
+        options.MemoryOption = "--max-memory";   // reader FILE takes it as bookmake does
         TMakeReport report;
         std::string why;
         auto reached = [&](TMakeStage stage, std::size_t done, std::size_t all) {
@@ -148,15 +155,21 @@ int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& boo
     const std::string name = dos::CacheKey(document);
     bookDir = root + "/" + name;
     const std::string stampText = StampText(document, stamp);
+    // Nothing is read from the cache or written into it before it is known to be the user's alone.
+    std::vector<std::string> made;
+    std::string refused;
+    if (!dos::MakeDirectories(root, error, made)) return 1;
+    if (!dos::PrivateDirectory(root, refused)) {
+        dos::RemoveEmptyDirectories(made);
+        return error = "cannot keep books in the cache: " + refused, 1;
+    }
     // Kept while the document is the same and the book still has its first chapter.
     if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + "/" + FirstChapterName.Str()))
         return -1;
 
     std::string scratch;
-    std::vector<std::string> made;
     dos::RemoveStaleDirectories(root, ".making-", StaleScratchSeconds);
-    if (!dos::MakeDirectories(root, error, made) ||
-        !dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
+    if (!dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
         dos::RemoveEmptyDirectories(made);
         return 1;
     }
@@ -180,6 +193,8 @@ int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& boo
 }  // namespace
 
 int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
+    // A book that no terminal could show is not worth making.
+    if (!TerminalUsable()) return 1;
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
     int code = whole.empty() ? 1 : FindOrMake(whole, maxMemory, bookDir, error);
@@ -187,14 +202,14 @@ int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
         error = "cannot enter " + bookDir + ": " + dos::LastErrorText();
         code = 1;
     }
-    if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
+    if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
     if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
     return code;
 }
 
 int EnterPipedBook(uint64_t maxMemory) {
-    if (!dos::IsTerminal(1)) return -1;
+    if (!TerminalUsable()) return 1;   // said why; nothing read
     std::string tmp = dos::GetEnv("TMPDIR");
     if (tmp.empty() || tmp[0] != '/') tmp = "/tmp";
     std::string scratch, error;
@@ -214,7 +229,7 @@ int EnterPipedBook(uint64_t maxMemory) {
         error = "cannot enter " + book + ": " + dos::LastErrorText();
         code = 1;
     }
-    if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
+    if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     return code;
 }
 

@@ -17,6 +17,10 @@
 // program (Alt-X; the terminal's end, SIGTERM or SIGHUP while the reader
 // waits for input) the place is saved as F2 saves it. A book in a directory of the user's
 // own saves nothing at exit.
+//
+// The cache root, quirestack-reader, is used only as a private directory
+// (platform/dos/privatedir.h): one another user made or linked there is
+// refused with the reason before anything is read from it or written.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,8 +35,8 @@ int EnterMadeBook(const std::string& document, uint64_t maxMemory = 0);
 // a scratch directory of the user's temporary directory, removed when the
 // program ends however it ends, and enters it; the keys come from the
 // terminal. No place is kept: the text has no name to find it by again.
-// Returns as EnterMadeBook; -1 without reading anything when standard
-// output is no terminal, so the terminal's refusal follows.
+// Returns as EnterMadeBook; 1 without reading anything when no terminal
+// could show the book (the refusal said why).
 int EnterPipedBook(uint64_t maxMemory);
 
 // At the end of the program: on a made book with a chapter open, saves the

@@ -4,7 +4,7 @@
 
 #include "platform/dos/cachedir.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/workplace.h"
+#include "platform/dos/privatedir.h"
 
 namespace dos {
 
@@ -31,7 +31,8 @@ bool MakeStateDirectory(const std::string& key, std::string& error) {
     std::vector<std::string> made;
     if (!MakeDirectories(home, error, made)) return false;
     for (const std::string& dir : {home + RootName, home + RootName + "/" + key}) {
-        if (!OwnDirectory(dir)) return error = "cannot use the state directory " + dir + ": " + LastErrorText(), false;
+        std::string why;
+        if (!PrivateDirectory(dir, why)) return error = "cannot use the state directory: " + why, false;
     }
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/privatedir.h"
 
 namespace dos {
 namespace {
@@ -24,24 +25,6 @@ std::string Trimmed(std::string dir) {
 }
 
 }  // namespace
-
-bool OwnDirectory(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        NoteError(errno);
-        return false;
-    }
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) {
-        NoteError(errno);
-        return false;
-    }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-        NoteError(S_ISLNK(st.st_mode) ? "A symbolic link" : S_ISDIR(st.st_mode) ? "Another user's directory"
-                                                                                 : "Not a directory");
-        return false;
-    }
-    return true;
-}
 
 std::string WorkPlaceName(std::string_view dir) {
     uint64_t hash = 1469598103934665603ull;   // FNV-1a
@@ -69,22 +52,42 @@ bool ClosedToUser(const std::string& dir) {
     return errno == EROFS || errno == EACCES || errno == EPERM;
 }
 
-int WorkPlace(const std::string& dir, std::string& place) {
+int WorkPlace(const std::string& dir, std::string& place, std::string& why) {
     place = dir;
+    why.clear();
+    // Any other trouble is the current directory's to report, at the create.
     if (!ClosedToUser(dir)) return deOk;
+    const std::string user = "quirestack-reader-" + std::to_string(geteuid());
     std::vector<std::string> bases;
     if (const std::string runtime = GetEnv("XDG_RUNTIME_DIR"); !runtime.empty())
         bases.push_back(Trimmed(runtime) + "/quirestack-reader");
-    std::string tmp = GetEnv("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    bases.push_back(Trimmed(tmp) + "/quirestack-reader-" + std::to_string(geteuid()));
-    for (const std::string& base : bases) {
+    std::vector<std::string> temps = {"/tmp"};
+    if (const std::string tmp = GetEnv("TMPDIR"); !tmp.empty() && Trimmed(tmp) != "/tmp")
+        temps.insert(temps.begin(), Trimmed(tmp));
+    for (const std::string& tmp : temps) bases.push_back(tmp + "/" + user);
+    const auto use = [&](const std::string& base) {
         const std::string sub = base + "/" + WorkPlaceName(dir);
-        if (OwnDirectory(base) && OwnDirectory(sub)) {
+        std::string refused;
+        if (PrivateDirectory(base, refused) && PrivateDirectory(sub, refused)) {
             place = sub;
+            return true;
+        }
+        if (why.empty()) why = refused;   // the first refusal is the place the user would look
+        return false;
+    };
+    for (const std::string& base : bases)
+        if (use(base)) return deOk;
+    // Last, a directory nobody can have made before us, made once a run.
+    static std::string fresh;
+    if (!fresh.empty() && use(fresh)) return deOk;
+    for (const std::string& tmp : temps) {
+        std::string name = tmp + "/" + user + "-XXXXXX";
+        if (mkdtemp(name.data()) && use(name)) {
+            fresh = name;
             return deOk;
         }
     }
+    NoteError(why.c_str());
     return deAccessDenied;
 }
 

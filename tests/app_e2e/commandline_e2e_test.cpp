@@ -97,9 +97,8 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{"-x"}, 2, "reader: unknown option -x\n" + tryHelp},
              {{"--colour"}, 2, "reader: unknown option --colour\n" + tryHelp},
              {{"/missing"}, 1, "reader: /missing: No such file or directory\n"},
-             // A file is a document to make a book of; this one is of no kind known.
-             {{dir + "/GLIMWORT.000"}, 1, "reader: cannot tell what kind of file " + dir +
-                                              "/GLIMWORT.000 is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex\n"},
+             // A file is a document to make a book of, but only for a terminal.
+             {{dir + "/GLIMWORT.000"}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
              {{dir, "/"}, 2, "reader: more than one book given: /\n" + tryHelp},
              // A word with a dot is meant as a path, in any place among the options.
              {{"QUICK", "heron-keepr.epub"}, 1, "reader: heron-keepr.epub: No such file or directory\n"},

@@ -61,8 +61,8 @@ TEST_F(StateDirTest, MadePrivateAndRefusedWhereTheRootIsALinkOrAFile) {
         const char* Reason;
     } cases[] = {
         {"a link to someone's directory", [](const fs::path& r) { fs::create_directory_symlink("/tmp", r); },
-         "A symbolic link"},
-        {"a file", [](const fs::path& r) { std::ofstream(r) << "x"; }, "Not a directory"},
+         "is a symbolic link"},
+        {"a file", [](const fs::path& r) { std::ofstream(r) << "x"; }, "is not a directory"},
     };
     for (const TCase& c : cases) {
         const fs::path home = fs::path(Dir) / c.Name;
@@ -71,7 +71,7 @@ TEST_F(StateDirTest, MadePrivateAndRefusedWhereTheRootIsALinkOrAFile) {
         setenv("XDG_STATE_HOME", home.c_str(), 1);
         error.clear();
         EXPECT_FALSE(dos::MakeStateDirectory("book-1", error)) << c.Name;
-        EXPECT_EQ(error, "cannot use the state directory " + (home / "quirestack-reader").string() + ": " + c.Reason)
+        EXPECT_EQ(error, "cannot use the state directory: " + (home / "quirestack-reader").string() + " " + c.Reason)
             << c.Name;
         EXPECT_FALSE(fs::exists("/tmp/book-1")) << c.Name;
     }

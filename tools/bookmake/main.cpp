@@ -132,6 +132,7 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
 
 int main(int argc, char** argv) {
     TMakeOptions o;
+    o.MemoryOption = "--max-memory";
     if (const int code = Parse(argc, argv, o); code >= 0) return code;
     CatchStopSignals();
     TMakeReport made;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include "platform/text/escaped.h"
 
 #ifndef READER_VERSION
 #define READER_VERSION "unknown"
@@ -33,13 +34,13 @@ std::vector<std::string> ArgumentsOf(int argc, const char* const* argv) {
 }
 
 int UsageError(const TProgramText& program, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.Program, message.c_str(),
-                 program.Program);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.Program,
+                 utext::Escaped(message, true).c_str(), program.Program);
     return 2;
 }
 
 int Failure(const TProgramText& program, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", program.Program, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", program.Program, utext::Escaped(message, true).c_str());
     return 1;
 }
 

@@ -4,7 +4,9 @@
 // --version the program's version (exit 0), and an operand may come before
 // or after the options. Every error is one line "PROGRAM: message" on
 // standard error: 2 for a usage error (with a hint to try --help), 1 for a
-// failure. Numbers are taken only whole ("12abc" is refused).
+// failure, with names from outside made safe for the terminal
+// (platform/text/escaped.h). Numbers are taken only whole ("12abc" is
+// refused).
 //
 // Standard output is checked at the end (FinishOutput): a write that
 // failed (a full disk, /dev/full, a closed pipe when SIGPIPE is ignored)

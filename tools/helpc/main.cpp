@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include "platform/text/escaped.h"
 #include "tools/common/commandline.h"
 #include "tools/helpc/helpcompiler.h"
 
@@ -32,7 +33,7 @@ const TProgramText Program{"helpc", Help};
 // message); lineMessage says so.
 int Fail(const std::string& output, const std::string& message, bool lineMessage = false) {
     std::remove(output.c_str());
-    if (lineMessage) std::fprintf(stderr, "%s\n", message.c_str());
+    if (lineMessage) std::fprintf(stderr, "%s\n", utext::Escaped(message, true).c_str());
     else Failure(Program, message);
     return 1;
 }
