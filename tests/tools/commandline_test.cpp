@@ -66,6 +66,9 @@ TEST_F(CommandLines, EachProgramReadsItsLineAlike) {
         {BOOKMAKE_PATH, "--max-memory 4Gb -o out story.txt", false, 2, "",
          "bookmake: --max-memory takes a size of at least 64M, such as 4G or 700M\n" + TryHelp("bookmake")},
         {BOOKMAKE_PATH, "--lines=2 --output=out story.txt", false, 0, "out: 3 chapters", ""},
+        // What the user typed comes back safe for the terminal.
+        {BOOKMAKE_PATH, "\"$(printf -- '--a\\033]0;b')\"", false, 2, "",
+         "bookmake: unknown option --a\\x1b]0;b\n" + TryHelp("bookmake")},
         {BOOKMAKE_PATH, "-o dashed -- -story.txt", false, 0, "dashed: 1 chapter", ""},
         {BOOKMAKE_PATH, "--help", true, 1, "", "bookmake: cannot write to standard output: " + Full + "\n"},
         {BOOKMAKE_PATH, "-o full story.txt", true, 1, "", "bookmake: cannot write to standard output: " + Full + "\n"},
