@@ -229,6 +229,10 @@ int EnterPipedBook(uint64_t maxMemory) {
         error = "cannot enter " + book + ": " + dos::LastErrorText();
         code = 1;
     }
+    if (code < 0 && !dos::InputFromTerminal()) {
+        error = "no terminal to read keys from";
+        code = 1;
+    }
     if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     return code;
 }

@@ -152,14 +152,21 @@ TEST_F(CommandLineRun, KeysComeFromTheTerminalWhenInputIsRedirected) {
 TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
     const std::filesystem::path tmp = Dir / "tmp";
     std::filesystem::create_directory(tmp);
+    std::ofstream(Dir / "sent.txt") << "Chapter 1\nThe text.\n";
     for (const char* command : {"printf 'Chapter 1\\nThe text.\\n' | exec \"$0\" QUICK",
-                                "printf 'Chapter 1\\nThe text.\\n' | gzip | exec \"$0\" - QUICK"}) {
+                                "printf 'Chapter 1\\nThe text.\\n' | gzip | exec \"$0\" - QUICK",
+                                "exec \"$0\" QUICK <sent.txt"}) {
         SCOPED_TRACE(command);
         TPtyProgram t(80, 25);
         ASSERT_TRUE(t.Start("/bin/sh", {"-c", command, READER_PATH}, {"TMPDIR=" + tmp.string()}, Dir.string()))
             << t.Error();
         ASSERT_TRUE(t.WaitForScreen("The text.", 10000)) << t.ScreenText();
         EXPECT_TRUE(t.ScreenContains("Chapter 1")) << t.ScreenText();
+        if (std::string(command).rfind("exec", 0) == 0) {
+            // Read whole, the input gives way to the terminal (the keys, a shell of Drop to DOS).
+            const std::string input = std::filesystem::read_symlink("/proc/" + std::to_string(t.Pid()) + "/fd/0");
+            EXPECT_TRUE(input == "/dev/tty" || input.rfind("/dev/pts/", 0) == 0) << input;
+        }
         // Keys come from the terminal: F2 keeps a bookmark beside the scratch book.
         t.Send(Key::F(2));
         ASSERT_TRUE(t.WaitFor([&] {
