@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zlib.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -18,6 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t Block = 256 * 1024;
+// More text than the most a book holds (1000 chapters of 32,767 lines of
+// 78 columns, with room for UTF-8): a file that expands past it is refused
+// before it fills the disk.
+constexpr uint64_t MostExpanded = uint64_t(8) << 30;
 
 enum TPacking { pkNone, pkGzip, pkBzip2, pkXz };
 
@@ -74,6 +79,12 @@ public:
     std::string Run(int in, int out) {
         std::string input(Block, '\0'), output(Block, '\0');
         bool begun = false, ended = false;   // ended: the last stream came to its end
+        uint64_t total = 0;
+        auto keep = [&](std::size_t made) {
+            total += made;
+            if (total > MostExpanded) return std::string("it expands to more than 8 GiB, more than a book holds");
+            return WriteAll(out, output.data(), made) ? std::string() : std::string(std::strerror(errno));
+        };
         for (;;) {
             if (StopSignal() != 0) return "stopped";
             const ssize_t got = ReadSome(in, input.data(), input.size());
@@ -91,7 +102,7 @@ public:
                 const int r = Step(input.data() + at, static_cast<std::size_t>(got) - at, output.data(), output.size(),
                                    used, made);
                 if (r < 0) return std::string("it is not whole ") + PackingName(Packing) + " data";
-                if (!WriteAll(out, output.data(), made)) return std::strerror(errno);
+                if (const std::string why = keep(made); !why.empty()) return why;
                 at += used;
                 ended = r == 0;
                 if (r > 0 && used == 0 && made == 0) break;   // the decoder waits for more input
@@ -102,7 +113,7 @@ public:
             std::size_t used = 0, made = 0;
             const int r = Step(nullptr, 0, output.data(), output.size(), used, made);
             if (r < 0 || (r > 0 && made == 0)) return std::string("it is not whole ") + PackingName(Packing) + " data";
-            if (!WriteAll(out, output.data(), made)) return std::strerror(errno);
+            if (const std::string why = keep(made); !why.empty()) return why;
             ended = r == 0;
         }
         return begun ? "" : "it is empty";
@@ -172,7 +183,7 @@ private:
 
 // The name without the compression's suffix: manual.html.gz gives manual.html.
 std::string Unpacked(const std::string& name) {
-    for (const char* suffix : {".gz", ".bz2", ".xz", ".z", ".Z"}) {
+    for (const char* suffix : {".gz", ".bz2", ".xz"}) {
         const std::size_t n = std::strlen(suffix);
         if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0) return name.substr(0, name.size() - n);
     }

@@ -7,7 +7,8 @@
 //     (concatenated streams too, as the tools write them). The name its
 //     kind is told by drops the compression's suffix, so manual.html.gz is
 //     read as HTML; standard input has no name, so its content says what
-//     it is, plain text unless it shows otherwise.
+//     it is, plain text unless it shows otherwise. What expands past 8 GiB,
+//     more than any book holds, is refused before it fills the disk.
 // Scratch files go to a directory of their own in $TMPDIR (else /tmp),
 // removed with this object. A stop signal ends the copying at the next
 // block.
