@@ -5,9 +5,9 @@
 # EXTRA_PACKAGES names more packages to install with these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# ncurses for terminfo, StormLib for compressed books, pandoc for bookmake's
-# documents, utf8proc and libunibreak for text in any script.
-packages="cmake g++ pkg-config libncurses-dev libstorm-dev pandoc libutf8proc-dev libunibreak-dev ${EXTRA_PACKAGES:-}"
+# ncurses for terminfo, pandoc for bookmake's documents, utf8proc and
+# libunibreak for text in any script.
+packages="cmake g++ pkg-config libncurses-dev pandoc libutf8proc-dev libunibreak-dev ${EXTRA_PACKAGES:-}"
 if [ "$(dpkg-query -W -f='${Status}\n' $packages 2>/dev/null | grep -c 'install ok installed')" -ne "$(echo $packages | wc -w)" ]; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq

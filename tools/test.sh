@@ -14,10 +14,10 @@ export JOBS=$jobs
 step() { echo; echo "=== $*"; }
 
 # On top of what tools/setup.sh installs: GoogleTest and libvterm for the
-# suite; clang and its runtimes (libFuzzer, the sanitizers) for the test
-# builds; a print spooler (cupsd, lp, lpadmin) for the print end-to-end
+# suite; StormLib, the reference our implode and explode are held to; clang
+# and its runtimes (libFuzzer, the sanitizers) for the test builds; a print spooler (cupsd, lp, lpadmin) for the print end-to-end
 # test; dpkg-dev for the package; the benchmarks' peers.
-export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev clang libclang-rt-14-dev
+export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev libstorm-dev clang libclang-rt-14-dev
                        cups cups-client dpkg-dev ripgrep less"
 
 step "layers"

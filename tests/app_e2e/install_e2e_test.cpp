@@ -99,7 +99,8 @@ TEST_F(InstalledRun, DebianPackageUnpackedIntoAScratchRoot) {
     ASSERT_FALSE(deb.empty()) << Log();
     ASSERT_TRUE(Shell("dpkg-deb -f '" + deb.string() + "' Depends")) << Log();
     const std::string depends = Log();
-    for (const char* library : {"libtinfo6", "libstorm9"}) EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libtinfo6"), std::string::npos) << depends;
+    EXPECT_EQ(depends.find("libstorm"), std::string::npos) << depends;
 
     const fs::path root = Root / "root";
     ASSERT_TRUE(Shell("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'")) << Log();
