@@ -81,7 +81,7 @@ double PeerMs(const std::vector<const char*>& argv) {
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
         std::vector<const char*> args = argv;
         args.push_back(nullptr);
         execvp(args[0], const_cast<char* const*>(args.data()));
