@@ -1,6 +1,6 @@
 // Our own encoder of the imploded format, for implode. It reads its input
 // through the read routine in blocks of 256 KB and writes through the write
-// routine in blocks of 64 KB, keeping about 1.5 MB of state whatever the
+// routine in blocks of 64 KB, keeping under 2 MB of state whatever the
 // size of the input.
 //
 // Matches are found through hash chains of the last dictionary's worth of
