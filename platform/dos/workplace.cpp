@@ -18,8 +18,13 @@
 namespace dos {
 namespace {
 
-// Makes path (0700) unless it is there, then trusts it only as a directory
-// of the user's own that is no link.
+std::string Trimmed(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+}  // namespace
+
 bool OwnDirectory(const std::string& path) {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         NoteError(errno);
@@ -37,13 +42,6 @@ bool OwnDirectory(const std::string& path) {
     }
     return true;
 }
-
-std::string Trimmed(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return dir;
-}
-
-}  // namespace
 
 std::string WorkPlaceName(std::string_view dir) {
     uint64_t hash = 1469598103934665603ull;   // FNV-1a
@@ -66,12 +64,14 @@ std::string WorkPlaceName(std::string_view dir) {
     return name + tail;
 }
 
+bool ClosedToUser(const std::string& dir) {
+    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    return errno == EROFS || errno == EACCES || errno == EPERM;
+}
+
 int WorkPlace(const std::string& dir, std::string& place) {
     place = dir;
-    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return deOk;
-    const int err = errno;
-    // Any other trouble is the current directory's to report, at the create.
-    if (err != EROFS && err != EACCES && err != EPERM) return deOk;
+    if (!ClosedToUser(dir)) return deOk;
     std::vector<std::string> bases;
     if (const std::string runtime = GetEnv("XDG_RUNTIME_DIR"); !runtime.empty())
         bases.push_back(Trimmed(runtime) + "/quirestack-reader");

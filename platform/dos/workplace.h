@@ -23,6 +23,16 @@ namespace dos {
 // no directory of the user's could be made or trusted; place is then dir).
 int WorkPlace(const std::string& dir, std::string& place);
 
+// Makes path (0700) unless it is there, then trusts it only as a directory
+// of the user's own that is no symbolic link; false otherwise, with the
+// reason in LastErrorText. Every private directory of ours is checked so.
+bool OwnDirectory(const std::string& path);
+
+// True when dir is there but the user may not make files in it: read-only,
+// or not the user's to write (EROFS, EACCES, EPERM). Other trouble is left
+// to the create that follows to report.
+bool ClosedToUser(const std::string& dir);
+
 // The subdirectory's name for a book directory's full path.
 std::string WorkPlaceName(std::string_view dir);
 
