@@ -96,10 +96,8 @@ bool Pack(const TOptions& o, const std::string& file) {
         }
     }
     if (!r.Error.empty()) return fail(r.Error);
-    if (r.Code == dcl::dcNoLibrary)
-        return fail(std::string("the compression library ") + dcl::LibraryName + " could not be loaded");
     if (o.Expand && r.Code != dcl::dcOk) return fail(file + " is not a whole imploded file: " + Damage(r.Code));
-    if (!o.Expand && r.Code != dcl::dcOk) return fail(file + ": the library refused to implode it");
+    if (!o.Expand && r.Code != dcl::dcOk) return fail(file + ": implode refused it");
     if (!o.Expand && !r.Same) return fail(file + ": the imploded form does not expand to the text");
     if (o.Check) {
         std::cout << file << ": " << (o.Expand ? "whole, " : "round trip ok, ") << r.In << " -> " << r.Out
