@@ -98,13 +98,13 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{"--colour"}, 2, "reader: unknown option --colour\n" + tryHelp},
              {{"/missing"}, 1, "reader: /missing: No such file or directory\n"},
              // A file is a document to make a book of, but only for a terminal.
-             {{dir + "/GLIMWORT.000"}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
+             {{dir + "/GLIMWORT.000"}, 1, "reader: cannot use the terminal: the reader runs only on a terminal.\n"},
              {{dir, "/"}, 2, "reader: more than one book given: /\n" + tryHelp},
              // A word with a dot is meant as a path, in any place among the options.
              {{"QUICK", "heron-keepr.epub"}, 1, "reader: heron-keepr.epub: No such file or directory\n"},
              {{"-MONO", "/bw", "./notes"}, 1, "reader: ./notes: No such file or directory\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
-             {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
+             {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "reader: cannot use the terminal: the reader runs only on a terminal.\n"},
          }) {
         const TPlainRun r = RunWithoutTerminal(c.args);
         EXPECT_EQ(r.Code, c.code) << c.args[0];
@@ -117,7 +117,7 @@ TEST_F(CommandLineRun, OutputIntoAFileEndsAtOnceAndLeavesTheFileEmpty) {
     const std::string file = (Dir / "screen.txt").string();
     const TPlainRun r = RunWithoutTerminal({}, file);
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "Cannot use the terminal: the reader runs only on a terminal.\n");
+    EXPECT_EQ(r.Err, "reader: cannot use the terminal: the reader runs only on a terminal.\n");
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
 

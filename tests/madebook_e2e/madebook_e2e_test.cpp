@@ -386,11 +386,11 @@ TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
         std::string Message;
     } cases[] = {
         {"unknown TERM", READER_PATH, {Epub.string()}, {"TERM=no-such-terminal"},
-         "Cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
+         "reader: cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
         {"dumb", READER_PATH, {Epub.string()}, {"TERM=dumb"},
-         "Cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
+         "reader: cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
         {"no terminal", "/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/null </dev/null", READER_PATH, Epub.string()}, {},
-         "Cannot use the terminal: the reader runs only on a terminal.\r\n"},
+         "reader: cannot use the terminal: the reader runs only on a terminal.\r\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
