@@ -210,7 +210,8 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
             ASSERT_TRUE(Term->WaitForText("GLIMWORT.00" + std::to_string(c + 1), 5000)) << Term->ScreenText();
         }
         ASSERT_TRUE(Term->WaitForText(name, 5000)) << Term->ScreenText();
-        for (int i = 0; i < 3; ++i) Term->SendKey(TKey::Down);
+        // The heading, its underline and a blank line, then the verses.
+        for (int i = 0; i < 4; ++i) Term->SendKey(TKey::Down);
         ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).find("verse 2") != std::string::npos; }, 5000))
             << Term->ScreenText();
         Term->WaitQuiet(100, 2000);
@@ -224,7 +225,7 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
         const std::string record = ReadAll(BookDir() / "GLIMWORT.BMK");
         ASSERT_EQ(record.size(), 96u);
         EXPECT_EQ(record[0], chapter) << e.Describe();
-        EXPECT_EQ(record[4], 3);
+        EXPECT_EQ(record[4], 4);
     }
 }
 

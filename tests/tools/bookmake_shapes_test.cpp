@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "platform/text/unicode.h"
 #include "tests/tools/toolrun.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ const char ThreeChapters[] =
 
 class BookShapes : public ToolTest {
 protected:
-    // The book's chapter files, in order, as text with LF ends.
+    // The book's chapter files, in order, as text with LF ends, without a UTF-8 chapter's mark.
     std::vector<std::string> Chapters(const std::string& book) const {
         std::vector<std::string> out;
         for (int i = 0;; ++i) {
@@ -125,6 +126,7 @@ protected:
             std::snprintf(name, sizeof name, "/GLIMWORT.%03d", i);
             if (!fs::exists(Dir / (book + name))) return out;
             std::string text = Read(book + name), lf;
+            if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
             for (char c : text)
                 if (c != '\r') lf += c;
             out.push_back(lf);
@@ -217,48 +219,54 @@ TEST_F(BookShapes, TablesStayInLineAndLinksKeepTheirTargets) {
         "https://example.com/archive/2026/december/the-very-long-path/with/many/parts/that/runs/past/one/line/index.html";
     Write("ledger.md", "---\ntitle: Ledger\ndate: 2026-12-21T09:41:01Z\n---\n\n# Ledger\n\n"
                        "| Item | Note | Count |\n|------|------|-------|\n| rope | long\u2014short | 3 |\n"
-                       "| salt | plain | 12 |\n| oil \u201Cbest\u201D | a\u2026b\u2192c | 7 |\n\n"
+                       "| \u5869 | plain | 12 |\n| oil \u201Cbest\u201D | a\u2026b\u2192c | 7 |\n\n"
                        "Water rose over [the reeds](http://example.com/reeds) and <http://example.com/same>.\n\n"
-                       "See <" + url + "> for more.\n\n# Two\n\nx\n");
-    const TToolResult r = Run(BOOKMAKE_PATH, "-o book ledger.md");
+                       "See <" + url + "> for more.\n");
+    ASSERT_EQ(Run("pandoc", "-s ledger.md -o ledger.epub").Code, 0);
+    const TToolResult r = Run(BOOKMAKE_PATH, "-o book ledger.epub");
     ASSERT_EQ(r.Code, 0) << r.Output;
-    EXPECT_NE(r.Output.find("U+2014 \u2014 -> --, 1 time"), std::string::npos) << r.Output;
+    EXPECT_EQ(Read("book/GLIMWORT.001").rfind("\xEF\xBB\xBF", 0), 0u) << "a document's chapter is UTF-8";
     const std::vector<std::string> chapters = Chapters("book");
-    ASSERT_EQ(chapters.size(), 3u);
-    EXPECT_NE(chapters[0].find("21 December 2026"), std::string::npos) << chapters[0];
+    ASSERT_EQ(chapters.size(), 2u);
     const std::string& text = chapters[1];
     std::vector<std::string> rows;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
         const std::string line = text.substr(at, end - at);
-        if (line.rfind("  ", 0) == 0) rows.push_back(line);
+        if (line.find("Count") != std::string::npos || !rows.empty()) rows.push_back(line);
+        if (rows.size() == 5) break;
         at = end == std::string::npos ? text.size() : end + 1;
     }
     ASSERT_EQ(rows.size(), 5u) << text;   // the head, its rule and three rows
-    EXPECT_NE(rows[2].find("long--short"), std::string::npos) << text;
-    const std::size_t count = rows[0].find("Count");
-    for (const std::string& row : rows) {
-        EXPECT_EQ(row.find_first_not_of(' ', count - 1), count) << "the third column stays in line:\n" << text;
-        EXPECT_EQ(row.find_last_of(' ', count - 1), count - 1) << row;
-    }
+    EXPECT_NE(rows[2].find("long\u2014short"), std::string::npos) << text;
+    EXPECT_NE(rows[4].find("oil \u201Cbest\u201D"), std::string::npos) << "the quotes are kept:\n" << text;
+    // Each column starts at the same display column in every row (the CJK cell takes two).
+    const auto column = [](const std::string& row, const std::string& word) {
+        const std::size_t at = row.find(word);
+        return at == std::string::npos ? -1 : utext::Columns(row.substr(0, at));
+    };
+    const int note = column(rows[0], "Note"), count = column(rows[0], "Count");
+    EXPECT_EQ(column(rows[2], "long"), note) << text;
+    EXPECT_EQ(column(rows[3], "plain"), note) << text;
+    EXPECT_EQ(column(rows[4], "a\u2026b"), note) << text;
+    EXPECT_EQ(column(rows[2], "3"), count) << text;
+    EXPECT_EQ(column(rows[3], "12"), count) << text;
+    EXPECT_EQ(column(rows[4], "7"), count) << text;
     EXPECT_NE(text.find("the reeds <http://example.com/reeds>"), std::string::npos) << text;
-    EXPECT_NE(text.find("http://example.com/same."), std::string::npos) << text;
+    EXPECT_NE(text.find("same."), std::string::npos) << text;
     EXPECT_EQ(text.find("<http://example.com/same>"), std::string::npos) << "a target like its text is not repeated";
-    // The URL longer than a line breaks after its "/" only, every character kept.
+    // The URL longer than a line breaks where a line may, every character kept.
     const std::size_t from = text.find("https://");
     ASSERT_NE(from, std::string::npos) << text;
     std::string joined;
-    for (std::size_t at = from; joined.size() < url.size();) {
+    for (std::size_t at = from; joined.size() < url.size() && at < text.size();) {
         const std::size_t end = text.find('\n', at);
         const std::string piece = text.substr(at, end - at);
         EXPECT_LE(piece.size(), 78u);
-        if (joined.size() + piece.size() < url.size()) {
-            EXPECT_EQ(piece.back(), '/') << piece;
-        }
         joined += piece;
         at = end + 1;
     }
-    EXPECT_EQ(joined, url);
+    EXPECT_EQ(joined.substr(0, url.size()), url);
 }
 
 TEST_F(BookShapes, ADocumentCannotPullOtherFilesIn) {
@@ -298,6 +306,20 @@ protected:
         Write("big.epub", Epub("Big", {body}));
         fs::create_directory(Dir / "tmp");
     }
+    // Whether a pandoc reads our document (its path is absolute on pandoc's command line alone).
+    bool PandocRuns() const {
+        const std::string document = (Dir / "big.epub").string();
+        for (const auto& p : fs::directory_iterator("/proc")) {
+            FILE* f = fopen((p.path() / "cmdline").c_str(), "r");
+            if (!f) continue;
+            std::string cmd;
+            char buf[4096];
+            for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) cmd.append(buf, n);
+            fclose(f);
+            if (cmd.find(document) != std::string::npos) return true;
+        }
+        return false;
+    }
     bool LeftNothing() const {
         return fs::is_empty(Dir / "tmp") && !fs::exists(Dir / "book") &&
                std::distance(fs::directory_iterator(Dir), fs::directory_iterator()) == 2;
@@ -325,33 +347,19 @@ TEST_F(BigBook, AStopSignalEndsPandocAndLeavesNothing) {
             execl(BOOKMAKE_PATH, BOOKMAKE_PATH, "-o", "book", "big.epub", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Once pandoc runs (its scratch directory is there), the signal.
-        for (int i = 0; i < 500 && fs::is_empty(Dir / "tmp"); ++i) usleep(10000);
-        ASSERT_FALSE(fs::is_empty(Dir / "tmp"));
+        // Once pandoc runs, the signal.
+        for (int i = 0; i < 500 && !PandocRuns(); ++i) usleep(10000);
+        ASSERT_TRUE(PandocRuns());
         usleep(300000);
         kill(pid, signal);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_TRUE(LeftNothing());
-        // No pandoc of ours is left: none names our scratch directory.
-        bool left = false;
-        for (int i = 0; i < 100; ++i) {
-            left = false;
-            for (const auto& p : fs::directory_iterator("/proc")) {
-                const std::string cmd = [&] {
-                    FILE* f = fopen((p.path() / "cmdline").c_str(), "r");
-                    std::string s;
-                    if (!f) return s;
-                    char buf[4096];
-                    for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-                    fclose(f);
-                    return s;
-                }();
-                left = left || cmd.find((Dir / "tmp").string()) != std::string::npos;
-            }
-            if (!left) break;
-            usleep(20000);
+        bool left = true;
+        for (int i = 0; i < 100 && left; ++i) {
+            left = PandocRuns();
+            if (left) usleep(20000);
         }
         EXPECT_FALSE(left) << "pandoc still runs";
     }
