@@ -132,6 +132,12 @@ protected:
             out.push_back(lf);
         }
     }
+    // The chapters of the book bookmake makes of file (none when it fails).
+    std::vector<std::string> Made(const std::string& file, const std::string& options = "") {
+        const TToolResult r = Run(BOOKMAKE_PATH, options + "-o book-" + file + " " + file);
+        EXPECT_EQ(r.Code, 0) << r.Output;
+        return r.Code == 0 ? Chapters("book-" + file) : std::vector<std::string>{};
+    }
     static std::string FirstLine(const std::string& text) {
         const std::size_t start = text.find_first_not_of(" \n");
         return start == std::string::npos ? "" : text.substr(start, text.find('\n', start) - start);
@@ -192,10 +198,8 @@ TEST_F(BookShapes, EachShapeDividesWhereItsChaptersAre) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         const std::string book = std::string("book-") + c.File;
-        const TToolResult r = Run(BOOKMAKE_PATH, "-o " + book + " " + c.File);
-        ASSERT_EQ(r.Code, 0) << r.Output;
-        const std::vector<std::string> chapters = Chapters(book);
-        ASSERT_EQ(chapters.size(), c.Firsts.size() + 1) << r.Output << chapters[0];
+        const std::vector<std::string> chapters = Made(c.File);
+        ASSERT_EQ(chapters.size(), c.Firsts.size() + 1);
         for (std::size_t i = 0; i < c.Firsts.size(); ++i) EXPECT_EQ(FirstLine(chapters[i + 1]), c.Firsts[i]) << chapters[i + 1];
         std::size_t at = 0;
         for (const std::string& f : c.Front) {
@@ -212,6 +216,103 @@ TEST_F(BookShapes, EachShapeDividesWhereItsChaptersAre) {
         EXPECT_EQ(all.find("Next:"), std::string::npos) << "navigation lines are dropped";
         EXPECT_EQ(all.find("@@BOOKMAKE"), std::string::npos);
     }
+}
+
+TEST_F(BookShapes, ManualsFaqsManPagesAndReadmesDivideAsAReaderWants) {
+    std::string manual = "<h1>Harbour Manual</h1>";
+    for (int c = 1; c <= 9; ++c) {
+        manual += "<h2>" + std::to_string(c) + " Part</h2><p>Part " + std::to_string(c) + " begins.</p>" + Fill(4);
+        for (int s = 1; c == 7 && s <= 11; ++s) manual += "<h3>7." + std::to_string(s) + " Detail</h3>" + Fill(6);
+    }
+    Write("manual.html", Page("Harbour Manual", manual));
+    std::string faq = "<h1>Questions</h1><ol>";
+    for (const char* q : {"Copyright<a class=\"headerlink\" href=\"#c\">\u00B6</a>", "Licence<a href=\"#l\">#</a>",
+                          "Support<a class=\"anchor\" href=\"#s\">\u00A7</a>", "Contact"})
+        faq += std::string("<li><h2>") + q + "</h2>" + Fill(4) + "</li>";
+    Write("faq.html", Page("Questions", faq + "</ol>"));
+    Write("ls.html", Page("LS", "<h1 align=\"center\">LS</h1><h2>NAME</h2><p>ls - list directory contents</p>"
+                                "<h2>SYNOPSIS</h2><p><b>ls</b> [OPTION]... [FILE]...</p><h2>DESCRIPTION</h2>" + Fill(8) +
+                                "<h2>OPTIONS</h2>" + Fill(6) + "<h2>AUTHOR</h2><p>Written by two.</p>"
+                                "<h2>REPORTING BUGS</h2><p>Online help.</p><h2>SEE ALSO</h2><p>dir(1)</p>"));
+    Write("README.md", "## Benchmarks\n\nFast.\n\n## Install\n\nmake install\n\n## Use\n\nRun it.\n");
+    struct {
+        const char* File;
+        std::vector<std::string> Firsts;
+        const char* Title;
+    } cases[] = {
+        {"manual.html", {"1 Part", "2 Part", "3 Part", "4 Part", "5 Part", "6 Part", "7 Part", "8 Part", "9 Part"}, "Harbour Manual"},
+        {"faq.html", {"1. Copyright", "2. Licence", "3. Support", "4. Contact"}, "Questions"},
+        {"ls.html", {"NAME", "OPTIONS", "AUTHOR"}, "LS"},   // short sections join the next: none under 10 lines
+        {"README.md", {"Benchmarks", "Install", "Use"}, "README"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::vector<std::string> chapters = Made(c.File);
+        ASSERT_EQ(chapters.size(), c.Firsts.size() + 1);
+        EXPECT_EQ(FirstLine(chapters[0]), c.Title) << chapters[0];
+        for (std::size_t i = 0; i < c.Firsts.size(); ++i) {
+            EXPECT_EQ(FirstLine(chapters[i + 1]), c.Firsts[i]) << chapters[i + 1];
+            const long lines = std::count(chapters[i + 1].begin(), chapters[i + 1].end(), '\n');
+            EXPECT_TRUE(c.File != std::string("ls.html") || lines >= 10) << chapters[i + 1];
+        }
+        for (const std::string& chapter : chapters)
+            for (const char* mark : {"\u00B6", "#", "\u00A7"}) EXPECT_EQ(chapter.find(mark), std::string::npos) << chapter;
+    }
+}
+
+TEST_F(BookShapes, EveryKindPandocReadsMakesABook) {
+    Write("three.md", ThreeChapters);
+    for (const char* to : {"fb2", "docbook", "org", "mediawiki", "textile", "man", "ipynb"}) {
+        const std::string ext = to == std::string("docbook") ? "dbk" : to == std::string("mediawiki") ? "wiki"
+                              : to == std::string("man") ? "1" : to;
+        ASSERT_EQ(Run("pandoc", std::string("-s three.md -t ") + to + " -o three." + ext).Code, 0) << to;
+    }
+    Write("birds.csv", "Bird,Count\nheron,3\negret,12\n");
+    fs::copy_file(Dir / "three.fb2", Dir / "fictionbook");   // known by its first bytes
+    for (const char* file : {"three.fb2", "fictionbook", "three.dbk", "three.org", "three.wiki", "three.textile", "three.1",
+                             "three.ipynb", "birds.csv"}) {
+        SCOPED_TRACE(file);
+        ASSERT_FALSE(Made(file).empty());
+        const std::string all = AllBytes(std::string("book-") + file);
+        const char* words = file == std::string("birds.csv") ? "egret  12" : "Mules carried it.";
+        EXPECT_NE(all.find(words), std::string::npos) << all;
+    }
+}
+
+// Documents larger than a chapter or a book holds: one heading over 80,000
+// lines, 17,000 paragraphs and no heading, an EPUB of 2,000 files.
+TEST_F(BookShapes, EveryDocumentFitsTheBookWithEveryLineInOrder) {
+    std::string one = "# One\n\n", none;
+    for (int i = 0; i < 40000; ++i) one += "line " + std::to_string(i) + "\n\n";
+    for (int i = 0; i < 17000; ++i) none += "Paragraph " + std::to_string(i) + " holds words enough for two lines.\n\n";
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 2000; ++i) bodies.push_back("<p>part " + std::to_string(i) + "</p>");
+    Write("one.md", one);
+    Write("none.md", none);
+    Write("parts.epub", Epub("Parts", bodies));
+    struct {
+        const char* File;
+        const char* Word;
+        int Count;
+    } cases[] = {{"one.md", "line ", 40000}, {"none.md", "Paragraph ", 17000}, {"parts.epub", "part ", 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::vector<std::string> chapters = Made(c.File, "--width 40 ");
+        ASSERT_LE(chapters.size(), 1000u);
+        int next = 0;
+        for (std::size_t k = 1; k < chapters.size(); ++k) {
+            EXPECT_LE(std::count(chapters[k].begin(), chapters[k].end(), '\n'), 32767);
+            const std::string word = c.Word;
+            for (std::size_t at = 0; (at = chapters[k].find(word, at)) != std::string::npos; at += word.size()) {
+                EXPECT_EQ(std::atoi(chapters[k].c_str() + at + word.size()), next) << "in chapter " << k;
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, c.Count);
+    }
+    std::string contents = Chapters("book-parts.epub")[0];
+    std::replace(contents.begin(), contents.end(), '\n', ' ');
+    EXPECT_NE(contents.find("the last chapters hold several parts each"), std::string::npos) << contents;
 }
 
 TEST_F(BookShapes, TablesStayInLineAndLinksKeepTheirTargets) {

@@ -100,7 +100,8 @@ void TitleBlock(TDocument& doc) {
 struct TWeights {
     std::vector<long> At40, At78;   // running sums: lines of blocks [0, i)
     long Lines40(std::size_t a, std::size_t b) const { return At40[b] - At40[a]; }
-    long Lines78(std::size_t a, std::size_t b) const { return At78[b] - At78[a]; }
+    // Without the blank line after the last block.
+    long Lines78(std::size_t a, std::size_t b) const { return std::max(0L, At78[b] - At78[a] - 1); }
 };
 
 TWeights Weigh(const TDocument& doc) {

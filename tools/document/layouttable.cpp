@@ -81,7 +81,7 @@ void TLayout::Table(const TBlock& b, int width, TLines& out) {
     bool headDone = false;
     for (std::size_t r = 0; r < b.Kids.size(); ++r) {
         const TBlock& row = b.Kids[r];
-        if (r > 0 && manyLines && !(row.Level == 1 && b.Kids[r - 1].Level == 1)) out.emplace_back();
+        if (r > 0 && manyLines && b.Kids[r - 1].Level != 1) out.emplace_back();
         std::vector<TLines> cells(columns);
         std::size_t height = 1;
         for (std::size_t c = 0; c < row.Kids.size(); ++c) {
