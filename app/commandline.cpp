@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include "app/madebook.h"
@@ -28,15 +29,19 @@ const char* DirectoryReason(std::string_view dir, int code) {
 }  // namespace
 
 const char* UsageText() {
-    return "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"
+    return "Usage: reader FILE [--width N] [MONO] [BW] [NOMOUSE]\n"
            "       reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"
            "       reader --help | --version\n"
            "Reads an e-book or document as a book of chapters, in one command:\n"
            "  reader ~/Books/heron-keeper.epub\n"
-           "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText and LaTeX through pandoc,\n"
-           "or plain text). The book is made once and kept, with the place you left it,\n"
+           "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText, LaTeX, FictionBook and\n"
+           "every other kind pandoc reads, or plain text). The book is made once and\n"
+           "kept, with the place you left it,\n"
            "in ~/.cache/quirestack-reader/ ($XDG_CACHE_HOME/quirestack-reader/ when set),\n"
-           "one directory per document; remove that directory to drop it.\n"
+           "one directory per document; remove that directory to drop it. A document's\n"
+           "text is laid out at the window's width, at most 100 columns and centred in a\n"
+           "wider window, and again whenever the window's width changes;\n"
+           "--width N sets the most columns (40 to 250; 0 for the window's whole width).\n"
            "Without FILE, reads the book of numbered chapter files (GLIMWORT.000,\n"
            "GLIMWORT.001, ...) in DIRECTORY, or in the current directory.\n"
            "\n"
@@ -68,6 +73,17 @@ int HandleCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (IsReaderOption(arg)) continue;
+        if (arg == "--width") {
+            const int width = i + 1 < argc ? std::atoi(argv[i + 1]) : -1;
+            const bool number = i + 1 < argc && std::string_view(argv[i + 1]).find_first_not_of("0123456789") == std::string_view::npos;
+            if (!number || (width != 0 && (width < 40 || width > 250))) {
+                std::fprintf(stderr, "reader: --width takes 0 (the window's width) or 40 to 250 columns\n");
+                return 2;
+            }
+            MadeBookWidthAsked = width;
+            ++i;
+            continue;
+        }
         if (arg[0] == '-') {
             std::fprintf(stderr, "reader: unknown option %s (try --help)\n", argv[i]);
             return 2;

@@ -1,19 +1,25 @@
 #include "app/madebook.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 #include "book/bookglobals.h"
 #include "book/bookmarks.h"
+#include "book/chapterviewer.h"
+#include "book/chapterwindow.h"
 #include "book/patchblock.h"
+#include "book/paths.h"
 #include "platform/dos/cachedir.h"
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/process/holdsignals.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
+#include "app/madebookwidths.h"
+#include "platform/tv/program.h"
 
 namespace {
 
@@ -128,7 +134,9 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         CatchStopSignals();
         TMakeOptions options;
         options.Text = document;
-        options.OutDir = book;
+        options.OutDir = book + "/" + WidthDirName({});
+        options.TreeOut = book + "/" + TreeFileName;
+        options.MemoryOption = "";   // the reader has no option for pandoc's memory
         options.Layout = Layout();
         TMakeReport report;
         std::string why;
@@ -163,8 +171,8 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     bookDir = root + "/" + name;
     const std::string stampText = StampText(document, stamp);
     // Kept while the document is the same and the book still has its first chapter.
-    if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + "/" + FirstChapterName.Str()))
-        return -1;
+    const std::string first = "/" + WidthDirName({}) + "/" + FirstChapterName.Str();
+    if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + first)) return -1;
 
     std::string scratch;
     std::vector<std::string> made;
@@ -176,14 +184,15 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     }
     const std::string book = scratch + "/book", temp = scratch + "/tmp";
     std::vector<std::string> inScratch;
-    int code = dos::MakeDirectories(temp, error, inScratch) ? -1 : 1;
+    int code = dos::MakeDirectories(temp, error, inScratch) && dos::MakeDirectories(book, error, inScratch) ? -1 : 1;
     if (code < 0) {
         const dos::TChildResult result = Make(document, book, temp, error);
         code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
     // The place kept in the old book stays the reader's place in the new one.
-    const std::string bookmark = ReadSmallFile(bookDir + "/" + BookmarkName.Str());
-    if (code < 0 && !bookmark.empty() && !WriteSmallFile(book + "/" + BookmarkName.Str(), bookmark, error)) code = 1;
+    const std::string mark = "/" + WidthDirName({}) + "/" + BookmarkName.Str();
+    const std::string bookmark = ReadSmallFile(bookDir + mark);
+    if (code < 0 && !bookmark.empty() && !WriteSmallFile(book + mark, bookmark, error)) code = 1;
     if (code < 0 && !WriteSmallFile(book + "/" + StampFile, stampText, error)) code = 1;
     if (code < 0 && !dos::ReplaceDirectory(book, bookDir, error)) code = 1;
     dos::RemoveTree(scratch);
@@ -191,16 +200,111 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     return code;
 }
 
+// The made book on screen: its cache entry, the width it is laid out at,
+// and its tree once a change of width has needed it.
+struct TShownBook {
+    std::string BookDir;
+    TBookWidth Width, Failed{0, 0};
+    bool TreeTried = false, HasTree = false;
+    TBookPlan Plan;
+};
+TShownBook Shown;
+
+bool EnsureTree() {
+    if (!Shown.TreeTried) Shown.HasTree = LoadBookTree(Shown.BookDir, Shown.Plan);
+    Shown.TreeTried = true;
+    return Shown.HasTree;
+}
+
+// Where the place of a made book is kept: the state directory, under the
+// book's cache name. (One function, to give way to the program's own
+// accessor of the state directory.)
+std::string PlaceFile(const std::string& bookDir) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string root = state && state[0] == '/' ? std::string(state)
+                           : home && home[0] == '/'   ? std::string(home) + "/.local/state"
+                                                      : std::string();
+    if (root.empty() || bookDir.empty()) return "";
+    return root + "/quirestack-reader/" + bookDir.substr(bookDir.rfind('/') + 1) + ".place";
+}
+
+// The place file: the width's directory, then the chapter and the place
+// in the document's text, a line each.
+struct TKeptPlace {
+    std::string Dir;
+    int Chapter = -1;
+    TTextPlace Place;
+};
+
+TKeptPlace ReadPlace(const std::string& file) {
+    TKeptPlace kept;
+    if (file.empty()) return kept;
+    const std::string text = ReadSmallFile(file);
+    char dir[32] = "";
+    unsigned block = 0, chars = 0;
+    if (std::sscanf(text.c_str(), "dir %31s\nchapter %d\nblock %u\nchars %u", dir, &kept.Chapter, &block, &chars) == 4)
+        kept = {dir, kept.Chapter, {block, chars}};
+    return kept;
+}
+
+void KeepPlace() {
+    const std::string file = PlaceFile(Shown.BookDir);
+    if (file.empty() || !ChapterWindow || !ChapterWindow->Viewer) return;
+    const TTextPlace place = EnsureTree() ? PlaceOfLine(Shown.Plan, static_cast<std::size_t>(CurrentChapter),
+                                                        Shown.Width.Width, ChapterWindow->Viewer->Delta.Y)
+                                          : TTextPlace{0, static_cast<uint32_t>(ChapterWindow->Viewer->Delta.Y)};
+    std::string error;
+    std::vector<std::string> made;
+    if (!dos::MakeDirectories(file.substr(0, file.rfind('/')), error, made)) return;
+    WriteSmallFile(file, "dir " + WidthDirName(Shown.Width) + "\nchapter " + std::to_string(CurrentChapter) +
+                             "\nblock " + std::to_string(place.Block) + "\nchars " + std::to_string(place.Chars) + "\n",
+                   error);
+}
+
 }  // namespace
+
+int MadeBookWidthAsked = -1;
+
+void FollowMadeBookWidth() {
+    if (!MadeBook || !ChapterWindow || !ChapterWindow->Viewer || ChapterWindow->TopView() != Application) return;
+    TChapterViewer& viewer = *ChapterWindow->Viewer;
+    const TBookWidth want = WidthForWindow(viewer.Size.X, MadeBookWidthAsked);
+    if (want == Shown.Width || want == Shown.Failed || !EnsureTree()) return;
+    const std::size_t chapter = static_cast<std::size_t>(CurrentChapter);
+    const TTextPlace place = PlaceOfLine(Shown.Plan, chapter, Shown.Width.Width, viewer.Delta.Y);
+    const TBookLayout layout = Layout();
+    std::string error;
+    const std::string dir = Shown.BookDir + "/" + WidthDirName(want);
+    if (!EnsureWidth(Shown.BookDir, Shown.Plan, want, layout.Name, layout.Compress, error) || dos::ChDir(dir) != 0) {
+        Shown.Failed = want;   // tried once; the width in use stays
+        return;
+    }
+    Shown.Width = want;
+    BookmarkFileName = FullName(BookmarkName);
+    // The chapter on screen again, its top line holding the same words.
+    CloseChapterWindow();
+    OpenChapterWindow(ChapterName(layout.Name, CurrentChapter));
+    if (ChapterWindow && ChapterWindow->Viewer)
+        ChapterWindow->Viewer->ScrollTo(0, LineOfPlace(Shown.Plan, chapter, want.Width, place));
+}
 
 int EnterMadeBook(const std::string& document) {
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
     int code = whole.empty() ? 1 : FindOrMake(whole, bookDir, error);
-    if (code < 0 && dos::ChDir(bookDir) != 0) {
-        error = "cannot enter " + bookDir + ": " + dos::LastErrorText();
+    // The width the place was last kept at, where its bookmark is.
+    const TKeptPlace kept = ReadPlace(PlaceFile(bookDir));
+    Shown.Width = {};
+    TBookWidth width;
+    if (code < 0 && WidthOfDirName(kept.Dir, width) && dos::FindAny(bookDir + "/" + kept.Dir + "/" + FirstChapterName.Str()))
+        Shown.Width = width;
+    const std::string widthDir = bookDir + "/" + WidthDirName(Shown.Width);
+    if (code < 0 && dos::ChDir(widthDir) != 0) {
+        error = "cannot enter " + widthDir + ": " + dos::LastErrorText();
         code = 1;
     }
+    Shown.BookDir = bookDir;
     if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
     MadeBook = code < 0;
     return code;
@@ -208,6 +312,7 @@ int EnterMadeBook(const std::string& document) {
 
 std::string KeepMadeBookPlace(bool quiet) {
     if (!MadeBook || !ChapterWindow) return "";
+    KeepPlace();
     if (!quiet) {
         SaveBookmark();
         return "";

@@ -25,6 +25,17 @@
 // on standard error, 128 + the signal when one stopped the work.
 int EnterMadeBook(const std::string& document);
 
+// The most columns a made book is laid out at: -1 for the default (100,
+// or the window when narrower), 0 for the window's whole width (at most
+// 250), else that many (--width N).
+extern int MadeBookWidthAsked;
+
+// While the reader waits: when the chapter window's text width asks for
+// another width than the made book on screen is laid out at, lays the book
+// out at it (once for each width, kept in the cache) and shows the chapter
+// again with the same words on its top line. Nothing for other books.
+void FollowMadeBookWidth();
+
 // At the end of the program: on a made book with a chapter open, saves the
 // place. With quiet (the terminal is going) a failure is not shown in a box
 // but returned as the message, "" otherwise; the ending signals are held

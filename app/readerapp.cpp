@@ -127,6 +127,7 @@ void TReaderApp::Idle() {
     TApplication::Idle();
     Clock->Update();
     MemoryIndicator->Update();
+    FollowMadeBookWidth();
     TCommandSet arrange;
     arrange += cmTile;
     arrange += cmCascade;

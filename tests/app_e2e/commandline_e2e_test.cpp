@@ -70,7 +70,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         std::vector<std::string> args;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"},
+    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader FILE [--width N] [MONO] [BW] [NOMOUSE]\n"},
                                            {{"-h"}, "Usage: reader"},
                                            {{"MONO", "--help", "-x"}, "Usage: reader"},
                                            {{"--version"}, "The Quirestack Reader 1.0\n"}}) {
@@ -98,7 +98,8 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{"/missing"}, 1, "reader: cannot open the book directory /missing (no such directory)\n"},
              // A file is a document to make a book of; this one is of no kind known.
              {{dir + "/GLIMWORT.000"}, 1, "reader: cannot tell what kind of file " + dir +
-                                              "/GLIMWORT.000 is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex\n"},
+                                              "/GLIMWORT.000 is: name it .txt, .md, .html, .epub, .docx, .odt, .rst, .tex, .fb2, .dbk, .org, "
+                                              ".wiki, .textile, .1 to .9 (man), .ipynb or .csv\n"},
              {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
              {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},

@@ -84,7 +84,7 @@ protected:
     }
 
     std::vector<std::string> Env(const std::string& path = "") const {
-        std::vector<std::string> env = {"XDG_CACHE_HOME=" + Cache.string()};
+        std::vector<std::string> env = {"XDG_CACHE_HOME=" + Cache.string(), "XDG_STATE_HOME=" + (Scratch / "state").string()};
         if (!path.empty()) env.push_back("PATH=" + path);
         return env;
     }
@@ -145,14 +145,14 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     // Named for a person: the document's name, then a hash of its path.
     EXPECT_TRUE(std::regex_match(book.filename().string(), std::regex("heron-keeper\\.epub-[0-9a-f]{8}")))
         << book;
-    const std::vector<std::string> three = Lines(book / "GLIMWORT.003");
+    const std::vector<std::string> three = Lines(book / "w78" / "GLIMWORT.003");
     ASSERT_GT(three.size(), 40u);
     ASSERT_NE(three[11].find("Chapter 3 verse"), std::string::npos) << three[11];
     for (int i = 0; i < 11; ++i) Term->SendKey(TKey::Down);
     ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).rfind(three[11], 0) == 0; }, 5000)) << Term->ScreenText();
-    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    EXPECT_FALSE(fs::exists(book / "w78" / "GLIMWORT.BMK"));
     Quit();
-    const std::string record = ReadAll(book / "GLIMWORT.BMK");
+    const std::string record = ReadAll(book / "w78" / "GLIMWORT.BMK");
     ASSERT_EQ(record.size(), 96u);
     EXPECT_EQ(record[0], 3);
     EXPECT_EQ(record[4], 11);
@@ -170,7 +170,7 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     Quit();
     EXPECT_EQ(BookDir(), book);
     EXPECT_NE(ReadAll(book / "made-from"), stamp);
-    EXPECT_EQ(ReadAll(book / "GLIMWORT.BMK").substr(0, 6), record.substr(0, 6));
+    EXPECT_EQ(ReadAll(book / "w78" / "GLIMWORT.BMK").substr(0, 6), record.substr(0, 6));
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader"))
         EXPECT_EQ(e.path(), book) << "left behind";
 }
@@ -222,7 +222,7 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
         kill(Term->Pid(), signal);
         const TPtyExit e = Term->WaitExit(5000);
         EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();
-        const std::string record = ReadAll(BookDir() / "GLIMWORT.BMK");
+        const std::string record = ReadAll(BookDir() / "w78" / "GLIMWORT.BMK");
         ASSERT_EQ(record.size(), 96u);
         EXPECT_EQ(record[0], chapter) << e.Describe();
         EXPECT_EQ(record[4], 4);
@@ -232,7 +232,8 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
 // Runs the reader with no terminal: the book is made (or found) before the
 // terminal is looked for, then the run ends with 1.
 int RunWithoutTerminal(const fs::path& document, const fs::path& cache) {
-    const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' '" READER_PATH "' '" + document.string() +
+    const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' XDG_STATE_HOME='" + cache.string() +
+                                "/state' '" READER_PATH "' '" + document.string() +
                                 "' </dev/null >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -247,12 +248,12 @@ TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAga
     std::vector<fs::path> books;
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader")) books.push_back(e.path());
     ASSERT_EQ(books.size(), 2u) << "one book a document, even of the same name";
-    for (const fs::path& b : books) EXPECT_TRUE(fs::exists(b / "GLIMWORT.005")) << b;
+    for (const fs::path& b : books) EXPECT_TRUE(fs::exists(b / "w78" / "GLIMWORT.005")) << b;
 
     const fs::path book = books[0];
-    fs::remove(book / "GLIMWORT.000");
+    fs::remove(book / "w78" / "GLIMWORT.000");
     ASSERT_EQ(RunWithoutTerminal(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub, Cache), 1);
-    EXPECT_TRUE(fs::exists(book / "GLIMWORT.000"));
+    EXPECT_TRUE(fs::exists(book / "w78" / "GLIMWORT.000"));
 }
 
 // A read-only file system of its own, unmounted at the end.

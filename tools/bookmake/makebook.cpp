@@ -21,6 +21,7 @@
 #include "platform/text/unicode.h"
 #include "tools/common/toolfiles.h"
 #include "tools/document/bookplan.h"
+#include "tools/document/treefile.h"
 
 namespace fs = std::filesystem;
 
@@ -124,13 +125,6 @@ bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, st
     }
 }
 
-// A document's chapter: UTF-8, the byte-order mark in front of its first line.
-TChapter Utf8Chapter(TLines lines) {
-    if (lines.empty()) lines.emplace_back();
-    lines.front().insert(0, utext::ByteOrderMark);
-    return lines;
-}
-
 // A document made into chapters by its own division, laid out at width.
 bool WriteDocument(const TBookPlan& plan, int width, TBookWriter& writer, TMakeReport& made,
                    const std::function<void(std::size_t)>& written, std::string& error) {
@@ -142,14 +136,14 @@ bool WriteDocument(const TBookPlan& plan, int width, TBookWriter& writer, TMakeR
     for (std::size_t k = 1; k <= plan.Chapters.size(); ++k) {
         const std::size_t chapter = k % plan.Chapters.size();   // the title page last, as the contents are known
         if (StopSignal() != 0) return error = "stopped", false;
-        TLines lines = LayOutChapter(plan, chapter, width);
+        TLines lines = ChapterFileLines(plan, chapter, width);
         if (lines.size() > static_cast<std::size_t>(MaxChapterLines)) {
             error = "chapter " + std::to_string(chapter) + " has " + std::to_string(lines.size()) +
                     " lines, more than a chapter holds (" + std::to_string(MaxChapterLines) + "), in one block of the document";
             return false;
         }
         made.Lines += lines.size();
-        if (!writer.WriteChapter(chapter, Utf8Chapter(std::move(lines)), error)) return false;
+        if (!writer.WriteChapter(chapter, lines, error)) return false;
         written(chapter);
     }
     made.Chapters = plan.Chapters.size();
@@ -230,6 +224,7 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         reached(msSplitting, 0, 0);
         const TBookPlan plan = PlanBook(std::move(doc), format, fs::path(o.Text).stem().string());
         if (byDocument) {
+            if (!o.TreeOut.empty() && !WriteWholeFile(o.TreeOut, SaveTree(plan), 0644, error)) return mrFailed;
             if (!WriteDocument(plan, o.Width, writer, made, [&](std::size_t n) { reached(msWriting, n, 0); }, error))
                 return mrFailed;
             return finish();

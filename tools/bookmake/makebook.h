@@ -29,6 +29,7 @@ struct TMakeOptions {
     uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
     std::string MemoryOption = "--max-memory SIZE";   // what raises it, in the caller's words ("" for nothing)
     int Width = 78;       // a document's chapters are laid out at this width
+    std::string TreeOut;  // else a document's tree is kept in this file too (tools/document/treefile.h)
     TBookLayout Layout;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "book/text/booklimits.h"
+#include "platform/text/unicode.h"
 #include "tools/document/pandoctree.h"
 
 namespace {
@@ -346,4 +347,61 @@ TLines LayOutChapter(const TBookPlan& plan, std::size_t chapter, int width) {
     layout.Blocks(plan.Doc.Blocks.data() + c.Begin, plan.Doc.Blocks.data() + c.End, lines);
     layout.Notes(lines);
     return lines;
+}
+
+TLines ChapterFileLines(const TBookPlan& plan, std::size_t chapter, int width, int margin) {
+    TLines lines = LayOutChapter(plan, chapter, width);
+    if (lines.empty()) lines.emplace_back();
+    const std::string blanks(static_cast<std::size_t>(std::max(margin, 0)), ' ');
+    for (std::string& l : lines)
+        if (margin > 0 && !l.empty() && LineColumns(l) + margin <= MaxLineLength) l.insert(0, blanks);
+    lines.front().insert(0, utext::ByteOrderMark);
+    return lines;
+}
+
+namespace {
+
+// The chapter's lines and the index of each block's first line.
+TLines Located(const TBookPlan& plan, std::size_t chapter, int width, std::vector<uint32_t>& starts) {
+    TLines lines;
+    if (chapter == 0 || chapter >= plan.Chapters.size()) return lines;
+    const TChapterPlan& c = plan.Chapters[chapter];
+    TLayout layout(plan.Doc, width, plan.ChapterLevel);
+    layout.Blocks(plan.Doc.Blocks.data() + c.Begin, plan.Doc.Blocks.data() + c.End, lines, &starts);
+    return lines;
+}
+
+uint32_t Marks(const std::string& line) {
+    uint32_t n = 0;
+    for (char ch : line) n += ch != ' ';
+    return n;
+}
+
+}  // namespace
+
+TTextPlace PlaceOfLine(const TBookPlan& plan, std::size_t chapter, int width, int line) {
+    std::vector<uint32_t> starts;
+    const TLines lines = Located(plan, chapter, width, starts);
+    if (lines.empty() || line < 0) return {0, static_cast<uint32_t>(std::max(line, 0))};
+    std::size_t k = 0;
+    while (k + 1 < starts.size() && starts[k + 1] <= static_cast<uint32_t>(line)) ++k;
+    TTextPlace place{plan.Chapters[chapter].Begin + static_cast<uint32_t>(k), 0};
+    for (std::size_t l = k < starts.size() ? starts[k] : 0; l < static_cast<std::size_t>(line) && l < lines.size(); ++l)
+        place.Chars += Marks(lines[l]);
+    return place;
+}
+
+int LineOfPlace(const TBookPlan& plan, std::size_t chapter, int width, TTextPlace place) {
+    std::vector<uint32_t> starts;
+    const TLines lines = Located(plan, chapter, width, starts);
+    if (lines.empty()) return static_cast<int>(place.Chars);
+    const uint32_t begin = plan.Chapters[chapter].Begin;
+    if (place.Block < begin || place.Block - begin >= starts.size()) return 0;
+    std::size_t l = starts[place.Block - begin];
+    const std::size_t end = place.Block - begin + 1 < starts.size() ? starts[place.Block - begin + 1] : lines.size();
+    for (uint32_t seen = 0; l + 1 < end && l < lines.size(); ++l) {
+        if (seen + Marks(lines[l]) > place.Chars) break;
+        seen += Marks(lines[l]);
+    }
+    return static_cast<int>(l);
 }

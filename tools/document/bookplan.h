@@ -46,6 +46,23 @@ TBookPlan PlanBook(TDocument doc, const std::string& format, const std::string& 
 // footnotes at its end.
 TLines LayOutChapter(const TBookPlan& plan, std::size_t chapter, int width);
 
+// The same as a chapter file's lines: each after margin blanks (where the
+// line stays within a chapter's line), the UTF-8 byte-order mark first.
+TLines ChapterFileLines(const TBookPlan& plan, std::size_t chapter, int width, int margin = 0);
+
 // The lines' limit a chapter is divided at, below the reader's so that its
 // footnotes fit too.
 inline constexpr int ChapterLineBudget = 30000;
+
+// A place in the document's text, the same at every width: a block of the
+// document and the characters (blanks left out) of its lines before it.
+struct TTextPlace {
+    uint32_t Block = 0;
+    uint32_t Chars = 0;
+};
+
+// The place of a chapter's line laid out at width, and the line of a place
+// (the line that holds it) at another; the title page's lines stand for
+// themselves.
+TTextPlace PlaceOfLine(const TBookPlan& plan, std::size_t chapter, int width, int line);
+int LineOfPlace(const TBookPlan& plan, std::size_t chapter, int width, TTextPlace place);

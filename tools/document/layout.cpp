@@ -153,20 +153,24 @@ std::string TLayout::Marked(const TText& text) {
     return s.append(text.Text, from, std::string::npos);
 }
 
-void TLayout::Blocks(const TBlock* first, const TBlock* last, TLines& out) {
-    Sequence(first, last, WidthAll, out);
+void TLayout::Blocks(const TBlock* first, const TBlock* last, TLines& out, std::vector<uint32_t>* starts) {
+    Sequence(first, last, WidthAll, out, starts);
 }
 
-void TLayout::Sequence(const TBlock* first, const TBlock* last, int width, TLines& out) {
+void TLayout::Sequence(const TBlock* first, const TBlock* last, int width, TLines& out, std::vector<uint32_t>* starts) {
     bool any = !out.empty() && !Blank(out.back());
     for (const TBlock* b = first; b != last; ++b) {
-        if (b->Kind == bkFileStart) continue;
+        if (b->Kind == bkFileStart) {
+            if (starts) starts->push_back(static_cast<uint32_t>(out.size()));
+            continue;
+        }
         const std::size_t before = out.size();
         if (any && !(b > first && b[-1].Kind == bkPara && b[-1].Tight)) out.emplace_back();
         const std::size_t mark = out.size();
         Block(*b, width, out);
         if (out.size() == mark) out.resize(before);   // nothing shown: no blank for it
         else any = true;
+        if (starts) starts->push_back(static_cast<uint32_t>(out.size() == before ? before : mark));
     }
 }
 

@@ -35,8 +35,9 @@ public:
     // the heading level of the chapters' titles.
     TLayout(const TDocument& doc, int width, int chapterLevel = 1);
     int Width() const { return WidthAll; }
-    // The blocks' lines, appended to out, a blank line between blocks.
-    void Blocks(const TBlock* first, const TBlock* last, TLines& out);
+    // The blocks' lines, appended to out, a blank line between blocks;
+    // starts, when given, gets the index in out of each block's first line.
+    void Blocks(const TBlock* first, const TBlock* last, TLines& out, std::vector<uint32_t>* starts = nullptr);
     // The footnotes met since the last call, each "[n] text", after a
     // blank line; numbering starts again at 1 after it.
     void Notes(TLines& out);
@@ -48,7 +49,7 @@ public:
 
 private:
     void Block(const TBlock& b, int width, TLines& out);
-    void Sequence(const TBlock* first, const TBlock* last, int width, TLines& out);
+    void Sequence(const TBlock* first, const TBlock* last, int width, TLines& out, std::vector<uint32_t>* starts = nullptr);
     void Indented(const std::vector<TBlock>& kids, int width, const std::string& first, TLines& out);
     void Heading(const TBlock& b, int width, TLines& out);
     void List(const TBlock& b, int width, TLines& out);
