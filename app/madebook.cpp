@@ -266,6 +266,24 @@ void KeepPlace() {
 
 int MadeBookWidthAsked = -1;
 
+void PrintMadeBookAt78(void (*print)()) {
+    const TBookWidth printed;   // the width every made book has from the start
+    if (!MadeBook || Shown.Width == printed || dos::ChDir(Shown.BookDir + "/" + WidthDirName(printed)) != 0) return print();
+    // The window the job opens again afterwards reads these chapters: the
+    // width in use is then laid out again by FollowMadeBookWidth.
+    Shown.Width = printed;
+    BookmarkFileName = FullName(BookmarkName);
+    print();
+}
+
+void KeepMadeBookPlaceFile() {
+    if (MadeBook) KeepPlace();
+}
+
+void ForgetMadeBookPlace() {
+    if (const std::string file = PlaceFile(Shown.BookDir); MadeBook && !file.empty()) dos::Erase(file);
+}
+
 void FollowMadeBookWidth() {
     if (!MadeBook || !ChapterWindow || !ChapterWindow->Viewer || ChapterWindow->TopView() != Application) return;
     TChapterViewer& viewer = *ChapterWindow->Viewer;

@@ -25,7 +25,7 @@ bool Wide(const TBlock& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const int width = data[0];
-    const std::string json(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string json(reinterpret_cast<const char*>(data) + 1, size - 1);
     TDocument doc;
     std::string error;
     if (!ReadPandocTree(json, size % 2 ? "epub" : "html", doc, error)) return 0;

@@ -38,7 +38,8 @@ TEST_F(DocumentLayout, FitsEveryWidthWithColumnsInLine) {
     ASSERT_EQ(r.Code, 0) << r.Output;
     TDocument doc;
     std::string error;
-    ASSERT_TRUE(ReadPandocTree(Read("doc.json"), "markdown", doc, error)) << error;
+    std::string json = Read("doc.json");
+    ASSERT_TRUE(ReadPandocTree(json, "markdown", doc, error)) << error;
     const TBookPlan plan = PlanBook(std::move(doc), "markdown", "doc");
     ASSERT_EQ(plan.Chapters.size(), 2u);
     for (int width : {40, 78, 120}) {

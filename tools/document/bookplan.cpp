@@ -98,28 +98,34 @@ void TitleBlock(TDocument& doc) {
     doc.Blocks.erase(doc.Blocks.begin(), doc.Blocks.begin() + static_cast<long>(n));
 }
 
+// Lines of runs of blocks: at 40 columns for every block, added up once;
+// at 78 columns only where a short section asks (a run of 40 lines or more
+// at 40 columns has more than 10 at 78).
 struct TWeights {
-    std::vector<long> At40, At78;   // running sums: lines of blocks [0, i)
+    explicit TWeights(const TDocument& doc) : Doc(doc), Wide(doc, 78) {}
+    std::vector<long> At40;   // running sums: lines of blocks [0, i), a blank after each
     long Lines40(std::size_t a, std::size_t b) const { return At40[b] - At40[a]; }
-    // Without the blank line after the last block.
-    long Lines78(std::size_t a, std::size_t b) const { return std::max(0L, At78[b] - At78[a] - 1); }
+    long Lines78(std::size_t a, std::size_t b) const {
+        if (Lines40(a, b) >= 40) return 40;
+        TLines lines, notes;
+        Wide.Blocks(Doc.Blocks.data() + a, Doc.Blocks.data() + b, lines);
+        Wide.Notes(notes);
+        return static_cast<long>(lines.size());
+    }
+    const TDocument& Doc;
+    mutable TLayout Wide;
 };
 
 TWeights Weigh(const TDocument& doc) {
-    TWeights w;
-    TLayout narrow(doc, 40), wide(doc, 78);
+    TWeights w(doc);
+    TLayout narrow(doc, 40);
     TLines lines, scratch;
     w.At40.push_back(0);
-    w.At78.push_back(0);
     for (const TBlock& b : doc.Blocks) {
         lines.clear();
         narrow.Blocks(&b, &b + 1, lines);
         w.At40.push_back(w.At40.back() + static_cast<long>(lines.size()) + (lines.empty() ? 0 : 1));
-        lines.clear();
-        wide.Blocks(&b, &b + 1, lines);
-        w.At78.push_back(w.At78.back() + static_cast<long>(lines.size()) + (lines.empty() ? 0 : 1));
         narrow.Notes(scratch);   // the notes are not the block's own lines
-        wide.Notes(scratch);
         scratch.clear();
     }
     return w;

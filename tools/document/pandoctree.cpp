@@ -528,11 +528,13 @@ std::string ShownDate(const std::string& d) {
     return d;
 }
 
-bool ReadPandocTree(std::string_view json, const std::string& format, TDocument& doc, std::string& error) {
+bool ReadPandocTree(std::string& json, const std::string& format, TDocument& doc, std::string& error) {
+    // The parser reads a little past the end: room for it, not a copy.
+    const std::size_t size = json.size();
+    json.reserve(size + simdjson::SIMDJSON_PADDING);
     try {
-        simdjson::padded_string padded(json);
         sj::parser parser;
-        sj::document d = parser.iterate(padded);
+        sj::document d = parser.iterate(simdjson::padded_string_view(json.data(), size, json.capacity()));
         sj::value root = d.get_value();
         TReader(format, doc).Document(root);
         return true;

@@ -13,10 +13,10 @@
 #include <string_view>
 #include "tools/document/doctree.h"
 
-// json: pandoc's output; format: the pandoc reader it came from ("epub",
-// "html", "odt" ...), for the habits of each. False with error set when
-// the JSON cannot be read.
-bool ReadPandocTree(std::string_view json, const std::string& format, TDocument& doc, std::string& error);
+// json: pandoc's output (its room grown for the parser, its text kept);
+// format: the pandoc reader it came from ("epub", "html", "odt" ...), for
+// the habits of each. False with error set when the JSON cannot be read.
+bool ReadPandocTree(std::string& json, const std::string& format, TDocument& doc, std::string& error);
 
 // "21 December 2026" for an ISO date or timestamp; anything else as it is.
 std::string ShownDate(const std::string& date);
