@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "platform/text/unicode.h"
+#include "tools/bookmake/convert.h"
 #include "tests/tools/toolrun.h"
 
 namespace fs = std::filesystem;
@@ -435,6 +436,15 @@ TEST_F(BigBook, PastTheMemoryLimitItSaysSoAndMakesNothing) {
     EXPECT_NE(r.Output.find("--max-memory SIZE raises it"), std::string::npos) << r.Output;
     EXPECT_TRUE(LeftNothing());
     EXPECT_EQ(Run(BOOKMAKE_PATH, "--max-memory 1X -o book big.epub").Code, 2);
+    // A program without the option (the reader) advises none.
+    TConvertOptions options;
+    options.MaxMemory = uint64_t(800) << 20;
+    options.MemoryOption = "";
+    TDocument doc;
+    std::string error;
+    EXPECT_FALSE(ReadDocument((Dir / "big.epub").string(), "epub", options, doc, error));
+    EXPECT_NE(error.find("more memory than the limit of 800 MiB"), std::string::npos) << error;
+    EXPECT_EQ(error.find("--max-memory"), std::string::npos) << error;
 }
 
 TEST_F(BigBook, AStopSignalEndsPandocAndLeavesNothing) {
