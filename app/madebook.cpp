@@ -7,15 +7,20 @@
 #include <string_view>
 #include <vector>
 #include "book/bookglobals.h"
+#include "book/bookmarkfile.h"
 #include "book/bookmarks.h"
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/patchblock.h"
-#include "book/paths.h"
 #include "platform/dos/cachedir.h"
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/privatedir.h"
+#include "platform/dos/statedir.h"
 #include "platform/dos/process/holdsignals.h"
+#include "platform/terminal/terminaldriver.h"
+#include "platform/text/escaped.h"
+#include "platform/text/unicode.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 #include "app/madebookwidths.h"
@@ -57,23 +62,6 @@ std::string StampText(const std::string& document, const dos::TFileStamp& stamp)
            "\nmodified " + std::to_string(stamp.ModifiedNs) + "\n";
 }
 
-// The directory's name: the document's file name in characters any shell
-// takes as they are, then 8 hex digits of a hash of its whole path.
-std::string BookDirName(const std::string& document) {
-    std::string name = document.substr(document.rfind('/') + 1).substr(0, 48);
-    for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_' || c == '+';
-        if (!plain) c = '_';
-    }
-    if (name.empty() || name[0] == '.') name.insert(0, "_");
-    uint32_t hash = 2166136261u;   // FNV-1a
-    for (unsigned char c : document) hash = (hash ^ c) * 16777619u;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "-%08x", hash);
-    return name + tail;
-}
-
 // The chapter files as this reader is set up to read them.
 TBookLayout Layout() {
     TBookLayout layout;
@@ -88,7 +76,9 @@ TBookLayout Layout() {
 // there and the work has run for half a second.
 class TProgressLine {
 public:
-    explicit TProgressLine(std::string name) : Name(std::move(name)), Start(Clock::now()) {}
+    // The document's name, its first 40 columns, escaped.
+    explicit TProgressLine(std::string_view name)
+        : Name(utext::Escaped(name.substr(0, utext::FitColumns(name, 40)))), Start(Clock::now()) {}
     // A message of the maker: "P", the stage, the chapters done and of all.
     void Note(std::string_view message) {
         int stage = 0;
@@ -127,7 +117,7 @@ private:
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
                        std::string& error) {
-    TProgressLine progress(document.substr(document.rfind('/') + 1).substr(0, 40));
+    TProgressLine progress(document.substr(document.rfind('/') + 1));
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
         // group of its own) and takes its leftovers away before the child ends.
@@ -136,7 +126,6 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         options.Text = document;
         options.OutDir = book + "/" + WidthDirName({});
         options.TreeOut = book + "/" + TreeFileName;
-        options.MemoryOption = "";   // the reader has no option for pandoc's memory
         options.Layout = Layout();
         TMakeReport report;
         std::string why;
@@ -167,18 +156,24 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     const std::string cache = dos::UserCacheDirectory();
     if (cache.empty()) return error = "no cache directory for the book: set HOME or XDG_CACHE_HOME", 1;
     const std::string root = cache + "/quirestack-reader";
-    const std::string name = BookDirName(document);
+    const std::string name = dos::CacheKey(document);
     bookDir = root + "/" + name;
     const std::string stampText = StampText(document, stamp);
+    // Nothing is read from the cache or written into it before it is known to be the user's alone.
+    std::vector<std::string> made;
+    std::string refused;
+    if (!dos::MakeDirectories(root, error, made)) return 1;
+    if (!dos::PrivateDirectory(root, refused)) {
+        dos::RemoveEmptyDirectories(made);
+        return error = "cannot keep books in the cache: " + refused, 1;
+    }
     // Kept while the document is the same and the book still has its first chapter.
     const std::string first = "/" + WidthDirName({}) + "/" + FirstChapterName.Str();
     if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + first)) return -1;
 
     std::string scratch;
-    std::vector<std::string> made;
     dos::RemoveStaleDirectories(root, ".making-", StaleScratchSeconds);
-    if (!dos::MakeDirectories(root, error, made) ||
-        !dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
+    if (!dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
         dos::RemoveEmptyDirectories(made);
         return 1;
     }
@@ -190,9 +185,10 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
         code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
     // The place kept in the old book stays the reader's place in the new one.
-    const std::string mark = "/" + WidthDirName({}) + "/" + BookmarkName.Str();
-    const std::string bookmark = ReadSmallFile(bookDir + mark);
-    if (code < 0 && !bookmark.empty() && !WriteSmallFile(book + mark, bookmark, error)) code = 1;
+    // (A bookmark an older reader left beside its chapters goes with them.)
+    const std::string bookmark = ReadSmallFile(bookDir + "/" + BookmarkName.Str());
+    const std::string mark = book + "/" + WidthDirName({}) + "/" + BookmarkName.Str();
+    if (code < 0 && !bookmark.empty() && !WriteSmallFile(mark, bookmark, error)) code = 1;
     if (code < 0 && !WriteSmallFile(book + "/" + StampFile, stampText, error)) code = 1;
     if (code < 0 && !dos::ReplaceDirectory(book, bookDir, error)) code = 1;
     dos::RemoveTree(scratch);
@@ -203,7 +199,7 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
 // The made book on screen: its cache entry, the width it is laid out at,
 // and its tree once a change of width has needed it.
 struct TShownBook {
-    std::string BookDir;
+    std::string BookDir, Key;   // the cache entry, and its name (the key of its state)
     TBookWidth Width, Failed{0, 0};
     bool TreeTried = false, HasTree = false;
     TBookPlan Plan;
@@ -216,17 +212,10 @@ bool EnsureTree() {
     return Shown.HasTree;
 }
 
-// Where the place of a made book is kept: the state directory, under the
-// book's cache name. (One function, to give way to the program's own
-// accessor of the state directory.)
-std::string PlaceFile(const std::string& bookDir) {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string root = state && state[0] == '/' ? std::string(state)
-                           : home && home[0] == '/'   ? std::string(home) + "/.local/state"
-                                                      : std::string();
-    if (root.empty() || bookDir.empty()) return "";
-    return root + "/quirestack-reader/" + bookDir.substr(bookDir.rfind('/') + 1) + ".place";
+// Where the place of a made book is kept: its state directory.
+std::string PlaceFile(const std::string& key) {
+    const std::string dir = key.empty() ? "" : dos::StateDirectory(key);
+    return dir.empty() ? "" : dir + "/place";
 }
 
 // The place file: the width's directory, then the chapter and the place
@@ -249,14 +238,13 @@ TKeptPlace ReadPlace(const std::string& file) {
 }
 
 void KeepPlace() {
-    const std::string file = PlaceFile(Shown.BookDir);
+    const std::string file = PlaceFile(Shown.Key);
     if (file.empty() || !ChapterWindow || !ChapterWindow->Viewer) return;
     const TTextPlace place = EnsureTree() ? PlaceOfLine(Shown.Plan, static_cast<std::size_t>(CurrentChapter),
                                                         Shown.Width.Width, ChapterWindow->Viewer->Delta.Y)
                                           : TTextPlace{0, static_cast<uint32_t>(ChapterWindow->Viewer->Delta.Y)};
     std::string error;
-    std::vector<std::string> made;
-    if (!dos::MakeDirectories(file.substr(0, file.rfind('/')), error, made)) return;
+    if (!dos::MakeStateDirectory(Shown.Key, error)) return;
     WriteSmallFile(file, "dir " + WidthDirName(Shown.Width) + "\nchapter " + std::to_string(CurrentChapter) +
                              "\nblock " + std::to_string(place.Block) + "\nchars " + std::to_string(place.Chars) + "\n",
                    error);
@@ -272,7 +260,6 @@ void PrintMadeBookAt78(void (*print)()) {
     // The window the job opens again afterwards reads these chapters: the
     // width in use is then laid out again by FollowMadeBookWidth.
     Shown.Width = printed;
-    BookmarkFileName = FullName(BookmarkName);
     print();
 }
 
@@ -281,11 +268,16 @@ void KeepMadeBookPlaceFile() {
 }
 
 void ForgetMadeBookPlace() {
-    if (const std::string file = PlaceFile(Shown.BookDir); MadeBook && !file.empty()) dos::Erase(file);
+    if (const std::string file = PlaceFile(Shown.Key); MadeBook && !file.empty()) dos::Erase(file);
 }
 
 void FollowMadeBookWidth() {
     if (!MadeBook || !ChapterWindow || !ChapterWindow->Viewer || ChapterWindow->TopView() != Application) return;
+    // The width in use is the directory's the chapters come from (a
+    // bookmark restored may have gone to another).
+    const std::string here = dos::GetCurDir();
+    TBookWidth now;
+    if (WidthOfDirName(here.substr(here.rfind('/') + 1), now)) Shown.Width = now;
     TChapterViewer& viewer = *ChapterWindow->Viewer;
     const TBookWidth want = WidthForWindow(viewer.Size.X, MadeBookWidthAsked);
     if (want == Shown.Width || want == Shown.Failed || !EnsureTree()) return;
@@ -299,7 +291,6 @@ void FollowMadeBookWidth() {
         return;
     }
     Shown.Width = want;
-    BookmarkFileName = FullName(BookmarkName);
     // The chapter on screen again, its top line holding the same words.
     CloseChapterWindow();
     OpenChapterWindow(ChapterName(layout.Name, CurrentChapter));
@@ -308,11 +299,13 @@ void FollowMadeBookWidth() {
 }
 
 int EnterMadeBook(const std::string& document) {
+    // A book that no terminal could show is not worth making.
+    if (!TerminalUsable()) return 1;
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
     int code = whole.empty() ? 1 : FindOrMake(whole, bookDir, error);
     // The width the place was last kept at, where its bookmark is.
-    const TKeptPlace kept = ReadPlace(PlaceFile(bookDir));
+    const TKeptPlace kept = ReadPlace(PlaceFile(whole.empty() ? "" : dos::CacheKey(whole)));
     Shown.Width = {};
     TBookWidth width;
     if (code < 0 && WidthOfDirName(kept.Dir, width) && dos::FindAny(bookDir + "/" + kept.Dir + "/" + FirstChapterName.Str()))
@@ -323,8 +316,10 @@ int EnterMadeBook(const std::string& document) {
         code = 1;
     }
     Shown.BookDir = bookDir;
-    if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
+    Shown.Key = whole.empty() ? "" : dos::CacheKey(whole);
+    if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
+    if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
     return code;
 }
 

@@ -72,6 +72,8 @@ private:
     TStep ParseEscape(std::string_view s);
     TStep ParseText(std::string_view s);
     TStep ParseSequence(std::string_view s, bool alt = false);
+    static std::size_t ScanSequence(std::string_view s, TSequence& seq);
+    static bool KeyOfSequence(const TSequence& seq, bool alt, TRawInput& key);
     TStep KeyString(std::string_view s) const;
     TStep Mouse(int report, int x, int y, bool release, std::size_t used);
     TStep TimedOut(std::string_view s);

@@ -94,6 +94,19 @@ TEST(InputDecoder, CursorAndPageKeys) {
     });
 }
 
+TEST(InputDecoder, KeyFormsOnlyUnderTheirIntroducerAndNumbers) {
+    RunCases({
+        {"every ~ number that names a key", "\e[1~\e[2~\e[3~\e[4~\e[5~\e[6~\e[7~\e[8~",
+         "K:4700 K:5200 K:5300 K:4F00 K:4900 K:5100 K:4700 K:4F00"},
+        {"F1-F10 by ~ numbers, both blocks' edges", "\e[11~\e[15~\e[17~\e[21~", "K:3B00 K:3F00 K:4000 K:4400"},
+        {"numbers between and around the blocks name nothing", "\e[0~\e[9~\e[10~\e[16~\e[22~x", "K:2D78"},
+        {"~ after SS3 names nothing", "\eO2~x", "K:2D78"},
+        {"Enter only after SS3", "\e[2Mx\eOM", "K:2D78 K:1C0D"},
+        {"Shift-Tab under SS3 too", "\eOZ", "K:0F00+2"},
+        {"unknown final", "\e[1;5Yx", "K:2D78"},
+    });
+}
+
 TEST(InputDecoder, PlainAndControlKeys) {
     RunCases({
         {"letters and digits with PC scan codes", "aZ1", "K:1E61 K:2C5A K:0231"},

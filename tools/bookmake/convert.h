@@ -28,9 +28,7 @@ inline constexpr uint64_t DefaultMaxMemory = uint64_t(4) << 30;
 
 struct TConvertOptions {
     uint64_t MaxMemory = DefaultMaxMemory;  // pandoc's address space, 0 for no limit
-    // How the program that calls names the option that raises the limit,
-    // for the message ("--max-memory SIZE"); "" when it has none.
-    std::string MemoryOption = "--max-memory SIZE";
+    std::string MemoryOption;               // the caller's option that sets it, for the message; "" for none
 };
 
 // Runs pandoc on path and reads its tree; false with error set (pandoc

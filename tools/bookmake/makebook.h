@@ -27,7 +27,7 @@ struct TMakeOptions {
     int Lines = 0;        // else a chapter every Lines lines (1000 for a plain text)
     bool Named = false;   // --name was given: the book needs a patched reader
     uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
-    std::string MemoryOption = "--max-memory SIZE";   // what raises it, in the caller's words ("" for nothing)
+    std::string MemoryOption;                // the program's option that sets it ("" for none), named in messages
     int Width = 78;       // a document's chapters are laid out at this width
     std::string TreeOut;  // else a document's tree is kept in this file too (tools/document/treefile.h)
     TBookLayout Layout;
