@@ -96,7 +96,10 @@ constexpr TKeyForm KeyForms[] = {
 // Alt held with the key that typed character ch (its key code is key).
 TRawInput WithAlt(TRawInput key, uint8_t ch) {
     if (ch < 0x80) {
-        if (uint16_t alt = PcAltKeyOfAscii(ch)) key.KeyCode = alt;
+        if (uint16_t alt = PcAltKeyOfAscii(ch)) {
+            key.KeyCode = alt;
+            key.Char = 0;   // an Alt key types nothing
+        }
     }
     key.Shift |= kbAltShift;
     return key;
@@ -198,6 +201,7 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
         step.Used = 1;
         step.Has = true;
         step.Input = KeyInput(PcKeyOfAscii(b), IsCtrlLetter(b) ? kbCtrlShift : 0);
+        if (b >= 0x20 && b < 0x7F) step.Input.Char = b;
         return step;
     }
     if (!Utf8) {
@@ -205,6 +209,7 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
             step.Used = 1;
             step.Has = true;
             step.Input = KeyInput(static_cast<uint16_t>(c));
+            step.Input.Char = Cp437ToUnicode(static_cast<uint8_t>(c));
             return step;
         }
         return Meta(b, 1);
@@ -229,12 +234,16 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
     }
     step.Used = len;
     const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
-    const int c = overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? -1 : UnicodeToCp437(u);
-    if (c >= 0) {
-        step.Has = true;
-        step.Input = KeyInput(static_cast<uint16_t>(c));
-    } else if (u >= 0x80 && u <= 0xFF && !overlong) {
+    const bool bad = overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF);
+    const int c = bad ? -1 : UnicodeToCp437(u);
+    if (u >= 0x80 && u <= 0xFF && c < 0 && !overlong) {
         return Meta(static_cast<uint8_t>(u), step.Used);   // the meta bit's UTF-8 form
+    }
+    if (!bad) {
+        // A character code page 437 lacks comes as itself, with no key code.
+        step.Has = true;
+        step.Input = KeyInput(static_cast<uint16_t>(c >= 0 ? c : 0));
+        step.Input.Char = u;
     }
     return step;
 }

@@ -21,6 +21,9 @@ struct TRawInput {
     } Kind = None;
     uint16_t KeyCode = 0;
     uint16_t Shift = 0;
+    // Key: the character typed, 0 for a key that types none. One that code
+    // page 437 lacks comes with KeyCode 0.
+    char32_t Char = 0;
     TPoint Where{0, 0};
     uint8_t Buttons = 0;
     int8_t WheelDelta = 0;
@@ -42,6 +45,9 @@ public:
     virtual void Resume() { Start(); }
     // Sends the cells of video memory that changed since the last flush, and the cursor.
     virtual void Flush() = 0;
+    // What the terminal shows can no longer be trusted (another program wrote
+    // to it): the next Flush sends every cell again.
+    virtual void Repaint() {}
     // Waits at most timeoutMs for input; false when none came.
     virtual bool WaitInput(TRawInput& input, int timeoutMs) = 0;
     virtual void SetCursor(int x, int y, bool visible, bool block) = 0;
