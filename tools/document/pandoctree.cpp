@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 namespace sj = simdjson::ondemand;
@@ -102,6 +103,7 @@ public:
             if (key == "meta") Meta(field.value());
             else if (key == "blocks") Blocks(field.value(), Doc.Blocks);
         }
+        PlaceFootnotes();
     }
 
 private:
@@ -271,6 +273,14 @@ private:
             return;
         }
         if (attr.Has("footnote-back") || (heading && IsPermalinkMark(text))) return;
+        // An HTML footnote's mark: a note of its own, whose text comes with
+        // the list of footnotes later on.
+        if (attr.Has("footnote-ref") && target.size() > 1 && target[0] == '#') {
+            Doc.Notes.emplace_back();
+            Refs.push_back({target.substr(1), static_cast<uint32_t>(Doc.Notes.size() - 1)});
+            b.Note(Refs.back().Note);
+            return;
+        }
         b.Add(text);
         if (External(target) && text != target && Bare(text) != Bare(target)) {
             if (!text.empty()) b.Space();
@@ -426,13 +436,19 @@ private:
         TBlock k;
         k.Kind = bkDiv;
         std::vector<TBlock> caption;
+        const bool footnotes = InFootnotes;
         Each(c, [&](sj::value e) {
-            if (i == 0) attr = Attr(e);
-            else if (tag == "Figure" && i == 1) Caption(e, caption);
+            if (i == 0) {
+                attr = Attr(e);
+                InFootnotes = InFootnotes || attr.Has("footnotes");
+            } else if (tag == "Figure" && i == 1) Caption(e, caption);
             else if (attr.Id != "title-block-header" && !attr.Has("nav-panel")) Blocks(e, k.Kids);
             ++i;
         });
+        InFootnotes = footnotes;
         for (TBlock& b : caption) k.Kids.push_back(std::move(b));
+        if (InFootnotes && !attr.Id.empty()) Bodies.emplace(attr.Id, k.Kids);
+        if (!footnotes && attr.Has("footnotes")) k.Style = FootnotesDiv;
         if (!k.Kids.empty()) out.push_back(std::move(k));
     }
 
@@ -509,6 +525,36 @@ private:
         out.push_back(std::move(t));
     }
 
+    // HTML footnotes back in their places: each mark's note gets the text
+    // of the footnote it names, and the list of them goes once it is used.
+    void PlaceFootnotes() {
+        bool used = false;
+        for (const TRef& r : Refs)
+            if (const auto body = Bodies.find(r.Id); body != Bodies.end()) {
+                Doc.Notes[r.Note] = body->second;
+                used = true;
+            }
+        if (used) DropFootnotes(Doc.Blocks);
+    }
+    static void DropFootnotes(std::vector<TBlock>& blocks) {
+        for (std::size_t i = 0; i < blocks.size();) {
+            if (blocks[i].Kind == bkDiv && blocks[i].Style == FootnotesDiv) {
+                blocks.erase(blocks.begin() + static_cast<long>(i));
+                continue;
+            }
+            if (blocks[i].Kind == bkDiv) DropFootnotes(blocks[i].Kids);
+            ++i;
+        }
+    }
+
+    struct TRef {
+        std::string Id;
+        uint32_t Note;
+    };
+    static constexpr uint8_t FootnotesDiv = 1;
+    std::vector<TRef> Refs;
+    std::map<std::string, std::vector<TBlock>> Bodies;
+    bool InFootnotes = false;
     static constexpr int MaxDepth = 200;
     const std::string& Format;
     TDocument& Doc;
