@@ -1,96 +1,15 @@
 #include "tools/document/pandoctree.h"
 
 #include <simdjson.h>
-#include <cstdio>
 #include <map>
 #include <utility>
+#include "tools/document/pandoctext.h"
 
 namespace sj = simdjson::ondemand;
 
 namespace {
 
-// Inline text as it is gathered: runs of blanks become one space, none at
-// the start of a line.
-class TTextBuilder {
-public:
-    explicit TTextBuilder(TText& out) : Out(out) {}
-    void Add(std::string_view s) {
-        for (char c : s) {
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') Space();
-            else Char(c);
-        }
-    }
-    void Space() { PendingSpace = !Out.Text.empty() && Out.Text.back() != '\n'; }
-    void Break() {
-        PendingSpace = false;
-        Out.Text += '\n';
-    }
-    void Note(uint32_t note) {
-        Flush();
-        Out.Notes.push_back({static_cast<uint32_t>(Out.Text.size()), note});
-    }
-    std::size_t Size() const { return Out.Text.size() + Out.Notes.size(); }
-    void Finish() {
-        while (!Out.Text.empty() && (Out.Text.back() == '\n' || Out.Text.back() == ' ')) Out.Text.pop_back();
-    }
-
-private:
-    void Char(char c) {
-        Flush();
-        Out.Text += c;
-    }
-    void Flush() {
-        if (PendingSpace) Out.Text += ' ';
-        PendingSpace = false;
-    }
-    TText& Out;
-    bool PendingSpace = false;
-};
-
-struct TAttr {
-    std::string Id;
-    std::vector<std::string> Classes;
-    bool Has(std::string_view c) const {
-        for (const std::string& k : Classes)
-            if (k == c) return true;
-        return false;
-    }
-};
-
-bool IsNavigation(const std::string& text) {
-    if (text.size() > 400) return false;
-    int n = 0;
-    for (const char* w : {"Next:", "Previous:", "Prev:", "Up:"})
-        if (text.find(w) != std::string::npos) ++n;
-    return n >= 2 || (text.size() < 160 && (text.rfind("Next:", 0) == 0 || text.rfind("Previous:", 0) == 0));
-}
-
-bool IsFileName(const std::string& id) {
-    for (std::string_view end : {".xhtml", ".html", ".htm"})
-        if (id.size() > end.size() && id.compare(id.size() - end.size(), end.size(), end) == 0) return true;
-    return false;
-}
-
-bool IsPermalinkMark(std::string_view text) {
-    for (std::string_view mark : {"\xC2\xB6", "#", "\xC2\xA7", "\xF0\x9F\x94\x97", "\xE2\x9A\x93", ""})
-        if (text == mark) return true;
-    return false;
-}
-
-bool External(std::string_view target) {
-    std::size_t i = 0;
-    while (i < target.size() && (std::isalnum(static_cast<unsigned char>(target[i])) || target[i] == '+' ||
-                                 target[i] == '.' || target[i] == '-'))
-        ++i;
-    return i > 0 && i < target.size() && target[i] == ':' && std::isalpha(static_cast<unsigned char>(target[0]));
-}
-
-std::string Bare(std::string s) {
-    if (s.rfind("mailto:", 0) == 0) s.erase(0, 7);
-    if (const std::size_t at = s.find("://"); at != std::string::npos && at < 12) s.erase(0, at + 3);
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    return s;
-}
+using namespace pandoctext;
 
 class TReader {
 public:
@@ -132,8 +51,7 @@ private:
         }
     }
 
-    // Each element of an array, or nothing when v is none.
-    template <typename F>
+    template <typename F>   // each element of an array, or nothing when v is none
     static void Each(sj::value v, F&& f) {
         if (v.type() != sj::json_type::array) return;
         for (auto e : v.get_array()) f(e.value());
@@ -548,10 +466,10 @@ private:
     }
 
     struct TRef {
-        std::string Id;
+        std::string Id;   // the footnote it names
         uint32_t Note;
     };
-    static constexpr uint8_t FootnotesDiv = 1;
+    static constexpr uint8_t FootnotesDiv = 1;   // TBlock::Style of the list of HTML footnotes
     std::vector<TRef> Refs;
     std::map<std::string, std::vector<TBlock>> Bodies;
     bool InFootnotes = false;
@@ -563,16 +481,6 @@ private:
 };
 
 }  // namespace
-
-std::string ShownDate(const std::string& d) {
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    int y = 0, m = 0, day = 0, used = 0;
-    if (std::sscanf(d.c_str(), "%4d-%2d-%2d%n", &y, &m, &day, &used) == 3 && used == 10 && m >= 1 && m <= 12 &&
-        day >= 1 && day <= 31 && (d.size() == 10 || d[10] == 'T' || d[10] == ' '))
-        return std::to_string(day) + " " + months[m - 1] + " " + std::to_string(y);
-    return d;
-}
 
 bool ReadPandocTree(std::string& json, const std::string& format, TDocument& doc, std::string& error) {
     // The parser reads a little past the end: room for it, not a copy.
