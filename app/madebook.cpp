@@ -307,15 +307,22 @@ int EnterMadeBook(const std::string& document) {
     // The width the place was last kept at, where its bookmark is.
     const TKeptPlace kept = ReadPlace(PlaceFile(whole.empty() ? "" : dos::CacheKey(whole)));
     Shown.Width = {};
+    Shown.BookDir = bookDir;
     TBookWidth width;
-    if (code < 0 && WidthOfDirName(kept.Dir, width) && dos::FindAny(bookDir + "/" + kept.Dir + "/" + FirstChapterName.Str()))
-        Shown.Width = width;
+    if (code < 0 && WidthOfDirName(kept.Dir, width)) {
+        // A book made again (the document changed, the cache was cleared)
+        // gets the width its bookmark names laid out again.
+        std::string ignored;
+        const TBookLayout layout = Layout();
+        if (dos::FindAny(bookDir + "/" + kept.Dir + "/" + FirstChapterName.Str()) ||
+            (EnsureTree() && EnsureWidth(bookDir, Shown.Plan, width, layout.Name, layout.Compress, ignored)))
+            Shown.Width = width;
+    }
     const std::string widthDir = bookDir + "/" + WidthDirName(Shown.Width);
     if (code < 0 && dos::ChDir(widthDir) != 0) {
         error = "cannot enter " + widthDir + ": " + dos::LastErrorText();
         code = 1;
     }
-    Shown.BookDir = bookDir;
     Shown.Key = whole.empty() ? "" : dos::CacheKey(whole);
     if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;

@@ -147,6 +147,12 @@ TEST_F(MadeBookWidth, FollowsTheWindowAndKeepsTheWordsOnTop) {
     Open(100, 30);
     ASSERT_TRUE(Term->WaitFor([&] { return TopWord() == kept && LongestRow() > 80; }, 8000)) << kept << "\n" << Term->ScreenText();
     Term->Send(Key::Alt('x'));
+    ASSERT_TRUE(Term->WaitExit(5000).Ok());
+    // The cache cleared: the book made again opens at the same words.
+    fs::remove_all(Scratch / "cache");
+    Open(100, 30);
+    ASSERT_TRUE(Term->WaitFor([&] { return TopWord() == kept; }, 8000)) << kept << "\n" << Term->ScreenText();
+    Term->Send(Key::Alt('x'));
     EXPECT_TRUE(Term->WaitExit(5000).Ok());
 }
 
