@@ -8,6 +8,7 @@
 #include "tests/tools/toolrun.h"
 #include "tools/document/bookplan.h"
 #include "tools/document/pandoctree.h"
+#include "tools/document/treefile.h"
 
 namespace {
 
@@ -83,6 +84,22 @@ TEST_F(DocumentLayout, FitsEveryWidthWithColumnsInLine) {
         EXPECT_NE(all.find("[image: a heron].[1]"), std::string::npos) << all;
         EXPECT_NE(lines.back().find("[1] The note at the end."), std::string::npos) << all;
     }
+}
+
+TEST_F(DocumentLayout, TheKeptTreeLaysOutAsTheDocumentAndRefusesDamage) {
+    Write("doc.md", Fixture);
+    ASSERT_EQ(Run("pandoc", "-f markdown -t json -o doc.json doc.md").Code, 0);
+    std::string json = Read("doc.json"), error;
+    TDocument doc;
+    ASSERT_TRUE(ReadPandocTree(json, "markdown", doc, error)) << error;
+    const TBookPlan plan = PlanBook(std::move(doc), "markdown", "doc");
+    const std::string bytes = SaveTree(plan);
+    TBookPlan loaded;
+    ASSERT_TRUE(LoadTree(bytes, loaded));
+    for (std::size_t k = 0; k < plan.Chapters.size(); ++k)
+        for (int width : {40, 100}) EXPECT_EQ(LayOutChapter(loaded, k, width), LayOutChapter(plan, k, width));
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_FALSE(LoadTree(bytes.substr(0, cut), loaded)) << cut;
+    EXPECT_FALSE(LoadTree(bytes + "x", loaded));
 }
 
 TEST_F(DocumentLayout, WrapsByTheLineBreakingRulesAndDisplayColumns) {
