@@ -102,6 +102,23 @@ TEST_F(DocumentLayout, TheKeptTreeLaysOutAsTheDocumentAndRefusesDamage) {
     EXPECT_FALSE(LoadTree(bytes + "x", loaded));
 }
 
+TEST_F(DocumentLayout, NoControlCharacterEndsALineOrTheChapter) {
+    // A CR would end a chapter's line, a Ctrl-Z its text: each shows as its
+    // picture; other controls stay, for the reader draws them as glyphs.
+    std::string json = R"({"pandoc-api-version":[1,22],"meta":{},"blocks":[)"
+                       R"({"t":"Para","c":[{"t":"Str","c":"a\u001ab\rc\u0007d"}]},)"
+                       R"({"t":"CodeBlock","c":[["",[],[]],"x\u001ay\r\nz"]}]})";
+    TDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadPandocTree(json, "markdown", doc, error)) << error;
+    const TBookPlan plan = PlanBook(std::move(doc), "markdown", "doc");
+    std::string all;
+    for (const std::string& l : LayOutChapter(plan, 0, 78)) all += l + "\n";
+    EXPECT_NE(all.find("a\u241Ab c\x07" "d"), std::string::npos) << all;
+    EXPECT_NE(all.find("x\u241Ay\nz"), std::string::npos) << all;
+    EXPECT_EQ(all.find_first_of("\r\x1A"), std::string::npos) << all;
+}
+
 TEST_F(DocumentLayout, WrapsByTheLineBreakingRulesAndDisplayColumns) {
     struct {
         const char* Text;

@@ -7,9 +7,18 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/text/cp437.h"
 #include "tools/document/doctree.h"
 
 namespace pandoctext {
+
+// Appends c to a chapter's text: a CR, which would end the chapter's line,
+// and a Ctrl-Z, which would end its text, as their pictures (U+240D,
+// U+241A); other control characters stay, drawn as the platform draws them.
+inline void AppendVisible(std::string& out, char c) {
+    if (c == '\r' || c == '\x1A') AppendUtf8(out, static_cast<char32_t>(0x2400 + c));
+    else out += c;
+}
 
 // Inline text as it is gathered: runs of blanks become one space, none at
 // the start of a line.
@@ -39,7 +48,7 @@ public:
 private:
     void Char(char c) {
         Flush();
-        Out.Text += c;
+        AppendVisible(Out.Text, c);
     }
     void Flush() {
         if (PendingSpace) Out.Text += ' ';

@@ -45,10 +45,7 @@ private:
                 body(tag, field.value(), true);
             }
         }
-        if (!content) {
-            sj::value none;
-            body(tag, none, false);
-        }
+        if (!content) body(tag, sj::value(), false);
     }
 
     template <typename F>   // each element of an array, or nothing when v is none
@@ -262,12 +259,13 @@ private:
                 int i = 0;
                 bool plain = false;
                 Each(c, [&](sj::value e) {
-                    if (i++ == 0) {
-                        if (e.type() == sj::json_type::string) plain = Str(e) == "plain";
-                    } else if (e.type() == sj::json_type::string && (tag == "CodeBlock" || plain)) {
+                    if (i++ == 0) plain = e.type() == sj::json_type::string && Str(e) == "plain";
+                    else if (e.type() == sj::json_type::string && (tag == "CodeBlock" || plain)) {
                         TBlock k;
                         k.Kind = bkCode;
-                        k.Text.Text = Str(e);
+                        for (char ch : std::string_view(e.get_string()))
+                            if (ch == '\n' || ch == '\t') k.Text.Text += ch;
+                            else if (ch != '\r') AppendVisible(k.Text.Text, ch);
                         out.push_back(std::move(k));
                     }
                 });
