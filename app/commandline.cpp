@@ -32,17 +32,21 @@ bool IsPathWord(std::string_view arg) {
 }  // namespace
 
 const char* UsageText() {
-    return "Usage: reader [--max-memory SIZE] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"
+    return "Usage: reader [--max-memory SIZE] [--width N] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"
            "       reader [DIRECTORY] [MONO] [BW] [NOMOUSE] [QUICK]\n"
            "       COMMAND | reader [-] [MONO] [BW] [NOMOUSE] [QUICK]\n"
            "       reader --help | --version\n"
            "Reads an e-book or document as a book of chapters, in one command:\n"
            "  reader ~/Books/heron-keeper.epub\n"
-           "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText and LaTeX through pandoc,\n"
-           "or plain text; compressed with gzip, bzip2 or xz too). The book is made once and kept in ~/.cache/quirestack-reader/\n"
+           "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText, LaTeX, FictionBook and\n"
+           "every other kind pandoc reads, or plain text; compressed with gzip, bzip2 or\n"
+           "xz too). The book is made once and kept in ~/.cache/quirestack-reader/\n"
            "($XDG_CACHE_HOME/quirestack-reader/ when set), one directory per document;\n"
            "remove that directory to drop it. The place you left it is kept in\n"
            "~/.local/state/quirestack-reader/ ($XDG_STATE_HOME/quirestack-reader/).\n"
+           "A document's text is laid out at the window's width, at most 100 columns and\n"
+           "centred in a wider window, and again whenever the window's width changes;\n"
+           "--width N sets the most columns (40 to 250; 0 for the window's whole width).\n"
            "Without FILE, reads the book of numbered chapter files (GLIMWORT.000,\n"
            "GLIMWORT.001, ...) in DIRECTORY, or in the current directory.\n"
            "With - or a pipe, reads what standard input holds (man bash | reader).\n"
@@ -74,10 +78,18 @@ int HandleCommandLine(int argc, const char* const* argv) {
         if (ended || !IsReaderOption(arg)) args.push_back(arg);
     }
     TParsedLine line;
-    if (const int code = ParseCommandLine(program, {{"max-memory", 0, true}}, args, line); code >= 0) return code;
+    if (const int code = ParseCommandLine(program, {{"max-memory", 0, true}, {"width", 0, true}}, args, line); code >= 0)
+        return code;
     uint64_t maxMemory = 0;
     for (const auto& [name, value] : line.Options) {
-        if (!ParseMemoryLimit(value, maxMemory)) return UsageError(program, MemoryLimitHint);
+        int64_t width = 0;
+        if (name == "max-memory") {
+            if (!ParseMemoryLimit(value, maxMemory)) return UsageError(program, MemoryLimitHint);
+        } else if (!ParseWholeNumber(value, 0, 250, width) || (width != 0 && width < 40)) {
+            return UsageError(program, "--width takes 0 (the window's width) or 40 to 250 columns, not " + value);
+        } else {
+            MadeBookWidthAsked = static_cast<int>(width);
+        }
     }
     std::string path;
     for (const std::string& arg : line.Operands) {

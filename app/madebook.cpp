@@ -1,6 +1,7 @@
 #include "app/madebook.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -8,11 +9,14 @@
 #include "book/bookglobals.h"
 #include "book/bookmarkfile.h"
 #include "book/bookmarks.h"
+#include "book/chapterviewer.h"
+#include "book/chapterwindow.h"
 #include "book/patchblock.h"
 #include "platform/dos/cachedir.h"
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/privatedir.h"
+#include "platform/dos/statedir.h"
 #include "platform/dos/process/holdsignals.h"
 #include "platform/dos/process/removeatexit.h"
 #include "platform/terminal/terminaldriver.h"
@@ -20,6 +24,8 @@
 #include "platform/text/unicode.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
+#include "app/madebookwidths.h"
+#include "platform/tv/program.h"
 
 namespace {
 
@@ -119,7 +125,8 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         CatchStopSignals();
         TMakeOptions options;
         options.Text = document;
-        options.OutDir = book;
+        options.OutDir = book + "/" + WidthDirName({});
+        options.TreeOut = book + "/" + TreeFileName;
         options.Layout = Layout();
         if (maxMemory != 0) options.MaxMemory = maxMemory;
         options.MemoryOption = "--max-memory";   // reader FILE takes it as bookmake does
@@ -164,8 +171,8 @@ int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& boo
         return error = "cannot keep books in the cache: " + refused, 1;
     }
     // Kept while the document is the same and the book still has its first chapter.
-    if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + "/" + FirstChapterName.Str()))
-        return -1;
+    const std::string first = "/" + WidthDirName({}) + "/" + FirstChapterName.Str();
+    if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + first)) return -1;
 
     std::string scratch;
     dos::RemoveStaleDirectories(root, ".making-", StaleScratchSeconds);
@@ -175,14 +182,16 @@ int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& boo
     }
     const std::string book = scratch + "/book", temp = scratch + "/tmp";
     std::vector<std::string> inScratch;
-    int code = dos::MakeDirectories(temp, error, inScratch) ? -1 : 1;
+    int code = dos::MakeDirectories(temp, error, inScratch) && dos::MakeDirectories(book, error, inScratch) ? -1 : 1;
     if (code < 0) {
         const dos::TChildResult result = Make(document, book, temp, maxMemory, error);
         code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
     // The place kept in the old book stays the reader's place in the new one.
+    // (A bookmark an older reader left beside its chapters goes with them.)
     const std::string bookmark = ReadSmallFile(bookDir + "/" + BookmarkName.Str());
-    if (code < 0 && !bookmark.empty() && !WriteSmallFile(book + "/" + BookmarkName.Str(), bookmark, error)) code = 1;
+    const std::string mark = book + "/" + WidthDirName({}) + "/" + BookmarkName.Str();
+    if (code < 0 && !bookmark.empty() && !WriteSmallFile(mark, bookmark, error)) code = 1;
     if (code < 0 && !WriteSmallFile(book + "/" + StampFile, stampText, error)) code = 1;
     if (code < 0 && !dos::ReplaceDirectory(book, bookDir, error)) code = 1;
     dos::RemoveTree(scratch);
@@ -190,7 +199,107 @@ int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& boo
     return code;
 }
 
+// The made book on screen: its cache entry, the width it is laid out at,
+// and its tree once a change of width has needed it.
+struct TShownBook {
+    std::string BookDir, Key;   // the cache entry, and its name (the key of its state)
+    TBookWidth Width, Failed{0, 0};
+    bool TreeTried = false, HasTree = false;
+    TBookPlan Plan;
+};
+TShownBook Shown;
+
+bool EnsureTree() {
+    if (!Shown.TreeTried) Shown.HasTree = LoadBookTree(Shown.BookDir, Shown.Plan);
+    Shown.TreeTried = true;
+    return Shown.HasTree;
+}
+
+// Where the place of a made book is kept: its state directory.
+std::string PlaceFile(const std::string& key) {
+    const std::string dir = key.empty() ? "" : dos::StateDirectory(key);
+    return dir.empty() ? "" : dir + "/place";
+}
+
+// The place file: the width's directory, then the chapter and the place
+// in the document's text, a line each.
+struct TKeptPlace {
+    std::string Dir;
+    int Chapter = -1;
+    TTextPlace Place;
+};
+
+TKeptPlace ReadPlace(const std::string& file) {
+    TKeptPlace kept;
+    if (file.empty()) return kept;
+    const std::string text = ReadSmallFile(file);
+    char dir[32] = "";
+    unsigned block = 0, chars = 0;
+    if (std::sscanf(text.c_str(), "dir %31s\nchapter %d\nblock %u\nchars %u", dir, &kept.Chapter, &block, &chars) == 4)
+        kept = {dir, kept.Chapter, {block, chars}};
+    return kept;
+}
+
+void KeepPlace() {
+    const std::string file = PlaceFile(Shown.Key);
+    if (file.empty() || !ChapterWindow || !ChapterWindow->Viewer) return;
+    const TTextPlace place = EnsureTree() ? PlaceOfLine(Shown.Plan, static_cast<std::size_t>(CurrentChapter),
+                                                        Shown.Width.Width, ChapterWindow->Viewer->Delta.Y)
+                                          : TTextPlace{0, static_cast<uint32_t>(ChapterWindow->Viewer->Delta.Y)};
+    std::string error;
+    if (!dos::MakeStateDirectory(Shown.Key, error)) return;
+    WriteSmallFile(file, "dir " + WidthDirName(Shown.Width) + "\nchapter " + std::to_string(CurrentChapter) +
+                             "\nblock " + std::to_string(place.Block) + "\nchars " + std::to_string(place.Chars) + "\n",
+                   error);
+}
+
 }  // namespace
+
+int MadeBookWidthAsked = -1;
+
+void PrintMadeBookAt78(void (*print)()) {
+    const TBookWidth printed;   // the width every made book has from the start
+    if (!MadeBook || Shown.Width == printed || dos::ChDir(Shown.BookDir + "/" + WidthDirName(printed)) != 0) return print();
+    // The window the job opens again afterwards reads these chapters: the
+    // width in use is then laid out again by FollowMadeBookWidth.
+    Shown.Width = printed;
+    print();
+}
+
+void KeepMadeBookPlaceFile() {
+    if (MadeBook) KeepPlace();
+}
+
+void ForgetMadeBookPlace() {
+    if (const std::string file = PlaceFile(Shown.Key); MadeBook && !file.empty()) dos::Erase(file);
+}
+
+void FollowMadeBookWidth() {
+    if (!MadeBook || !ChapterWindow || !ChapterWindow->Viewer || ChapterWindow->TopView() != Application) return;
+    // The width in use is the directory's the chapters come from (a
+    // bookmark restored may have gone to another).
+    const std::string here = dos::GetCurDir();
+    TBookWidth now;
+    if (WidthOfDirName(here.substr(here.rfind('/') + 1), now)) Shown.Width = now;
+    TChapterViewer& viewer = *ChapterWindow->Viewer;
+    const TBookWidth want = WidthForWindow(viewer.Size.X, MadeBookWidthAsked);
+    if (want == Shown.Width || want == Shown.Failed || !EnsureTree()) return;
+    const std::size_t chapter = static_cast<std::size_t>(CurrentChapter);
+    const TTextPlace place = PlaceOfLine(Shown.Plan, chapter, Shown.Width.Width, viewer.Delta.Y);
+    const TBookLayout layout = Layout();
+    std::string error;
+    const std::string dir = Shown.BookDir + "/" + WidthDirName(want);
+    if (!EnsureWidth(Shown.BookDir, Shown.Plan, want, layout.Name, layout.Compress, error) || dos::ChDir(dir) != 0) {
+        Shown.Failed = want;   // tried once; the width in use stays
+        return;
+    }
+    Shown.Width = want;
+    // The chapter on screen again, its top line holding the same words.
+    CloseChapterWindow();
+    OpenChapterWindow(ChapterName(layout.Name, CurrentChapter));
+    if (ChapterWindow && ChapterWindow->Viewer)
+        ChapterWindow->Viewer->ScrollTo(0, LineOfPlace(Shown.Plan, chapter, want.Width, place));
+}
 
 int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
     // A book that no terminal could show is not worth making.
@@ -198,10 +307,26 @@ int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
     int code = whole.empty() ? 1 : FindOrMake(whole, maxMemory, bookDir, error);
-    if (code < 0 && dos::ChDir(bookDir) != 0) {
-        error = "cannot enter " + bookDir + ": " + dos::LastErrorText();
+    // The width the place was last kept at, where its bookmark is.
+    const TKeptPlace kept = ReadPlace(PlaceFile(whole.empty() ? "" : dos::CacheKey(whole)));
+    Shown.Width = {};
+    Shown.BookDir = bookDir;
+    TBookWidth width;
+    if (code < 0 && WidthOfDirName(kept.Dir, width)) {
+        // A book made again (the document changed, the cache was cleared)
+        // gets the width its bookmark names laid out again.
+        std::string ignored;
+        const TBookLayout layout = Layout();
+        if (dos::FindAny(bookDir + "/" + kept.Dir + "/" + FirstChapterName.Str()) ||
+            (EnsureTree() && EnsureWidth(bookDir, Shown.Plan, width, layout.Name, layout.Compress, ignored)))
+            Shown.Width = width;
+    }
+    const std::string widthDir = bookDir + "/" + WidthDirName(Shown.Width);
+    if (code < 0 && dos::ChDir(widthDir) != 0) {
+        error = "cannot enter " + widthDir + ": " + dos::LastErrorText();
         code = 1;
     }
+    Shown.Key = whole.empty() ? "" : dos::CacheKey(whole);
     if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
     if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
@@ -220,13 +345,16 @@ int EnterPipedBook(uint64_t maxMemory) {
         code = 1;
     }
     const std::string book = scratch + "/book", temp = scratch + "/tmp";
-    if (code < 0 && !dos::MakeDirectories(temp, error, made)) code = 1;
+    if (code < 0 && !(dos::MakeDirectories(temp, error, made) && dos::MakeDirectories(book, error, made))) code = 1;
     if (code < 0) {
         const dos::TChildResult result = Make("-", book, temp, maxMemory, error);
         code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
-    if (code < 0 && dos::ChDir(book) != 0) {
-        error = "cannot enter " + book + ": " + dos::LastErrorText();
+    // Piped text has no tree to lay out again: its chapters stay at the
+    // width they were made at.
+    const std::string chapters = book + "/" + WidthDirName({});
+    if (code < 0 && dos::ChDir(chapters) != 0) {
+        error = "cannot enter " + chapters + ": " + dos::LastErrorText();
         code = 1;
     }
     if (code < 0 && !dos::InputFromTerminal()) {
@@ -239,6 +367,7 @@ int EnterPipedBook(uint64_t maxMemory) {
 
 std::string KeepMadeBookPlace(bool quiet) {
     if (!MadeBook || !ChapterWindow) return "";
+    KeepPlace();
     if (!quiet) {
         SaveBookmark();
         return "";

@@ -39,6 +39,28 @@ int EnterMadeBook(const std::string& document, uint64_t maxMemory = 0);
 // could show the book (the refusal said why).
 int EnterPipedBook(uint64_t maxMemory);
 
+// The most columns a made book is laid out at: -1 for the default (100,
+// or the window when narrower), 0 for the window's whole width (at most
+// 250), else that many (--width N).
+extern int MadeBookWidthAsked;
+
+// While the reader waits: when the chapter window's text width asks for
+// another width than the made book on screen is laid out at, lays the book
+// out at it (once for each width, kept in the cache) and shows the chapter
+// again with the same words on its top line. Nothing for other books.
+void FollowMadeBookWidth();
+
+// Runs print (a print command) on the chapters laid out at 78 columns when
+// the book is a made one, whatever the window's width; the window's width
+// follows again after it.
+void PrintMadeBookAt78(void (*print)());
+
+// F2 and Alt-F2 on a made book: its place file (the chapter and the place
+// in the document's text, in the state directory) written beside the
+// bookmark, and removed with it. Nothing for other books.
+void KeepMadeBookPlaceFile();
+void ForgetMadeBookPlace();
+
 // At the end of the program: on a made book with a chapter open, saves the
 // place. With quiet (the terminal is going) a failure is not shown in a box
 // but returned as the message, "" otherwise; the ending signals are held

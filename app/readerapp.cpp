@@ -137,10 +137,16 @@ void TReaderApp::HandleEvent(TEvent& event) {
     case cmPrevChapter: PrevChapter(); break;
     case cmNextChapter: NextChapter(); break;
     case cmChangeDir: ChangeDriveDir(); break;
-    case cmPrintBook: PrintBook(); break;
-    case cmPrintChapter: PrintChapter(); break;
-    case cmSaveBookMark: SaveBookmark(); break;
-    case cmDeleteBookMark: DeleteBookmark(); break;
+    case cmPrintBook: PrintMadeBookAt78(PrintBook); break;
+    case cmPrintChapter: PrintMadeBookAt78(PrintChapter); break;
+    case cmSaveBookMark:
+        SaveBookmark();
+        KeepMadeBookPlaceFile();
+        break;
+    case cmDeleteBookMark:
+        DeleteBookmark();
+        ForgetMadeBookPlace();
+        break;
     case cmMouseSetting: EditMouseOptions(); break;
     case cmScreenColors: ChooseScreenColors(); break;
     case cmDosShell: RunDosShell(); break;
@@ -157,6 +163,7 @@ void TReaderApp::Idle() {
     TApplication::Idle();
     Clock->Update();
     MemoryIndicator->Update();
+    FollowMadeBookWidth();
     TCommandSet arrange;
     arrange += cmTile;
     arrange += cmCascade;

@@ -1,8 +1,9 @@
 // bookmake on EPUBs beside `pandoc -t plain` on the same files in the same
 // run: one made by pandoc from 10 MB of text in chapters of about 100 KB,
-// and a novel-sized one of about 500 KB, three runs each. Goals: bookmake's
-// time at most 1.2 times pandoc's alone, and its peak resident size (the
-// larger of its own and its pandoc's) at most 1.2 times pandoc's alone.
+// and a novel-sized one of about 500 KB, three alternating runs each. Goals:
+// bookmake's time at most 1.0 times pandoc's alone, and its peak resident
+// size (the larger of its own and its pandoc's) at most 0.7 times pandoc's
+// alone.
 //
 //   bench_bookmake_document [bookmake]
 //
@@ -73,9 +74,9 @@ int main(int argc, char** argv) {
         }
         for (auto* v : {&ours, &theirs, &ourPeaks, &theirPeaks}) std::sort(v->begin(), v->end());
         const double time = ours[1] / theirs[1], peak = ourPeaks[1] / theirPeaks[1];
-        std::printf("  median: time %.2fx pandoc's (goal at most 1.2x), peak %.2fx pandoc's (goal at most 1.2x)\n",
+        std::printf("  median: time %.2fx pandoc's (goal at most 1.0x), peak %.2fx pandoc's (goal at most 0.7x)\n",
                     time, peak);
-        met = met && time <= 1.2 && peak <= 1.2;
+        met = met && time <= 1.0 && peak <= 0.7;
     }
     fs::remove_all(dir, ec);
     return met ? 0 : 1;

@@ -4,7 +4,7 @@
 //   (a) the first start, which makes the book: from the start until the
 //       first page of chapter 0 stands on screen (the notice closed as soon
 //       as it shows), beside `pandoc -t plain` on the same file in the same
-//       run. Goal: at most 1.2 times pandoc's time plus the title wait (the
+//       run. Goal: at most pandoc's time plus the title wait (the
 //       title picture and the notice, measured on the second start).
 //   (b) the second start, which finds the book made: from the start until
 //       the title picture is drawn. Goal: at most 0.1 s.
@@ -24,6 +24,7 @@
 
 #include "bench/childrun.h"
 #include "bench/longchapter.h"
+#include "bench/novel.h"
 #include "tests/harness/ptyprogram.h"
 #include "tests/harness/scratchdir.h"
 
@@ -33,30 +34,6 @@ namespace {
 
 constexpr int Runs = 3;
 using Clock = std::chrono::steady_clock;
-
-// A novel: 30 chapters of 40 paragraphs of about 420 characters of words
-// that do not repeat in a pattern.
-void WriteNovel(const fs::path& file) {
-    static const char* const words[] = {"heron", "keeper", "the", "river", "of", "lamp", "and", "a", "grey",
-                                        "morning", "quiet", "stone", "bridge", "over", "water", "she", "said",
-                                        "light", "boat", "reeds", "wind", "north", "ledger", "house"};
-    std::ofstream out(file);
-    out << "---\ntitle: The Heron Keeper\nauthor: Ada Wren\ndate: 2026-12-21\n---\n\n";
-    unsigned seed = 12345;
-    for (int c = 1; c <= 30; ++c) {
-        out << "# Chapter " << c << "\n\n";
-        for (int p = 0; p < 40; ++p) {
-            std::string para;
-            while (para.size() < 420) {
-                seed = seed * 1103515245u + 12345u;
-                para += words[(seed >> 16) % (sizeof words / sizeof *words)];
-                para += ' ';
-            }
-            para.back() = '.';
-            out << para << "\n\n";
-        }
-    }
-}
 
 // Runs args with its output thrown away; the time it took in ms, or -1.
 double TimeProgram(const std::vector<std::string>& args) {
@@ -127,10 +104,10 @@ int main(int argc, char** argv) {
     fs::remove_all(dir);
 
     const double p = Median(pandoc), f = Median(first), w = Median(wait), t = Median(title);
-    const bool firstMet = f <= 1.2 * p + w, secondMet = t <= 100;
-    std::printf("(a) first page %.0f ms; goal <= 1.2 x pandoc %.0f ms + title wait %.0f ms = %.0f ms: %s "
+    const bool firstMet = f <= p + w, secondMet = t <= 100;
+    std::printf("(a) first page %.0f ms; goal <= pandoc %.0f ms + title wait %.0f ms = %.0f ms: %s "
                 "(making: %.0f ms, %.2f x pandoc)\n",
-                f, p, w, 1.2 * p + w, firstMet ? "met" : "MISSED", f - w, (f - w) / p);
+                f, p, w, p + w, firstMet ? "met" : "MISSED", f - w, (f - w) / p);
     std::printf("(b) second start to the title: %.1f ms; goal <= 100 ms: %s\n", t, secondMet ? "met" : "MISSED");
     return firstMet && secondMet ? 0 : 1;
 }

@@ -17,6 +17,7 @@ floors="
 tools/bookpack tools/bookpatch tools/helpc                 9
 app                                                        7
 tools/bookmake                                             6.5
+tools/document                                             6.45
 tools/common                                               6.4
 print                                                      6
 book/find                                                  5.2

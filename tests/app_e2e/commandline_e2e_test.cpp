@@ -70,7 +70,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         std::vector<std::string> args;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [--max-memory SIZE] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"},
+    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [--max-memory SIZE] [--width N] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"},
                                            {{"-h"}, "Usage: reader"},
                                            {{"MONO", "--help", "-x"}, "Usage: reader"},
                                            {{"--version"}, "reader (The Quirestack Reader) 1.0\n"}}) {
@@ -171,7 +171,7 @@ TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
         t.Send(Key::F(2));
         ASSERT_TRUE(t.WaitFor([&] {
             for (const auto& e : std::filesystem::directory_iterator(tmp))
-                if (std::filesystem::exists(e.path() / "book/GLIMWORT.BMK")) return true;
+                if (std::filesystem::exists(e.path() / "book/w78/GLIMWORT.BMK")) return true;
             return false;
         }, 5000)) << t.ScreenText();
         t.Send(Key::Alt('x'));

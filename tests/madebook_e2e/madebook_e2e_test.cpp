@@ -158,7 +158,7 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     // Named for a person: the document's name, then a hash of its path.
     EXPECT_TRUE(std::regex_match(book.filename().string(), std::regex("heron-keeper\\.epub-[0-9a-f]{8}")))
         << book;
-    const std::vector<std::string> three = Lines(book / "GLIMWORT.003");
+    const std::vector<std::string> three = Lines(book / "w78" / "GLIMWORT.003");
     ASSERT_GT(three.size(), 40u);
     ASSERT_NE(three[11].find("Chapter 3 verse"), std::string::npos) << three[11];
     for (int i = 0; i < 11; ++i) Term->SendKey(TKey::Down);
@@ -285,7 +285,8 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
             ASSERT_TRUE(Term->WaitForText("GLIMWORT.00" + std::to_string(c + 1), 5000)) << Term->ScreenText();
         }
         ASSERT_TRUE(Term->WaitForText(name, 5000)) << Term->ScreenText();
-        for (int i = 0; i < 3; ++i) Term->SendKey(TKey::Down);
+        // The heading, its underline and a blank line, then the verses.
+        for (int i = 0; i < 4; ++i) Term->SendKey(TKey::Down);
         ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).find("verse 2") != std::string::npos; }, 5000))
             << Term->ScreenText();
         Term->WaitQuiet(100, 2000);
@@ -299,7 +300,7 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
         const std::string record = ReadAll(StateBookmark());
         ASSERT_EQ(record.size(), 96u);
         EXPECT_EQ(record[0], chapter) << e.Describe();
-        EXPECT_EQ(record[4], 3);
+        EXPECT_EQ(record[4], 4);
     }
 }
 
@@ -312,12 +313,12 @@ TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAga
     std::vector<fs::path> books;
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader")) books.push_back(e.path());
     ASSERT_EQ(books.size(), 2u) << "one book a document, even of the same name";
-    for (const fs::path& b : books) EXPECT_TRUE(fs::exists(b / "GLIMWORT.005")) << b;
+    for (const fs::path& b : books) EXPECT_TRUE(fs::exists(b / "w78" / "GLIMWORT.005")) << b;
 
     const fs::path book = books[0];
-    fs::remove(book / "GLIMWORT.000");
+    fs::remove(book / "w78" / "GLIMWORT.000");
     MakeOnly(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub);
-    EXPECT_TRUE(fs::exists(book / "GLIMWORT.000"));
+    EXPECT_TRUE(fs::exists(book / "w78" / "GLIMWORT.000"));
 }
 
 // A read-only file system of its own, unmounted at the end.

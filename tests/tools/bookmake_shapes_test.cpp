@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "platform/text/unicode.h"
+#include "tools/bookmake/convert.h"
 #include "tests/tools/toolrun.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +119,7 @@ const char ThreeChapters[] =
 
 class BookShapes : public ToolTest {
 protected:
-    // The book's chapter files, in order, as text with LF ends.
+    // The book's chapter files, in order, as text with LF ends, without a UTF-8 chapter's mark.
     std::vector<std::string> Chapters(const std::string& book) const {
         std::vector<std::string> out;
         for (int i = 0;; ++i) {
@@ -125,10 +127,17 @@ protected:
             std::snprintf(name, sizeof name, "/GLIMWORT.%03d", i);
             if (!fs::exists(Dir / (book + name))) return out;
             std::string text = Read(book + name), lf;
+            if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
             for (char c : text)
                 if (c != '\r') lf += c;
             out.push_back(lf);
         }
+    }
+    // The chapters of the book bookmake makes of file (none when it fails).
+    std::vector<std::string> Made(const std::string& file, const std::string& options = "") {
+        const TToolResult r = Run(BOOKMAKE_PATH, options + "-o book-" + file + " " + file);
+        EXPECT_EQ(r.Code, 0) << r.Output;
+        return r.Code == 0 ? Chapters("book-" + file) : std::vector<std::string>{};
     }
     static std::string FirstLine(const std::string& text) {
         const std::size_t start = text.find_first_not_of(" \n");
@@ -190,10 +199,8 @@ TEST_F(BookShapes, EachShapeDividesWhereItsChaptersAre) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         const std::string book = std::string("book-") + c.File;
-        const TToolResult r = Run(BOOKMAKE_PATH, "-o " + book + " " + c.File);
-        ASSERT_EQ(r.Code, 0) << r.Output;
-        const std::vector<std::string> chapters = Chapters(book);
-        ASSERT_EQ(chapters.size(), c.Firsts.size() + 1) << r.Output << chapters[0];
+        const std::vector<std::string> chapters = Made(c.File);
+        ASSERT_EQ(chapters.size(), c.Firsts.size() + 1);
         for (std::size_t i = 0; i < c.Firsts.size(); ++i) EXPECT_EQ(FirstLine(chapters[i + 1]), c.Firsts[i]) << chapters[i + 1];
         std::size_t at = 0;
         for (const std::string& f : c.Front) {
@@ -212,53 +219,156 @@ TEST_F(BookShapes, EachShapeDividesWhereItsChaptersAre) {
     }
 }
 
+TEST_F(BookShapes, ManualsFaqsManPagesAndReadmesDivideAsAReaderWants) {
+    std::string manual = "<h1>Harbour Manual</h1>";
+    for (int c = 1; c <= 9; ++c) {
+        manual += "<h2>" + std::to_string(c) + " Part</h2><p>Part " + std::to_string(c) + " begins.</p>" + Fill(4);
+        for (int s = 1; c == 7 && s <= 11; ++s) manual += "<h3>7." + std::to_string(s) + " Detail</h3>" + Fill(6);
+    }
+    Write("manual.html", Page("Harbour Manual", manual));
+    std::string faq = "<h1>Questions</h1><ol>";
+    for (const char* q : {"Copyright<a class=\"headerlink\" href=\"#c\">\u00B6</a>", "Licence<a href=\"#l\">#</a>",
+                          "Support<a class=\"anchor\" href=\"#s\">\u00A7</a>", "Contact"})
+        faq += std::string("<li><h2>") + q + "</h2>" + Fill(4) + "</li>";
+    Write("faq.html", Page("Questions", faq + "</ol>"));
+    Write("ls.html", Page("LS", "<h1 align=\"center\">LS</h1><h2>NAME</h2><p>ls - list directory contents</p>"
+                                "<h2>SYNOPSIS</h2><p><b>ls</b> [OPTION]... [FILE]...</p><h2>DESCRIPTION</h2>" + Fill(8) +
+                                "<h2>OPTIONS</h2>" + Fill(6) + "<h2>AUTHOR</h2><p>Written by two.</p>"
+                                "<h2>REPORTING BUGS</h2><p>Online help.</p><h2>SEE ALSO</h2><p>dir(1)</p>"));
+    Write("README.md", "## Benchmarks\n\nFast.\n\n## Install\n\nmake install\n\n## Use\n\nRun it.\n");
+    struct {
+        const char* File;
+        std::vector<std::string> Firsts;
+        const char* Title;
+    } cases[] = {
+        {"manual.html", {"1 Part", "2 Part", "3 Part", "4 Part", "5 Part", "6 Part", "7 Part", "8 Part", "9 Part"}, "Harbour Manual"},
+        {"faq.html", {"1. Copyright", "2. Licence", "3. Support", "4. Contact"}, "Questions"},
+        {"ls.html", {"NAME", "OPTIONS", "AUTHOR"}, "LS"},   // short sections join the next: none under 10 lines
+        {"README.md", {"Benchmarks", "Install", "Use"}, "README"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::vector<std::string> chapters = Made(c.File);
+        ASSERT_EQ(chapters.size(), c.Firsts.size() + 1);
+        EXPECT_EQ(FirstLine(chapters[0]), c.Title) << chapters[0];
+        for (std::size_t i = 0; i < c.Firsts.size(); ++i) {
+            EXPECT_EQ(FirstLine(chapters[i + 1]), c.Firsts[i]) << chapters[i + 1];
+            const long lines = std::count(chapters[i + 1].begin(), chapters[i + 1].end(), '\n');
+            EXPECT_TRUE(c.File != std::string("ls.html") || lines >= 10) << chapters[i + 1];
+        }
+        for (const std::string& chapter : chapters)
+            for (const char* mark : {"\u00B6", "#", "\u00A7"}) EXPECT_EQ(chapter.find(mark), std::string::npos) << chapter;
+    }
+}
+
+TEST_F(BookShapes, EveryKindPandocReadsMakesABook) {
+    Write("three.md", ThreeChapters);
+    for (const char* to : {"fb2", "docbook", "org", "mediawiki", "textile", "man", "ipynb"}) {
+        const std::string ext = to == std::string("docbook") ? "dbk" : to == std::string("mediawiki") ? "wiki"
+                              : to == std::string("man") ? "1" : to;
+        ASSERT_EQ(Run("pandoc", std::string("-s three.md -t ") + to + " -o three." + ext).Code, 0) << to;
+    }
+    Write("birds.csv", "Bird,Count\nheron,3\negret,12\n");
+    fs::copy_file(Dir / "three.fb2", Dir / "fictionbook");   // known by its first bytes
+    for (const char* file : {"three.fb2", "fictionbook", "three.dbk", "three.org", "three.wiki", "three.textile", "three.1",
+                             "three.ipynb", "birds.csv"}) {
+        SCOPED_TRACE(file);
+        ASSERT_FALSE(Made(file).empty());
+        const std::string all = AllBytes(std::string("book-") + file);
+        const char* words = file == std::string("birds.csv") ? "egret  12" : "Mules carried it.";
+        EXPECT_NE(all.find(words), std::string::npos) << all;
+    }
+}
+
+// Documents larger than a chapter or a book holds: one heading over 80,000
+// lines, 17,000 paragraphs and no heading, an EPUB of 2,000 files.
+TEST_F(BookShapes, EveryDocumentFitsTheBookWithEveryLineInOrder) {
+    std::string one = "# One\n\n", none;
+    for (int i = 0; i < 40000; ++i) one += "line " + std::to_string(i) + "\n\n";
+    for (int i = 0; i < 17000; ++i) none += "Paragraph " + std::to_string(i) + " holds words enough for two lines.\n\n";
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 2000; ++i) bodies.push_back("<p>part " + std::to_string(i) + "</p>");
+    Write("one.md", one);
+    Write("none.md", none);
+    Write("parts.epub", Epub("Parts", bodies));
+    struct {
+        const char* File;
+        const char* Word;
+        int Count;
+    } cases[] = {{"one.md", "line ", 40000}, {"none.md", "Paragraph ", 17000}, {"parts.epub", "part ", 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::vector<std::string> chapters = Made(c.File, "--width 40 ");
+        ASSERT_LE(chapters.size(), 1000u);
+        int next = 0;
+        for (std::size_t k = 1; k < chapters.size(); ++k) {
+            EXPECT_LE(std::count(chapters[k].begin(), chapters[k].end(), '\n'), 32767);
+            const std::string word = c.Word;
+            for (std::size_t at = 0; (at = chapters[k].find(word, at)) != std::string::npos; at += word.size()) {
+                EXPECT_EQ(std::atoi(chapters[k].c_str() + at + word.size()), next) << "in chapter " << k;
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, c.Count);
+    }
+    std::string contents = Chapters("book-parts.epub")[0];
+    std::replace(contents.begin(), contents.end(), '\n', ' ');
+    EXPECT_NE(contents.find("the last chapters hold several parts each"), std::string::npos) << contents;
+}
+
 TEST_F(BookShapes, TablesStayInLineAndLinksKeepTheirTargets) {
     const std::string url =
         "https://example.com/archive/2026/december/the-very-long-path/with/many/parts/that/runs/past/one/line/index.html";
     Write("ledger.md", "---\ntitle: Ledger\ndate: 2026-12-21T09:41:01Z\n---\n\n# Ledger\n\n"
                        "| Item | Note | Count |\n|------|------|-------|\n| rope | long\u2014short | 3 |\n"
-                       "| salt | plain | 12 |\n| oil \u201Cbest\u201D | a\u2026b\u2192c | 7 |\n\n"
+                       "| \u5869 | plain | 12 |\n| oil \u201Cbest\u201D | a\u2026b\u2192c | 7 |\n\n"
                        "Water rose over [the reeds](http://example.com/reeds) and <http://example.com/same>.\n\n"
-                       "See <" + url + "> for more.\n\n# Two\n\nx\n");
-    const TToolResult r = Run(BOOKMAKE_PATH, "-o book ledger.md");
+                       "See <" + url + "> for more.\n");
+    ASSERT_EQ(Run("pandoc", "-s ledger.md -o ledger.epub").Code, 0);
+    const TToolResult r = Run(BOOKMAKE_PATH, "-o book ledger.epub");
     ASSERT_EQ(r.Code, 0) << r.Output;
-    EXPECT_NE(r.Output.find("U+2014 \u2014 -> --, 1 time"), std::string::npos) << r.Output;
+    EXPECT_EQ(Read("book/GLIMWORT.001").rfind("\xEF\xBB\xBF", 0), 0u) << "a document's chapter is UTF-8";
     const std::vector<std::string> chapters = Chapters("book");
-    ASSERT_EQ(chapters.size(), 3u);
-    EXPECT_NE(chapters[0].find("21 December 2026"), std::string::npos) << chapters[0];
+    ASSERT_EQ(chapters.size(), 2u);
     const std::string& text = chapters[1];
     std::vector<std::string> rows;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
         const std::string line = text.substr(at, end - at);
-        if (line.rfind("  ", 0) == 0) rows.push_back(line);
+        if (line.find("Count") != std::string::npos || !rows.empty()) rows.push_back(line);
+        if (rows.size() == 5) break;
         at = end == std::string::npos ? text.size() : end + 1;
     }
     ASSERT_EQ(rows.size(), 5u) << text;   // the head, its rule and three rows
-    EXPECT_NE(rows[2].find("long--short"), std::string::npos) << text;
-    const std::size_t count = rows[0].find("Count");
-    for (const std::string& row : rows) {
-        EXPECT_EQ(row.find_first_not_of(' ', count - 1), count) << "the third column stays in line:\n" << text;
-        EXPECT_EQ(row.find_last_of(' ', count - 1), count - 1) << row;
-    }
+    EXPECT_NE(rows[2].find("long\u2014short"), std::string::npos) << text;
+    EXPECT_NE(rows[4].find("oil \u201Cbest\u201D"), std::string::npos) << "the quotes are kept:\n" << text;
+    // Each column starts at the same display column in every row (the CJK cell takes two).
+    const auto column = [](const std::string& row, const std::string& word) {
+        const std::size_t at = row.find(word);
+        return at == std::string::npos ? -1 : utext::Columns(row.substr(0, at));
+    };
+    const int note = column(rows[0], "Note"), count = column(rows[0], "Count");
+    EXPECT_EQ(column(rows[2], "long"), note) << text;
+    EXPECT_EQ(column(rows[3], "plain"), note) << text;
+    EXPECT_EQ(column(rows[4], "a\u2026b"), note) << text;
+    EXPECT_EQ(column(rows[2], "3"), count) << text;
+    EXPECT_EQ(column(rows[3], "12"), count) << text;
+    EXPECT_EQ(column(rows[4], "7"), count) << text;
     EXPECT_NE(text.find("the reeds <http://example.com/reeds>"), std::string::npos) << text;
-    EXPECT_NE(text.find("http://example.com/same."), std::string::npos) << text;
+    EXPECT_NE(text.find("same."), std::string::npos) << text;
     EXPECT_EQ(text.find("<http://example.com/same>"), std::string::npos) << "a target like its text is not repeated";
-    // The URL longer than a line breaks after its "/" only, every character kept.
+    // The URL longer than a line breaks where a line may, every character kept.
     const std::size_t from = text.find("https://");
     ASSERT_NE(from, std::string::npos) << text;
     std::string joined;
-    for (std::size_t at = from; joined.size() < url.size();) {
+    for (std::size_t at = from; joined.size() < url.size() && at < text.size();) {
         const std::size_t end = text.find('\n', at);
         const std::string piece = text.substr(at, end - at);
         EXPECT_LE(piece.size(), 78u);
-        if (joined.size() + piece.size() < url.size()) {
-            EXPECT_EQ(piece.back(), '/') << piece;
-        }
         joined += piece;
         at = end + 1;
     }
-    EXPECT_EQ(joined, url);
+    EXPECT_EQ(joined.substr(0, url.size()), url);
 }
 
 TEST_F(BookShapes, ADocumentCannotPullOtherFilesIn) {
@@ -298,6 +408,20 @@ protected:
         Write("big.epub", Epub("Big", {body}));
         fs::create_directory(Dir / "tmp");
     }
+    // Whether a pandoc reads our document (its path is absolute on pandoc's command line alone).
+    bool PandocRuns() const {
+        const std::string document = (Dir / "big.epub").string();
+        for (const auto& p : fs::directory_iterator("/proc")) {
+            FILE* f = fopen((p.path() / "cmdline").c_str(), "r");
+            if (!f) continue;
+            std::string cmd;
+            char buf[4096];
+            for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) cmd.append(buf, n);
+            fclose(f);
+            if (cmd.find(document) != std::string::npos) return true;
+        }
+        return false;
+    }
     bool LeftNothing() const {
         return fs::is_empty(Dir / "tmp") && !fs::exists(Dir / "book") &&
                std::distance(fs::directory_iterator(Dir), fs::directory_iterator()) == 2;
@@ -312,6 +436,15 @@ TEST_F(BigBook, PastTheMemoryLimitItSaysSoAndMakesNothing) {
     EXPECT_NE(r.Output.find("--max-memory SIZE raises it"), std::string::npos) << r.Output;
     EXPECT_TRUE(LeftNothing());
     EXPECT_EQ(Run(BOOKMAKE_PATH, "--max-memory 1X -o book big.epub").Code, 2);
+    // A program without the option (the reader) advises none.
+    TConvertOptions options;
+    options.MaxMemory = uint64_t(800) << 20;
+    options.MemoryOption = "";
+    TDocument doc;
+    std::string error;
+    EXPECT_FALSE(ReadDocument((Dir / "big.epub").string(), "epub", options, doc, error));
+    EXPECT_NE(error.find("more memory than the limit of 800 MiB"), std::string::npos) << error;
+    EXPECT_EQ(error.find("--max-memory"), std::string::npos) << error;
 }
 
 TEST_F(BigBook, AStopSignalEndsPandocAndLeavesNothing) {
@@ -325,33 +458,19 @@ TEST_F(BigBook, AStopSignalEndsPandocAndLeavesNothing) {
             execl(BOOKMAKE_PATH, BOOKMAKE_PATH, "-o", "book", "big.epub", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Once pandoc runs (its scratch directory is there), the signal.
-        for (int i = 0; i < 500 && fs::is_empty(Dir / "tmp"); ++i) usleep(10000);
-        ASSERT_FALSE(fs::is_empty(Dir / "tmp"));
+        // Once pandoc runs, the signal.
+        for (int i = 0; i < 500 && !PandocRuns(); ++i) usleep(10000);
+        ASSERT_TRUE(PandocRuns());
         usleep(300000);
         kill(pid, signal);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_TRUE(LeftNothing());
-        // No pandoc of ours is left: none names our scratch directory.
-        bool left = false;
-        for (int i = 0; i < 100; ++i) {
-            left = false;
-            for (const auto& p : fs::directory_iterator("/proc")) {
-                const std::string cmd = [&] {
-                    FILE* f = fopen((p.path() / "cmdline").c_str(), "r");
-                    std::string s;
-                    if (!f) return s;
-                    char buf[4096];
-                    for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-                    fclose(f);
-                    return s;
-                }();
-                left = left || cmd.find((Dir / "tmp").string()) != std::string::npos;
-            }
-            if (!left) break;
-            usleep(20000);
+        bool left = true;
+        for (int i = 0; i < 100 && left; ++i) {
+            left = PandocRuns();
+            if (left) usleep(20000);
         }
         EXPECT_FALSE(left) << "pandoc still runs";
     }

@@ -55,7 +55,7 @@ TEST_F(DocumentBook, ChaptersFollowTheHeadingsAfterATitlePage) {
         const TToolResult made = Run(BOOKMAKE_PATH, "-o book book." + ext);
         ASSERT_EQ(made.Code, 0) << made.Output;
         EXPECT_NE(made.Output.find("4 chapters (GLIMWORT.000 to GLIMWORT.003)"), std::string::npos) << made.Output;
-        EXPECT_NE(made.Output.find("U+2260"), std::string::npos) << "the replaced character is reported";
+        EXPECT_EQ(made.Output.find("U+2260"), std::string::npos) << "a UTF-8 chapter replaces nothing";
         EXPECT_FALSE(fs::exists(Dir / "book" / "GLIMWORT.004"));
 
         TPtyProgram t(80, 25);
@@ -79,10 +79,10 @@ TEST_F(DocumentBook, ChaptersFollowTheHeadingsAfterATitlePage) {
         t.Send(Key::F(8));
         ASSERT_TRUE(t.WaitForScreen("The keeper Zo\u00EB woke before the heron.", 5000)) << t.ScreenText();
         // The table's row, its columns as wide as the format makes them.
-        const int row = t.FindRow("║  heron ");
+        const int row = t.FindRow("║heron ");
         ASSERT_GT(row, 0) << t.ScreenText();
         EXPECT_NE(t.Row(row).find(" 3 "), std::string::npos) << t.Row(row);
-        EXPECT_TRUE(t.ScreenContains("Hopes ? plans.")) << t.ScreenText();
+        EXPECT_TRUE(t.ScreenContains("Hopes \u2260 plans.")) << t.ScreenText();
         t.Send(Key::Alt('x'));
         EXPECT_TRUE(t.WaitExit(5000).Ok());
     }

@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <vector>
 #include <sstream>
 #include "platform/dos/process/runprogram.h"
-#include "tools/bookmake/chapterfilter.h"
-#include "tools/bookmake/plaintext.h"
 #include "tools/bookmake/stopsignal.h"
-#include "tools/common/toolfiles.h"
+#include "tools/document/pandoctree.h"
 
 namespace fs = std::filesystem;
 
@@ -32,77 +32,6 @@ bool OnPath(const std::string& program) {
         if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
     return false;
 }
-
-bool StartsWith(std::string_view s, std::string_view with) { return s.substr(0, with.size()) == with; }
-
-// The directory of the filter, taken away however the run ends.
-struct TScratch {
-    std::string Dir;
-    ~TScratch() {
-        std::error_code ec;
-        if (!Dir.empty()) fs::remove_all(Dir, ec);
-    }
-};
-
-// Reads pandoc's lines: the front block's fields into info, then the text.
-class TPandocText {
-public:
-    TPandocText(const TFilterMarks& marks, TDocumentInfo& info, const TDocumentLine& line)
-        : Marks(marks), Chapter(marks.Chapter()), Info(info), Line(line) {}
-    bool Feed(std::string_view block, std::string& error) {
-        return Splitter.Feed(block, [&](std::u32string_view l) { return Take(l, error); });
-    }
-    bool Finish(std::string& error) {
-        return Splitter.Finish([&](std::u32string_view l) { return Take(l, error); });
-    }
-
-private:
-    static bool Is(std::u32string_view line, const std::string& ascii) {
-        if (line.size() != ascii.size()) return false;
-        for (std::size_t i = 0; i < line.size(); ++i)
-            if (line[i] != static_cast<unsigned char>(ascii[i])) return false;
-        return true;
-    }
-    void Field(const std::string& utf8) {
-        const std::size_t space = utf8.find(' ');
-        const std::string name = utf8.substr(0, space), value = space == std::string::npos ? "" : utf8.substr(space + 1);
-        if (name == Marks.Field("TITLE")) Info.Title = value;
-        else if (name == Marks.Field("AUTHOR")) Info.Authors.push_back(value);
-        else if (name == Marks.Field("DATE")) Info.Date = value;
-        else if (name == Marks.Field("CONTENTS")) Info.Contents.push_back(value);
-        else if (name == Marks.Field("REPLACED")) {
-            unsigned long c = 0;
-            int times = 0;
-            if (std::sscanf(value.c_str(), "%lu %d", &c, &times) == 2) Info.Replaced[static_cast<char32_t>(c)] += times;
-        }
-    }
-    bool Take(std::u32string_view line, std::string& error) {
-        if (InFront) {
-            const std::string utf8 = EncodeUtf8(line);
-            if (StartsWith(utf8, Marks.Prefix)) {
-                if (utf8 == Marks.Field("FRONT")) InFront = false, SkipBlank = true;
-                else Field(utf8);
-                return true;
-            }
-            InFront = false;   // no front block: the text from the start
-        }
-        if (SkipBlank) {
-            SkipBlank = false;
-            if (line.empty()) return true;
-        }
-        if (Is(line, Chapter)) {
-            SkipBlank = true;
-            return Line({}, true, error);
-        }
-        return Line(line, false, error);
-    }
-    const TFilterMarks& Marks;
-    const std::string Chapter;
-    TDocumentInfo& Info;
-    const TDocumentLine& Line;
-    TSourceLineDecoder Splitter{true};
-    bool InFront = true, SkipBlank = false;
-};
 
 // Whether a failed run under the limit ran out of memory: GHC's own word
 // for it, a failed allocation, or the signal a process gives itself when its
@@ -127,7 +56,9 @@ std::string InputFormat(const std::string& path, const std::string& bytes) {
     static const std::map<std::string, std::string> byExtension = {
         {".epub", "epub"}, {".html", "html"}, {".htm", "html"},  {".xhtml", "html"}, {".md", "markdown"},
         {".markdown", "markdown"}, {".docx", "docx"}, {".odt", "odt"}, {".txt", "plain"}, {".text", "plain"},
-        {".rst", "rst"}, {".tex", "latex"},
+        {".rst", "rst"}, {".tex", "latex"}, {".fb2", "fb2"}, {".dbk", "docbook"}, {".docbook", "docbook"},
+        {".org", "org"}, {".wiki", "mediawiki"}, {".mediawiki", "mediawiki"}, {".textile", "textile"},
+        {".man", "man"}, {".roff", "man"}, {".ipynb", "ipynb"}, {".csv", "csv"},
     };
     const std::string ext = Lower(fs::path(path).extension().string());
     if (const auto f = byExtension.find(ext); f != byExtension.end()) return f->second;
@@ -139,38 +70,42 @@ std::string InputFormat(const std::string& path, const std::string& bytes) {
         if (head.find("word/") != std::string::npos || head.find("[Content_Types].xml") != std::string::npos) return "docx";
         return "";
     }
-    const std::string start = Lower(bytes.substr(0, 512));
+    // A man page's section as its extension (ls.1, printf.3p).
+    if (ext.size() >= 2 && ext[1] >= '1' && ext[1] <= '9' && ext.size() <= 4 && bytes.rfind(".", 0) == 0) return "man";
+    const std::string start = Lower(bytes.substr(0, 1024));
     if (start.find("<!doctype html") != std::string::npos || start.find("<html") != std::string::npos) return "html";
+    if (start.find("<fictionbook") != std::string::npos) return "fb2";
+    if (start.find("docbook") != std::string::npos && (start.find("<book") != std::string::npos ||
+                                                        start.find("<article") != std::string::npos))
+        return "docbook";
+    if (start.rfind(".th ", 0) == 0 || start.rfind(".\\\"", 0) == 0 || start.rfind("'\\\"", 0) == 0) return "man";
+    if (start.find("\"nbformat\"") != std::string::npos || (start.rfind("{", 0) == 0 && start.find("\"cells\"") != std::string::npos))
+        return "ipynb";
     return ext.empty() ? "plain" : "";
 }
 
 std::string FormatName(const std::string& format) {
     static const std::map<std::string, std::string> names = {
         {"epub", "EPUB"}, {"html", "HTML"}, {"markdown", "Markdown"}, {"docx", "DOCX"}, {"odt", "ODT"},
-        {"rst", "reStructuredText"}, {"latex", "LaTeX"}, {"plain", "plain text"},
+        {"rst", "reStructuredText"}, {"latex", "LaTeX"}, {"plain", "plain text"}, {"fb2", "FictionBook"},
+        {"docbook", "DocBook"}, {"org", "Org"}, {"mediawiki", "MediaWiki"}, {"textile", "Textile"},
+        {"man", "man page"}, {"ipynb", "Jupyter notebook"}, {"csv", "CSV"},
     };
     const auto n = names.find(format);
     return n == names.end() ? format : n->second;
 }
 
-bool ConvertDocument(const std::string& path, const std::string& format, const TConvertOptions& options,
-                     TDocumentInfo& info, const TDocumentLine& line, std::string& error) {
+const char DocumentKinds[] =
+    ".txt, .md, .html, .epub, .docx, .odt, .rst, .tex, .fb2, .dbk, .org, .wiki, .textile, .1 to .9 (man), .ipynb or .csv";
+
+bool ReadDocument(const std::string& path, const std::string& format, const TConvertOptions& options,
+                  TDocument& doc, std::string& error) {
     if (!OnPath("pandoc")) {
         error = FormatName(format) + " is read through pandoc, which is not installed: install the Debian package "
                 "pandoc (apt-get install pandoc)";
         return false;
     }
-    TScratch scratch{(fs::temp_directory_path() / "bookmake-XXXXXX").string()};
-    if (!mkdtemp(scratch.Dir.data())) {
-        scratch.Dir.clear();
-        error = std::string("cannot make a temporary directory: ") + std::strerror(errno);
-        return false;
-    }
-    const TFilterMarks marks = NewFilterMarks();
-    const std::string filter = scratch.Dir + "/chapters.lua";
-    if (!WriteWholeFile(filter, ChapterFilter(marks, format, options.MarkChapters), 0600, error)) return false;
-    const std::vector<std::string> args = {"pandoc", "--sandbox", "-f", format, "-t", "plain", "--wrap=auto",
-                                           "--columns=76", "--reference-location=section", "--lua-filter", filter,
+    const std::vector<std::string> args = {"pandoc", "--sandbox", "-f", format, "-t", "json",
                                            fs::absolute(path).string()};   // absolute: never read as an option
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0) return error = "cannot make a pipe", false;
@@ -193,7 +128,7 @@ bool ConvertDocument(const std::string& path, const std::string& format, const T
     close(err[1]);
     std::string messages;
     bool ok = pid > 0, stopped = false;
-    TPandocText text(marks, info, line);
+    std::string json;
     // Both pipes are read together, so neither can fill and stop the child.
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {StopPipe(), POLLIN, 0}};
     for (int open = 2; ok && open > 0;) {
@@ -212,7 +147,7 @@ bool ConvertDocument(const std::string& path, const std::string& format, const T
             char buf[65536];
             const ssize_t n = read(fds[i].fd, buf, sizeof buf);
             if (n > 0 && i == 0) {
-                ok = text.Feed(std::string_view(buf, static_cast<std::size_t>(n)), error);
+                json.append(buf, static_cast<std::size_t>(n));
             } else if (n > 0) {
                 messages.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), 16384 - std::min<std::size_t>(messages.size(), 16384)));
             } else if (n == 0 || errno != EINTR) {
@@ -234,7 +169,7 @@ bool ConvertDocument(const std::string& path, const std::string& format, const T
     const dos::TRunResult result = dos::WaitProgram(pid);
     if (stopped || StopSignal() != 0) return error = "stopped", false;
     if (!ok) return false;
-    if (result.Error == 0 && !result.Signalled && result.Code == 0) return text.Finish(error);
+    if (result.Error == 0 && !result.Signalled && result.Code == 0) return ReadPandocTree(json, format, doc, error);
     if (options.MaxMemory > 0 && OutOfMemory(result, messages)) {
         error = "pandoc needed more memory than the limit of " + MemorySize(options.MaxMemory) + " to read " + path;
         if (!options.MemoryOption.empty())

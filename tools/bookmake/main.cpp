@@ -1,30 +1,26 @@
 // bookmake: makes a book from a plain text or a document.
 //
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]
-//            [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT
+//            [--reader PROGRAM] [--max-memory SIZE] [--width N] -o DIR TEXT
 //
 // TEXT ("-" for standard input; gzip, bzip2 or xz data read through:
-// tools/bookmake/sourcefile.h) is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
-// HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX file (known by its
-// extension or its first bytes), which pandoc turns into plain text first
-// (tools/bookmake/convert.h), within --max-memory (4 GiB unless told). A
-// document's chapters follow its own (an EPUB's chapter files, else the
-// heading level of its chapters: tools/bookmake/chapterfilter.h), after a
-// title page of its title, authors, date and contents, unless --split or
-// --lines is given. DIR, which
-// must not exist yet, receives the chapter files NAME.000, NAME.001, ...
-// (GLIMWORT unless --name says otherwise): code page 437 with CR LF ends,
-// lines wrapped at 78 columns (tools/bookmake/plaintext.h has the rules).
-// --split starts a chapter at each line that matches REGEX (a POSIX
-// extended regular expression, matched against the text as written:
-// tools/bookmake/linepattern.h); otherwise --lines N starts
+// tools/bookmake/sourcefile.h) is UTF-8 or code page 437, with LF or CR LF
+// line ends; or a document pandoc reads (tools/bookmake/convert.h has the
+// kinds, known by extension or first bytes), within --max-memory (4 GiB
+// unless told). A document's chapters follow its own
+// (tools/document/bookplan.h), after a title page of its title, authors,
+// date and contents, unless --split or --lines is given, laid out by our own
+// layout at --width columns (78 unless told), in UTF-8. DIR, which must not
+// exist yet, receives the chapter files NAME.000, NAME.001, ... (GLIMWORT
+// unless --name says otherwise) with CR LF ends. --split starts a chapter at
+// each line that matches REGEX (a POSIX extended regular expression, matched
+// against the text as written: tools/bookmake/linepattern.h); otherwise
+// --lines N starts
 // one every N lines (1000 when neither is given, for a plain text). --compress implodes the
 // chapters (ASCII literal coding and a 4,096-byte dictionary unless told).
 // With --name or --compress the book needs a reader set up for it: a copy of
 // PROGRAM (by default the reader beside this tool) patched by bookpatch is
 // put into DIR as "reader", with the reader's help READER.HLP beside it.
-// Characters with no code page 437 glyph are replaced by a close ASCII form
-// and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
 // SIGINT, SIGTERM and SIGHUP end pandoc, take away what was half made and
 // end the program as the signal would.
@@ -34,20 +30,25 @@
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 #include "tools/common/commandline.h"
+#include "tools/document/layout.h"
 
 namespace {
 
 const char Help[] =
     "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
-    "                [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT\n"
+    "                [--reader PROGRAM] [--max-memory SIZE] [--width N] -o DIR TEXT\n"
     "\n"
-    "Makes a book for the reader: chapter files NAME.000, NAME.001, ... in code page\n"
-    "437 with CR LF line ends, lines wrapped at 78 columns, in the new directory DIR.\n"
-    "TEXT is a plain text (UTF-8 or code page 437) or a document that pandoc reads:\n"
-    "EPUB, HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX (known by its name\n"
-    "or its first bytes). TEXT - is standard input; gzip, bzip2 and xz files are\n"
-    "read through (manual.html.gz is HTML). Characters without a code page 437\n"
-    "form are replaced by a close ASCII one, and the report lists them.\n"
+    "Makes a book for the reader: chapter files NAME.000, NAME.001, ... with CR LF\n"
+    "line ends in the new directory DIR. TEXT is a plain text (UTF-8 or code page\n"
+    "437), wrapped at 78 columns, or a document that pandoc reads: EPUB, HTML,\n"
+    "Markdown, DOCX, ODT, reStructuredText, LaTeX, FictionBook (.fb2), DocBook\n"
+    "(.dbk), Org (.org), MediaWiki (.wiki), Textile (.textile), a man page (.1 to\n"
+    ".9, .man), a Jupyter notebook (.ipynb) or a CSV table (.csv), known by its\n"
+    "name or its first bytes. TEXT - is standard input; gzip, bzip2 and xz files\n"
+    "are read through (manual.html.gz is HTML). A document's chapters are laid\n"
+    "out in UTF-8 at the width --width gives. (The reader lays a document it\n"
+    "opens itself out at its window's width instead, and again when the window\n"
+    "changes.)\n"
     "\n"
     "  -o, --output DIR  the book's directory; it must not exist yet, and appears\n"
     "                    only when the book is whole.\n"
@@ -72,6 +73,9 @@ const char Help[] =
     "                    the most memory pandoc may take for a document, in bytes\n"
     "                    or with K, M or G (4G unless given, 64M at least); a\n"
     "                    document that needs more makes no book, and says so.\n"
+    "  --width N         a document's lines are at most N columns wide (40 to 250,\n"
+    "                    78 unless given); code and a table too wide for them\n"
+    "                    keep their own width.\n"
     "  -h, --help        this text;  --version  the version.\n"
     "\n"
     "Exit code 0 when the book is made, 1 when it could not be, 2 for a usage error.\n";
@@ -93,7 +97,7 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
     const int code = ParseCommandLine(Program,
                                       {{"split", 0, true}, {"lines", 0, true}, {"name", 0, true}, {"compress", 0, false},
                                        {"binary", 0, false}, {"dict", 0, true}, {"reader", 0, true},
-                                       {"output", 'o', true}, {"max-memory", 0, true}},
+                                       {"output", 'o', true}, {"max-memory", 0, true}, {"width", 0, true}},
                                       ArgumentsOf(argc, argv), line);
     if (code >= 0) return code;
     for (const auto& [name, value] : line.Options) {
@@ -118,6 +122,11 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
         else if (name == "output") o.OutDir = value;
         else if (name == "max-memory") {
             if (!ParseMemoryLimit(value, o.MaxMemory)) return UsageError(Program, MemoryLimitHint);
+        } else if (name == "width") {
+            if (!ParseWholeNumber(value, MinLayoutWidth, MaxLayoutWidth, n))
+                return UsageError(Program, "--width takes a number from " + std::to_string(MinLayoutWidth) + " to " +
+                                               std::to_string(MaxLayoutWidth) + ", not " + value);
+            o.Width = static_cast<int>(n);
         }
     }
     if (!o.Split.empty() && o.Lines > 0) return UsageError(Program, "--split and --lines exclude each other");

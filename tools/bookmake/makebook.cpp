@@ -12,7 +12,10 @@
 #include "platform/dos/process/runprogram.h"
 #include "tools/bookmake/sourcefile.h"
 #include "tools/bookmake/stopsignal.h"
+#include "platform/text/unicode.h"
 #include "tools/common/toolfiles.h"
+#include "tools/document/bookplan.h"
+#include "tools/document/treefile.h"
 
 namespace fs = std::filesystem;
 
@@ -118,43 +121,45 @@ bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, st
     }
 }
 
-std::string Cp437(const std::string& utf8, TConversionReport& report) {
-    std::u32string text;
-    DecodeUtf8(utf8, text);
-    return ToCp437Line(text, report);
+// A document made into chapters by its own division, laid out at width.
+bool WriteDocument(const TBookPlan& plan, int width, TBookWriter& writer, TMakeReport& made,
+                   const std::function<void(std::size_t)>& written, std::string& error) {
+    if (plan.Chapters.size() > static_cast<std::size_t>(MaxChapters)) {
+        error = "the document has more than " + std::to_string(MaxChapters) + " chapters even with the last ones joined";
+        return false;
+    }
+    made.Lines = 0;
+    for (std::size_t k = 1; k <= plan.Chapters.size(); ++k) {
+        const std::size_t chapter = k % plan.Chapters.size();   // the title page last, as the contents are known
+        if (StopSignal() != 0) return error = "stopped", false;
+        TLines lines = ChapterFileLines(plan, chapter, width);
+        if (lines.size() > static_cast<std::size_t>(MaxChapterLines)) {
+            error = "chapter " + std::to_string(chapter) + " has " + std::to_string(lines.size()) +
+                    " lines, more than a chapter holds (" + std::to_string(MaxChapterLines) + "), in one block of the document";
+            return false;
+        }
+        made.Lines += lines.size();
+        if (!writer.WriteChapter(chapter, lines, error)) return false;
+        written(chapter);
+    }
+    made.Chapters = plan.Chapters.size();
+    return true;
 }
 
-// Chapter 0 of a document: its title, authors and date centred, the
-// contents when it has more than one chapter, then what came before its
-// first chapter.
-void TitlePage(TChapter& front, const TDocumentInfo& info, std::size_t chapters, const std::string& fileStem,
-               TConversionReport& report) {
-    TChapter page = {"", ""};
-    auto centred = [&](const std::string& utf8) {
-        for (const std::string& piece : WrapLine(Cp437(utf8, report)))
-            page.push_back(std::string((78 - std::min<std::size_t>(piece.size(), 78)) / 2, ' ') + piece);
+}  // namespace
+
+namespace {
+
+// The book's own reader when it needs one, then the book moved into place.
+TMakeResult FinishBook(const TMakeOptions& o, TBookWriter& writer, TMakeReport& made, std::string& error) {
+    const bool patch = o.Named || o.Layout.Compress;
+    auto before = [&](const std::string& newDir, std::string& err) {
+        return !patch || (PatchReader(o, newDir, err) && CopyReaderHelp(o, newDir, err));
     };
-    centred(info.Title.empty() ? fileStem : info.Title);
-    page.push_back("");
-    for (const std::string& author : info.Authors) centred(author);
-    if (!info.Date.empty()) {
-        page.push_back("");
-        centred(info.Date);
-    }
-    if (chapters > 1) {
-        page.insert(page.end(), {"", "", "Contents", ""});
-        for (std::size_t i = 0; i < chapters; ++i) {
-            const std::string title = i < info.Contents.size() ? Cp437(info.Contents[i], report) : "";
-            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + title)) page.push_back(std::move(piece));
-        }
-    }
-    bool blank = true;
-    for (const std::string& l : front) blank = blank && l.find_first_not_of(' ') == std::string::npos;
-    if (!blank) {
-        page.push_back("");
-        page.insert(page.end(), front.begin(), front.end());
-    }
-    front = std::move(page);
+    if (StopSignal() != 0) return error = "stopped", mrFailed;
+    if (!writer.Finish(error, before)) return mrFailed;
+    made.Patched = patch;
+    return mrMade;
 }
 
 }  // namespace
@@ -179,8 +184,7 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
     if (!input.Open(source.Path(), error) || !input.Read(head, error, true)) return mrFailed;
     const std::string format = InputFormat(source.KindName(), head.substr(0, 4096));
     if (format.empty()) {
-        error = "cannot tell what kind of file " + source.Shown() +
-                " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex";
+        error = "cannot tell what kind of file " + source.Shown() + " is: name it " + DocumentKinds;
         return mrFailed;
     }
     // A document's chapters follow its own, after a title page of its own,
@@ -190,6 +194,11 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
     if (format == "plain" && !rule.Heading && rule.EveryLines == 0) rule.EveryLines = 1000;
 
     TBookWriter writer(o.OutDir, o.Layout);
+    auto finish = [&] {
+        const TMakeResult r = FinishBook(o, writer, made, error);
+        if (r == mrMade) reached(msWriting, made.Chapters, made.Chapters);
+        return r;
+    };
     if (!writer.Begin(error)) return mrFailed;
     TConversionReport& report = made.Conversion;
     made.Lines = 0;
@@ -202,27 +211,28 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         if (!ReadText(input, maker, report, error)) return mrFailed;
     } else {
         reached(msConverting, 0, 0);
-        TDocumentInfo info;
         TConvertOptions convert;
-        convert.MarkChapters = byDocument;
         convert.MaxMemory = o.MaxMemory;
         convert.MemoryOption = o.MemoryOption;
-        const auto line = [&](std::u32string_view text, bool chapter, std::string& err) {
-            return chapter ? maker.StartChapter("", err) : maker.AddLine(text, err);
-        };
-        if (!ConvertDocument(source.Path(), format, convert, info, line, error)) return mrFailed;
-        for (const auto& [c, times] : info.Replaced) report.Count(c, PlainForm(c), times);
-        if (byDocument) TitlePage(maker.Front(), info, maker.Count() - 1, fs::path(source.Shown()).stem().string(), report);
+        TDocument doc;
+        if (!ReadDocument(source.Path(), format, convert, doc, error)) return mrFailed;
+        reached(msSplitting, 0, 0);
+        const TBookPlan plan = PlanBook(std::move(doc), format, fs::path(source.Shown()).stem().string());
+        if (byDocument) {
+            if (!o.TreeOut.empty() && !WriteWholeFile(o.TreeOut, SaveTree(plan), 0644, error)) return mrFailed;
+            if (!WriteDocument(plan, o.Width, writer, made, [&](std::size_t n) { reached(msWriting, n, 0); }, error))
+                return mrFailed;
+            return finish();
+        }
+        // --split or --lines: the document's text as one, divided as a plain text is.
+        TLines lines;
+        TLayout layout(plan.Doc, o.Width, plan.ChapterLevel);
+        layout.Blocks(plan.Doc.Blocks.data(), plan.Doc.Blocks.data() + plan.Doc.Blocks.size(), lines);
+        layout.Notes(lines);
+        for (const std::string& l : lines)
+            if (!maker.AddLine(utext::ToUtf32(l), error)) return mrFailed;
     }
     if (!maker.Finish(error)) return mrFailed;
-    const bool patch = o.Named || o.Layout.Compress;
-    auto before = [&](const std::string& newDir, std::string& err) {
-        return !patch || (PatchReader(o, newDir, err) && CopyReaderHelp(o, newDir, err));
-    };
-    if (StopSignal() != 0) return error = "stopped", mrFailed;
-    if (!writer.Finish(error, before)) return mrFailed;
     made.Chapters = maker.Count();
-    reached(msWriting, made.Chapters, made.Chapters);
-    made.Patched = patch;
-    return mrMade;
+    return finish();
 }

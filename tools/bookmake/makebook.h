@@ -1,10 +1,11 @@
 // Making a book from a user's text or document: what bookmake does once its
 // options are read, as a library call, so that the reader can make a book of
-// a document itself with the same code. The text is read, a document goes
-// through pandoc (convert.h), the lines are split into chapters
-// (plaintext.h), a title page is put first for a document, and the chapter
-// files are written into a new directory (bookwriter.h), which appears only
-// when whole. Messages are bookmake's own sentence fragments, without the
+// a document itself with the same code. The text is read and its lines split
+// into chapters (plaintext.h); a document's tree comes from pandoc
+// (convert.h), is divided into chapters and laid out by our own layout
+// (tools/document/bookplan.h), a title page first, each chapter in UTF-8;
+// the chapter files are written into a new directory (bookwriter.h), which
+// appears only when whole. Messages are bookmake's own sentence fragments, without the
 // program's name, so each front end puts its own in front. The text passes
 // through in blocks and lines, so memory does not grow with it. A front end
 // that catches the stop signals first (stopsignal.h) has the work end at
@@ -27,6 +28,8 @@ struct TMakeOptions {
     bool Named = false;   // --name was given: the book needs a patched reader
     uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
     std::string MemoryOption;                // the program's option that sets it ("" for none), named in messages
+    int Width = 78;       // a document's chapters are laid out at this width
+    std::string TreeOut;  // else a document's tree is kept in this file too (tools/document/treefile.h)
     TBookLayout Layout;
 };
 

@@ -64,14 +64,6 @@ std::string PlainForm(char32_t c) {
     return "?";
 }
 
-std::vector<char32_t> NamedPlainForms() {
-    std::vector<char32_t> named;
-    for (const TNamedForm& f : NamedForms) named.push_back(f.Char);
-    return named;
-}
-
-bool HasCp437Glyph(char32_t c) { return c >= 0x20 && c != 0x7F && UnicodeToCp437(c) >= 0; }
-
 void DecodeUtf8(std::string_view bytes, std::u32string& out) {
     std::size_t o = out.size();
     out.resize(o + bytes.size());

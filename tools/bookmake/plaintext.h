@@ -53,12 +53,9 @@ void DecodeUtf8(std::string_view bytes, std::u32string& out);
 bool ValidUtf8Block(std::string_view bytes, std::string& carry);
 // One line (without its end) in code page 437, tabs expanded.
 std::string ToCp437Line(std::u32string_view line, TConversionReport& report);
-// Whether a character has a glyph in a chapter, and the form it takes when
-// it has none ("" for one that shows nothing, such as a combining accent).
-bool HasCp437Glyph(char32_t c);
+// The form a character without a glyph in a chapter takes ("" for one that
+// shows nothing, such as a combining accent).
 std::string PlainForm(char32_t c);
-// The characters PlainForm knows by name, beyond the "?" of the rest.
-std::vector<char32_t> NamedPlainForms();
 // A code page 437 line broken at blanks into lines of at most width columns.
 std::vector<std::string> WrapLine(const std::string& line, std::size_t width = 78);
 // Back to UTF-8, for matching a pattern the user wrote.
