@@ -221,12 +221,12 @@ int EnterMadeBook(const std::string& document) {
 }
 
 std::string KeepMadeBookPlace(bool quiet) {
-    if (!MadeBook || !ChapterWindow) return "";
+    if (!MadeBook) return "";
     if (!quiet) {
-        SaveBookmark();
+        if (ChapterWindow) SaveBookmark();
         return "";
     }
     dos::HoldEndingSignals();   // the program ends after this save: nothing may cut it short
     std::string why;
-    return SaveBookmarkQuietly(why) == srSaved ? "" : why;
+    return SaveShownPlaceQuietly(why) == srSaved ? "" : why;
 }

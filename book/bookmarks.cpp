@@ -7,6 +7,7 @@
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapternames.h"
+#include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/chapterdialogs.h"
 #include "book/paths.h"
@@ -135,6 +136,20 @@ TSaveResult SaveBookmarkQuietly(std::string& why) {
         return srNotWritten;
     }
     return srSaved;
+}
+
+TSaveResult SaveShownPlaceQuietly(std::string& why) {
+    if (!ChapterEverShown) return srSaved;
+    if (!ChapterWindow || CurrentChapter != ShownChapter) {
+        // A move under way: the place it leaves. The window behind, drawn
+        // since, has put its own scroll in the record.
+        if (ChapterWindow) ShownScroll = ChapterWindow->Viewer->Delta;   // left open under the new one
+        CurrentChapter = ShownChapter;
+        ChapterFileName = ShownChapterFile;
+        BookmarkRecord.ScrollX = static_cast<int16_t>(ShownScroll.X);
+        BookmarkRecord.ScrollY = static_cast<int16_t>(ShownScroll.Y);
+    }
+    return SaveBookmarkQuietly(why);
 }
 
 void SaveBookmark() {

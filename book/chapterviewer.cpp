@@ -13,6 +13,7 @@
 #include "platform/pc/video.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/dialogs/msgbox.h"
+#include "platform/tv/program.h"
 #include "platform/tv/windows/frame.h"
 #include "platform/tv/windows/window.h"
 
@@ -54,7 +55,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
     } else {
         TTextRead read = Lines->ReadText(file, [] {
             pc::FlushScreenIfDue();   // the loading notice, once the read takes long
-            return !LowMemory();
+            return !LowMemory() && !(Application && Application->EndPending());
         });
         file.Close();
         if (read.TooLong) {

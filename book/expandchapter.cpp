@@ -59,6 +59,8 @@ private:
 // The watch over a window's expansion, asked before each block of the
 // chapter: the loading notice once it is due, after a second the notice
 // that Esc stops, then Esc (looked for at most every 50 ms), and low memory.
+// The program's end (an ending signal) is looked for before every block,
+// and stops the expansion as Esc does.
 class TWatch {
 public:
     bool KeepGoing() {
@@ -74,6 +76,10 @@ public:
                                         "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!\x0D\x03" "Esc stops"));
             DeskTop->Insert(Notice.get());
             pc::FlushScreen();
+        }
+        if (Application && Application->EndPending()) {
+            Stopped = true;
+            return false;
         }
         if (Notice && Application && now - Looked >= std::chrono::milliseconds(50)) {
             Looked = now;

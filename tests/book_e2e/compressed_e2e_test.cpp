@@ -240,7 +240,7 @@ TEST(CompressedBook, EscStopsASlowExpansionAndTheReaderGoesOn) {
     EXPECT_TRUE(packed.Quit());
 }
 
-TEST(CompressedBook, ATemporaryFileThatAnEndingSignalLeftIsRemovedByTheNextExpansion) {
+TEST(CompressedBook, ATemporaryFileThatAKilledReaderLeftIsRemovedByTheNextExpansion) {
     TBook packed(SAMPLE_COMPRESSED_DIR);
     std::string text;
     for (int i = 0; text.size() < 400000; ++i) text += "Line " + std::to_string(i * 7919 % 100003) + " of many.\r\n";
@@ -252,8 +252,9 @@ TEST(CompressedBook, ATemporaryFileThatAnEndingSignalLeftIsRemovedByTheNextExpan
     packed.Pty->Send(Key::F(9));
     ASSERT_TRUE(packed.Pty->WaitForText("Esc stops", 5000)) << packed.Pty->ScreenText();
     const pid_t first = packed.Pty->Pid();
-    ASSERT_EQ(kill(first, SIGTERM), 0);
-    EXPECT_TRUE(packed.Pty->WaitExit(5000).Exited);
+    // SIGTERM would stop the expansion and take its file away; SIGKILL leaves it.
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    packed.Pty->WaitExit(5000);
     auto workFiles = [&] {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(packed.Dir))
@@ -261,7 +262,7 @@ TEST(CompressedBook, ATemporaryFileThatAnEndingSignalLeftIsRemovedByTheNextExpan
         std::sort(names.begin(), names.end());
         return names;
     };
-    // The signal ends the reader at once; READER.WRK is still chapter 0's, whole.
+    // READER.WRK is still chapter 0's, whole.
     EXPECT_EQ(packed.Read("READER.WRK"), TBook(SAMPLE_BOOK_DIR).Read("GLIMWORT.000"));
     const std::string left = "READER.WRK." + std::to_string(first) + "-0";
     ASSERT_EQ(workFiles(), (std::vector<std::string>{"READER.WRK", left}));
