@@ -12,6 +12,7 @@
 #include "book/chapterdialogs.h"
 #include "book/paths.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/workplace.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/program.h"
 #include "platform/tv/dialogs/msgbox.h"
@@ -84,6 +85,7 @@ int WriteBookmarkFile(std::string& why) {
     }
     dos::TFile file;
     std::string tempName;
+    dos::RemoveLeftoversBeside(BookmarkFileName);   // a killed save's
     code = file.CreateBeside(BookmarkFileName, tempName);
     if (code != 0) {
         why = dos::LastErrorText();
@@ -173,6 +175,7 @@ void DeleteBookmark() {
 }
 
 void RestoreBookmark() {
+    dos::RemoveLeftoversBeside(BookmarkFileName);   // what a killed run's save left
     if (!FileExists(BookmarkFileName)) return;
     TView* notice = ShowLoadingNotice();
     RestoreScrollPending = 1;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "tests/harness/ptyprogram.h"
@@ -411,6 +412,26 @@ TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderL
         EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
         EXPECT_EQ(t.Output(), c.Message);
     }
+}
+
+// The making child killed outright (no handler runs): pandoc dies with it.
+TEST_F(MadeBookRun, PandocDiesWithAKilledMakingChild) {
+    const fs::path bin = Scratch / "bin", pidFile = Scratch / "pandoc.pid";
+    fs::create_directory(bin);
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho $$ $PPID > '" << pidFile.string() << "'\nexec sleep 30\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
+    ASSERT_TRUE(t.WaitFor([&] { return fs::exists(pidFile) && ReadAll(pidFile).find(' ') != std::string::npos; }, 5000));
+    pid_t pandoc = 0, maker = 0;
+    std::istringstream(ReadAll(pidFile)) >> pandoc >> maker;
+    ASSERT_GT(pandoc, 0);
+    ASSERT_GT(maker, 0);
+    ASSERT_NE(maker, t.Pid());
+    kill(maker, SIGKILL);
+    EXPECT_TRUE(t.WaitFor([&] { return !Alive(pandoc); }, 3000)) << "pandoc runs on as an orphan";
+    EXPECT_TRUE(t.WaitExit(5000).Exited);
+    EXPECT_FALSE(fs::exists(Cache)) << "a directory was left";
 }
 
 TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {

@@ -1,6 +1,9 @@
 #include "tools/bookpack/packstreams.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -93,6 +96,44 @@ long TPackInput::Read(char* buf, unsigned size) {
     return n;
 }
 
+namespace {
+
+// The temporary file being written, for the handler of the signals that
+// stop the program (SIGINT, SIGTERM, SIGHUP): it takes the file away, then
+// lets the signal end the program as it would have.
+char StopTemp[PATH_MAX];
+volatile sig_atomic_t HaveStopTemp = 0;
+
+void OnStop(int sig) {
+    if (HaveStopTemp) unlink(StopTemp);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void WatchTemp(const std::string& temp) {
+    static const bool caught = [] {
+        struct sigaction sa = {};
+        sa.sa_handler = OnStop;
+        sigemptyset(&sa.sa_mask);
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaction(sig, &sa, nullptr);
+            sigaddset(&stops, sig);
+        }
+        // A mask inherited from whoever started us must not hold them back.
+        pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+        return true;
+    }();
+    (void)caught;
+    HaveStopTemp = 0;
+    if (temp.size() >= sizeof StopTemp) return;
+    std::memcpy(StopTemp, temp.c_str(), temp.size() + 1);
+    HaveStopTemp = 1;
+}
+
+}  // namespace
+
 TPackOutput::~TPackOutput() { Abandon(); }
 
 bool TPackOutput::Create(const std::string& path, unsigned mode, std::string& error) {
@@ -104,6 +145,7 @@ bool TPackOutput::Create(const std::string& path, unsigned mode, std::string& er
     Path = path;
     Temp = path + ".XXXXXX";
     Fd = mkstemp(Temp.data());
+    if (Fd >= 0) WatchTemp(Temp);
     if (Fd < 0 || fchmod(Fd, mode & 07777) != 0) {
         error = "cannot write " + path + ": " + Reason(errno);
         Abandon();
@@ -147,6 +189,7 @@ bool TPackOutput::Commit(std::string& error) {
         Abandon();
         return false;
     }
+    HaveStopTemp = 0;
     Temp.clear();
     return true;
 }
@@ -155,6 +198,7 @@ void TPackOutput::Abandon() {
     if (Fd >= 0) close(Fd);
     Fd = -1;
     if (!Temp.empty()) unlink(Temp.c_str());
+    HaveStopTemp = 0;
     Temp.clear();
 }
 
