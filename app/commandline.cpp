@@ -49,7 +49,7 @@ const char* UsageText() {
            "  -h, --help print this text;  --version  print the version\n"
            "\n"
            "Environment: TERM, NO_COLOR, READER_HEAP_LIMIT, READER_LPT1,\n"
-           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME.  See reader(1).\n";
+           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME, XDG_STATE_HOME.\nSee reader(1).\n";
 }
 
 int HandleCommandLine(int argc, const char* const* argv) {

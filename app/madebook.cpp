@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 #include "book/bookglobals.h"
+#include "book/bookmarkfile.h"
 #include "book/bookmarks.h"
 #include "book/patchblock.h"
 #include "platform/dos/cachedir.h"
@@ -53,23 +54,6 @@ bool WriteSmallFile(const std::string& path, std::string_view bytes, std::string
 std::string StampText(const std::string& document, const dos::TFileStamp& stamp) {
     return "The Quirestack Reader made this book of\n" + document + "\nsize " + std::to_string(stamp.Size) +
            "\nmodified " + std::to_string(stamp.ModifiedNs) + "\n";
-}
-
-// The directory's name: the document's file name in characters any shell
-// takes as they are, then 8 hex digits of a hash of its whole path.
-std::string BookDirName(const std::string& document) {
-    std::string name = document.substr(document.rfind('/') + 1).substr(0, 48);
-    for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_' || c == '+';
-        if (!plain) c = '_';
-    }
-    if (name.empty() || name[0] == '.') name.insert(0, "_");
-    uint32_t hash = 2166136261u;   // FNV-1a
-    for (unsigned char c : document) hash = (hash ^ c) * 16777619u;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "-%08x", hash);
-    return name + tail;
 }
 
 // The chapter files as this reader is set up to read them.
@@ -165,7 +149,7 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     const std::string cache = dos::UserCacheDirectory();
     if (cache.empty()) return error = "no cache directory for the book: set HOME or XDG_CACHE_HOME", 1;
     const std::string root = cache + "/quirestack-reader";
-    const std::string name = BookDirName(document);
+    const std::string name = dos::CacheKey(document);
     bookDir = root + "/" + name;
     const std::string stampText = StampText(document, stamp);
     // Nothing is read from the cache or written into it before it is known to be the user's alone.
@@ -217,6 +201,7 @@ int EnterMadeBook(const std::string& document) {
     }
     if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
+    if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
     return code;
 }
 

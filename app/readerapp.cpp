@@ -124,6 +124,9 @@ void TReaderApp::HandleEvent(TEvent& event) {
     ClearEvent(event);
 }
 
+// The clock is the one thing that changes without input.
+int TReaderApp::NextIdleMs() { return Clock->NextChangeMs(); }
+
 void TReaderApp::Idle() {
     TApplication::Idle();
     Clock->Update();

@@ -36,11 +36,12 @@ public:
             TooLong = true;
             return false;
         }
-        Longest = std::max(Longest, static_cast<int>(std::min(text.size(), TLineSplitter::MaxLine)));
+        Longest = WiderOf(Longest, text, Lines.Utf8);
         Batch[Waiting++] = Lines.NewLine(text);
         if (Waiting == static_cast<int>(std::size(Batch))) Flush();
         return true;
     }
+    void Utf8Text() override { Lines.Utf8 = true; }
     void Flush() {
         if (Lines.Count + Waiting > Lines.Limit) Lines.SetLimit(std::max(Lines.Limit * 2, Lines.Count + Waiting));
         Lines.InsertMany(Batch, Waiting);

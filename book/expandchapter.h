@@ -46,7 +46,7 @@ TExpandResult ExpandChapter(std::string& fileName);
 
 // The same for the chapter window: the text's lines are appended to lines
 // by the rules of book/textlines.h as they are expanded, longest receives
-// the characters of the longest. What lines holds after a result other
+// the columns of the longest. What lines holds after a result other
 // than erExpanded or erDamaged is the caller's to drop.
 TExpandResult ExpandChapterLines(std::string& fileName, TLineCollection& lines, int& longest);
 

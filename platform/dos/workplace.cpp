@@ -48,13 +48,16 @@ std::string WorkPlaceName(std::string_view dir) {
     return name + tail;
 }
 
+bool ClosedToUser(const std::string& dir) {
+    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    return errno == EROFS || errno == EACCES || errno == EPERM;
+}
+
 int WorkPlace(const std::string& dir, std::string& place, std::string& why) {
     place = dir;
     why.clear();
-    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return deOk;
-    const int err = errno;
     // Any other trouble is the current directory's to report, at the create.
-    if (err != EROFS && err != EACCES && err != EPERM) return deOk;
+    if (!ClosedToUser(dir)) return deOk;
     const std::string user = "quirestack-reader-" + std::to_string(geteuid());
     std::vector<std::string> bases;
     if (const std::string runtime = GetEnv("XDG_RUNTIME_DIR"); !runtime.empty())

@@ -26,6 +26,11 @@ namespace dos {
 // and why names the first place refused and the reason).
 int WorkPlace(const std::string& dir, std::string& place, std::string& why);
 
+// True when dir is there but the user may not make files in it: read-only,
+// or not the user's to write (EROFS, EACCES, EPERM). Other trouble is left
+// to the create that follows to report.
+bool ClosedToUser(const std::string& dir);
+
 // The subdirectory's name for a book directory's full path.
 std::string WorkPlaceName(std::string_view dir);
 

@@ -96,7 +96,7 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{"-x"}, 2, "reader: unknown option -x (try --help)\n"},
              {{"--colour"}, 2, "reader: unknown option --colour (try --help)\n"},
              {{"/missing"}, 1, "reader: cannot open the book directory /missing (no such directory)\n"},
-             // A file is a document to make a book of, but not without a terminal to show it.
+             // A file is a document to make a book of, but only for a terminal.
              {{dir + "/GLIMWORT.000"}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
              {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.

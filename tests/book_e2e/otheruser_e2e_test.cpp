@@ -141,7 +141,8 @@ TEST_F(OtherUser, ACacheRootNotTheUsersAloneIsRefusedWithItsReason) {
         fs::remove_all(root, ec);
         c.Arrange();
         TPtyProgram t(80, 25);
-        Start(t, READER_PATH, {document.string()}, {"XDG_CACHE_HOME=" + Shared.string()}, Scratch);
+        Start(t, READER_PATH, {document.string()},
+              {"XDG_CACHE_HOME=" + Shared.string(), "XDG_STATE_HOME=" + (Shared / "state").string()}, Scratch);
         if (c.Message.empty()) {
             ASSERT_TRUE(t.WaitForText("A line of notes", 10000)) << t.ScreenText();
             t.Send(Key::Alt('x'));

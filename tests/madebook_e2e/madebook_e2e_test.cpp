@@ -67,6 +67,7 @@ protected:
         Scratch = MakeScratchDir("madebook-e2e-");
         ASSERT_FALSE(Scratch.empty());
         Cache = Scratch / "cache";
+        State = Scratch / "state";
         std::ofstream md(Scratch / "heron-keeper.md");
         md << "---\ntitle: The Heron Keeper\nauthor: Ada Wren\ndate: 2026-12-21\n---\n\n";
         for (int c = 0; c < 5; ++c) {
@@ -85,7 +86,7 @@ protected:
     }
 
     std::vector<std::string> Env(const std::string& path = "") const {
-        std::vector<std::string> env = {"XDG_CACHE_HOME=" + Cache.string()};
+        std::vector<std::string> env = {"XDG_CACHE_HOME=" + Cache.string(), "XDG_STATE_HOME=" + State.string()};
         if (!path.empty()) env.push_back("PATH=" + path);
         return env;
     }
@@ -130,7 +131,10 @@ protected:
         EXPECT_TRUE(Term->TerminalRestored()) << Term->ModesLeftOn();
     }
 
-    fs::path Scratch, Cache, Epub;
+    // The book's bookmark file in the state directory, under the cache key.
+    fs::path StateBookmark() const { return State / "quirestack-reader" / BookDir().filename() / "GLIMWORT.BMK"; }
+
+    fs::path Scratch, Cache, State, Epub;
     std::unique_ptr<TPtyProgram> Term;
 };
 
@@ -160,9 +164,11 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     ASSERT_NE(three[11].find("Chapter 3 verse"), std::string::npos) << three[11];
     for (int i = 0; i < 11; ++i) Term->SendKey(TKey::Down);
     ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).rfind(three[11], 0) == 0; }, 5000)) << Term->ScreenText();
-    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    EXPECT_FALSE(fs::exists(StateBookmark()));
     Quit();
-    const std::string record = ReadAll(book / "GLIMWORT.BMK");
+    // The place is state, not cache: none in the book's cache directory.
+    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    const std::string record = ReadAll(StateBookmark());
     ASSERT_EQ(record.size(), 96u);
     EXPECT_EQ(record[0], 3);
     EXPECT_EQ(record[4], 11);
@@ -173,16 +179,26 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
     Quit();
 
-    // A changed file is made again, and the place is still kept.
+    // A bookmark an older reader kept in the cache moves to the state
+    // directory, even across a remaking: the document changed.
+    fs::rename(StateBookmark(), book / "GLIMWORT.BMK");
     fs::last_write_time(Epub, fs::last_write_time(Epub) + std::chrono::seconds(10));
     Open({Epub.string()}, Env(), "GLIMWORT.003", three[11]);
     EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
     Quit();
     EXPECT_EQ(BookDir(), book);
     EXPECT_NE(ReadAll(book / "made-from"), stamp);
-    EXPECT_EQ(ReadAll(book / "GLIMWORT.BMK").substr(0, 6), record.substr(0, 6));
+    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    EXPECT_EQ(ReadAll(StateBookmark()).substr(0, 6), record.substr(0, 6));
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader"))
         EXPECT_EQ(e.path(), book) << "left behind";
+    EXPECT_EQ(fs::status(State / "quirestack-reader").permissions(), fs::perms::owner_all);
+
+    // Clearing the cache keeps the place.
+    fs::remove_all(Cache);
+    Open({Epub.string()}, Env(), "GLIMWORT.003", three[11]);
+    EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
+    Quit();
 }
 
 TEST_F(MadeBookRun, ABookInADirectoryOfItsOwnSavesNothingAtExit) {
@@ -231,7 +247,7 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
         kill(Term->Pid(), signal);
         const TPtyExit e = Term->WaitExit(5000);
         EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();
-        const std::string record = ReadAll(BookDir() / "GLIMWORT.BMK");
+        const std::string record = ReadAll(StateBookmark());
         ASSERT_EQ(record.size(), 96u);
         EXPECT_EQ(record[0], chapter) << e.Describe();
         EXPECT_EQ(record[4], 3);
