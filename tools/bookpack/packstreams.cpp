@@ -110,26 +110,37 @@ void OnStop(int sig) {
     raise(sig);
 }
 
-void WatchTemp(const std::string& temp) {
+sigset_t StopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+    return stops;
+}
+
+// Makes the temporary file for path with the stop signals held back, so
+// that none comes between its making and its name being known here.
+int MakeWatchedTemp(std::string& temp) {
     static const bool caught = [] {
         struct sigaction sa = {};
         sa.sa_handler = OnStop;
         sigemptyset(&sa.sa_mask);
-        sigset_t stops;
-        sigemptyset(&stops);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-            sigaction(sig, &sa, nullptr);
-            sigaddset(&stops, sig);
-        }
-        // A mask inherited from whoever started us must not hold them back.
-        pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
         return true;
     }();
     (void)caught;
+    const sigset_t stops = StopSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    const int fd = mkstemp(temp.data());
     HaveStopTemp = 0;
-    if (temp.size() >= sizeof StopTemp) return;
-    std::memcpy(StopTemp, temp.c_str(), temp.size() + 1);
-    HaveStopTemp = 1;
+    if (fd >= 0 && temp.size() < sizeof StopTemp) {
+        std::memcpy(StopTemp, temp.c_str(), temp.size() + 1);
+        HaveStopTemp = 1;
+    }
+    // A mask inherited from whoever started us must not hold them back either.
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+    return fd;
 }
 
 }  // namespace
@@ -144,8 +155,7 @@ bool TPackOutput::Create(const std::string& path, unsigned mode, std::string& er
     }
     Path = path;
     Temp = path + ".XXXXXX";
-    Fd = mkstemp(Temp.data());
-    if (Fd >= 0) WatchTemp(Temp);
+    Fd = MakeWatchedTemp(Temp);
     if (Fd < 0 || fchmod(Fd, mode & 07777) != 0) {
         error = "cannot write " + path + ": " + Reason(errno);
         Abandon();
