@@ -28,7 +28,10 @@ bool IsAbsolute(std::string_view dir) {
 // book's directory; nothing when neither fits.
 std::optional<std::string> RecordPath(std::string_view chapterFile) {
     std::string path = FullName(chapterFile);
-    if (path.size() <= TString<79>::Capacity()) return path;
+    // A bookmark kept apart from its book names the chapter from the book,
+    // which may move (a made book's newer version takes the old one's place).
+    const bool apart = BookmarkBase() != DirOf(BookmarkFileName);
+    if (!apart && path.size() <= TString<79>::Capacity()) return path;
     path = RelativePath(path, BookmarkBase());
     if (path.size() <= TString<79>::Capacity()) return path;
     return std::nullopt;
@@ -142,6 +145,7 @@ TSaveResult SaveBookmarkQuietly(std::string& why) {
         why = "The bookmark could not be saved in " + BookmarkFileName + ": " + why + ".";
         return srNotWritten;
     }
+    NoteBookmarkSaved();
     return srSaved;
 }
 
