@@ -202,6 +202,56 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     Quit();
 }
 
+// t lists the made book's chapters by their titles, the one shown
+// focused; Down and Enter open the next, Esc changes nothing; in chapter 0
+// a double click on a line of its contents list opens that chapter.
+TEST_F(MadeBookRun, ContentsListsTheTitlesAndOpensTheChosenChapter) {
+    Open({Epub.string()}, Env(), "GLIMWORT.000", "The Heron Keeper");
+    const auto shows = [&](int chapter, const std::string& heading) {
+        return Term->WaitFor([&] { return Term->Row(1).find("GLIMWORT.00" + std::to_string(chapter)) != std::string::npos &&
+                                          TextRow(TopRow).find(heading) != std::string::npos; }, 5000);
+    };
+    Term->Send(Key::F(9));
+    Term->Send(Key::F(9));
+    ASSERT_TRUE(shows(2, "Chapter Two")) << Term->ScreenText();
+    Term->Send("t");
+    ASSERT_TRUE(Term->WaitForScreen("Contents", 3000)) << Term->ScreenText();
+    ASSERT_TRUE(Term->WaitForScreen("5  Chapter Five", 3000)) << Term->ScreenText();
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_TRUE(Term->ScreenContains(std::to_string(c) + "  Chapter " + ChapterWords[c - 1])) << Term->ScreenText();
+    // The chapter shown is the focused row.
+    const TPtyProgram::TPos two = Term->Find("2  Chapter Two"), one = Term->Find("1  Chapter One");
+    EXPECT_NE(Term->Cell(two.X, two.Y).PcAttr(), Term->Cell(one.X, one.Y).PcAttr()) << Term->ScreenText();
+    Term->SendKey(TKey::Down);
+    Term->SendKey(TKey::Enter);
+    ASSERT_TRUE(shows(3, "Chapter Three")) << Term->ScreenText();
+    EXPECT_FALSE(Term->ScreenContains("5  Chapter Five")) << Term->ScreenText();
+
+    // Esc closes the list and changes nothing.
+    Term->SendKey(TKey::Down);
+    ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).find("Chapter Three") == std::string::npos; }, 3000));
+    const std::string top = TextRow(TopRow);
+    Term->Send("t");
+    ASSERT_TRUE(Term->WaitForScreen("5  Chapter Five", 3000)) << Term->ScreenText();
+    Term->SendKey(TKey::Esc);
+    ASSERT_TRUE(Term->WaitFor([&] { return !Term->ScreenContains("5  Chapter Five"); }, 3000)) << Term->ScreenText();
+    Term->WaitQuiet(100, 2000);
+    EXPECT_EQ(TextRow(TopRow), top);
+    EXPECT_NE(Term->Row(1).find("GLIMWORT.003"), std::string::npos) << Term->ScreenText();
+
+    // Chapter 0's own list: a double click on a line of it.
+    Term->Send(Key::F(7));
+    ASSERT_TRUE(Term->WaitForScreen("Select Chapter", 3000)) << Term->ScreenText();
+    Term->SendKey(TKey::Backspace);
+    Term->Send("0");
+    Term->SendKey(TKey::Enter);
+    ASSERT_TRUE(Term->WaitForScreen("4  Chapter Four", 5000)) << Term->ScreenText();
+    const TPtyProgram::TPos four = Term->Find("4  Chapter Four");
+    Term->Send(MouseClick(four.X + 5, four.Y) + MouseClick(four.X + 5, four.Y));
+    ASSERT_TRUE(shows(4, "Chapter Four")) << Term->ScreenText();
+    Quit();
+}
+
 TEST_F(MadeBookRun, ABookInADirectoryOfItsOwnSavesNothingAtExit) {
     const fs::path own = Scratch / "own";
     fs::create_directory(own);
@@ -299,7 +349,9 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
         std::string Message;
     };
     std::vector<TCase> cases = {
-        {"unreadable", fifo, Env(), "reader: cannot read " + fifo.string() + ": not a regular file"},
+        {"unreadable", fifo, Env(), "reader: " + fifo.string() + ": Not a regular file"},
+        {"misspelt", Scratch / "heron-keepr.epub", Env(),
+         "reader: " + (Scratch / "heron-keepr.epub").string() + ": No such file or directory\r\n"},
         {"unknown kind", odd, Env(), "reader: cannot tell what kind of file " + odd.string() + " is"},
         {"pandoc failing", broken, Env(), "reader: "},
         {"no pandoc", Epub, Env((Scratch / "no-programs").string()), "reader: EPUB is read through pandoc, which is not installed"},
@@ -336,11 +388,11 @@ TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
         std::string Message;
     } cases[] = {
         {"unknown TERM", READER_PATH, {Epub.string()}, {"TERM=no-such-terminal"},
-         "Cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
+         "reader: cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
         {"dumb", READER_PATH, {Epub.string()}, {"TERM=dumb"},
-         "Cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
+         "reader: cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
         {"no terminal", "/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/null </dev/null", READER_PATH, Epub.string()}, {},
-         "Cannot use the terminal: the reader runs only on a terminal.\r\n"},
+         "reader: cannot use the terminal: the reader runs only on a terminal.\r\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -414,7 +466,8 @@ TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderL
         std::string Message;
     } cases[] = {
         {"out of memory", "echo 'pandoc: out of memory' >&2; exit 251",
-         "reader: pandoc needed more memory than the limit of 4 GiB to read " + Epub.string() + "\r\n"},
+         "reader: pandoc needed more memory than the limit of 4 GiB to read " + Epub.string() +
+             "; --max-memory SIZE raises it (for example --max-memory 8G)\r\n"},
         {"SIGKILL from outside", "kill -KILL $$", "reader: pandoc was killed by signal 9 (Killed)\r\n"},
         {"SIGTERM from outside", "echo 'working' >&2; kill -TERM $$",
          "reader: pandoc was killed by signal 15 (Terminated): working\r\n"},
