@@ -455,9 +455,9 @@ TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
     clean(d.Output());
 }
 
-// The reader takes no option for pandoc's memory, so its message names
-// none; a pandoc killed by someone else is not said to have run out of memory.
-TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderLacks) {
+// The memory message advises the option the reader itself takes; a pandoc
+// killed by someone else is not said to have run out of memory.
+TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndTheAdviceNamesTheReadersOwnOption) {
     const fs::path bin = Scratch / "bin";
     fs::create_directory(bin);
     struct {
