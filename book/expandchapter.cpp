@@ -137,6 +137,10 @@ unsigned int ReadCompressed(char* buffer, unsigned int* size, void* param) {
         }
     } else {
         pc::FlushScreenIfDue();   // a notice put up by the caller, once the expansion takes long
+        if (Application && Application->EndPending()) {
+            x->Halted = true;
+            return 0;
+        }
     }
     std::size_t got = 0;
     x->ReadError = x->CompressedFile.Read(buffer, *size, got);

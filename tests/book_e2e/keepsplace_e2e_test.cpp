@@ -1,5 +1,5 @@
 // An ending signal or the terminal's end while the reader is busy with a
-// made book (a whole-book search, a chapter's expansion) stops the work,
+// made book (a whole-book search, a chapter's expansion, printing) stops the work,
 // keeps the place the reader was at and ends with 128 + the signal (129
 // for a closed terminal). The compressed reader, slowed, makes the work last.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum TWork { wSearch, wExpansion };
+enum TWork { wSearch, wExpansion, wPrint };
 enum TEnd { eTerm, eHup, eClose };
 
 std::string ReadAll(const fs::path& p) {
@@ -34,7 +34,7 @@ std::string Bookmark(const fs::path& dir) {
     return "";
 }
 
-TEST(KeepsPlace, AnEndWhileSearchingOrExpandingKeepsTheMadeBooksPlace) {
+TEST(KeepsPlace, AnEndWhileSearchingExpandingOrPrintingKeepsThePlace) {
     const fs::path scratch = MakeScratchDir("keepsplace-e2e-");
     ASSERT_FALSE(scratch.empty());
     const fs::path document = scratch / "notes.txt";
@@ -57,6 +57,7 @@ TEST(KeepsPlace, AnEndWhileSearchingOrExpandingKeepsTheMadeBooksPlace) {
         {"SIGTERM while searching", wSearch, eTerm, 143},    {"SIGHUP while searching", wSearch, eHup, 129},
         {"terminal closed while searching", wSearch, eClose, 129}, {"SIGTERM while expanding", wExpansion, eTerm, 143},
         {"SIGHUP while expanding", wExpansion, eHup, 129},  {"terminal closed while expanding", wExpansion, eClose, 129},
+        {"SIGTERM while printing", wPrint, eTerm, 143},
     };
     int run = 0;
     for (const auto& c : cases) {
@@ -65,7 +66,7 @@ TEST(KeepsPlace, AnEndWhileSearchingOrExpandingKeepsTheMadeBooksPlace) {
         TPtyProgram t(80, 25);
         ASSERT_TRUE(t.Start(reader.string(), {document.string(), "QUICK"},
                             {"XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_STATE_HOME=" + (home / "state").string(),
-                             "READER_SLOW_EXPANSION_MS=300"},
+                             "READER_SLOW_EXPANSION_MS=300", "READER_LPT1=" + (home / "printer.out").string()},
                             scratch.string()))
             << t.Error();
         ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.000") != std::string::npos; }, 20000))
@@ -84,9 +85,12 @@ TEST(KeepsPlace, AnEndWhileSearchingOrExpandingKeepsTheMadeBooksPlace) {
             t.Send(" ");
             t.SendKey(TKey::Enter);
             ASSERT_TRUE(t.WaitForText("found so far", 5000)) << t.ScreenText();
-        } else {
+        } else if (c.Work == wExpansion) {
             t.Send(Key::F(9));
             ASSERT_TRUE(t.WaitForText("Loading next Chapter", 5000)) << t.ScreenText();
+        } else {
+            t.Send(Key::F(5) + "\x7f\x7f\x7f" "1\r");   // Print Chapter 1: it expands the chapter again, slowly
+            ASSERT_TRUE(t.WaitForText("Printing in Progress", 5000)) << t.ScreenText();
         }
         t.Pump(200);
         ASSERT_TRUE(t.Running()) << "the work was over too soon";
