@@ -1,4 +1,5 @@
 #include "app/madebook.h"
+#include "app/bookversions.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +35,7 @@ constexpr int ProgressDelayMs = 500;
 // A scratch directory this old is a killed run's: no making takes a day.
 constexpr int64_t StaleScratchSeconds = 24 * 3600;
 bool MadeBook = false;
+std::string MadeBookBase;   // the book's place in the cache, whichever version this reader has
 
 // A file of ours (made-from, the bookmark) whole; "" when it cannot be read
 // or is larger than any of them should be.
@@ -103,6 +105,11 @@ public:
         std::fflush(stderr);
         Shown = line;
     }
+    // While another reader makes the same book.
+    void Wait() {
+        Stage = "another reader is making it";
+        Tick();
+    }
     void Clear() {
         if (!Shown.empty()) std::fputs("\r\033[K", stderr);
         Shown.clear();
@@ -170,9 +177,19 @@ int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& boo
         dos::RemoveEmptyDirectories(made);
         return error = "cannot keep books in the cache: " + refused, 1;
     }
+    // One reader at a time makes or places the document's books; another waits for it.
+    TProgressLine waiting(document.substr(document.rfind('/') + 1));
+    HoldMaking(bookDir, [&] { waiting.Wait(); });
+    waiting.Clear();
     // Kept while the document is the same and the book still has its first chapter.
-    const std::string first = "/" + WidthDirName({}) + "/" + FirstChapterName.Str();
-    if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + first)) return -1;
+    const std::string current = bookDir;
+    MadeBookBase = current;
+    std::string found = FindVersion(current, stampText, WidthDirName({}) + "/" + FirstChapterName.Str());
+    if (!found.empty()) {
+        bookDir = PlaceVersion(current, found, error);
+        EndMaking();
+        return bookDir.empty() ? 1 : -1;
+    }
 
     std::string scratch;
     dos::RemoveStaleDirectories(root, ".making-", StaleScratchSeconds);
@@ -187,13 +204,15 @@ int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& boo
         const dos::TChildResult result = Make(document, book, temp, maxMemory, error);
         code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
-    // The place kept in the old book stays the reader's place in the new one.
-    // (A bookmark an older reader left beside its chapters goes with them.)
-    const std::string bookmark = ReadSmallFile(bookDir + "/" + BookmarkName.Str());
+    // The place an older reader kept beside its chapters stays the reader's
+    // place in the new book.
+    const std::string bookmark = ReadSmallFile(current + "/" + BookmarkName.Str());
     const std::string mark = book + "/" + WidthDirName({}) + "/" + BookmarkName.Str();
     if (code < 0 && !bookmark.empty() && !WriteSmallFile(mark, bookmark, error)) code = 1;
     if (code < 0 && !WriteSmallFile(book + "/" + StampFile, stampText, error)) code = 1;
-    if (code < 0 && !dos::ReplaceDirectory(book, bookDir, error)) code = 1;
+    if (code < 0 && !WriteVersionNumber(book, NextVersionNumber(current), error)) code = 1;
+    if (code < 0 && (bookDir = PlaceVersion(current, book, error)).empty()) code = 1;
+    EndMaking();
     dos::RemoveTree(scratch);
     if (code >= 0) dos::RemoveEmptyDirectories(made);   // a failed first book leaves no cache behind
     return code;
@@ -329,7 +348,7 @@ int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
     Shown.Key = whole.empty() ? "" : dos::CacheKey(whole);
     if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
-    if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
+    if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole), VersionNumber(bookDir));
     return code;
 }
 
@@ -366,13 +385,20 @@ int EnterPipedBook(uint64_t maxMemory) {
 }
 
 std::string KeepMadeBookPlace(bool quiet) {
-    if (!MadeBook || !ChapterWindow) return "";
-    KeepPlace();
+    if (!MadeBook) return "";
+    if (NewerPlaceKept()) {   // a reader of a newer version has saved its place: it stands
+        LeaveVersion(MadeBookBase);
+        return "";
+    }
+    if (ChapterWindow) KeepPlace();
     if (!quiet) {
-        SaveBookmark();
+        if (ChapterWindow) SaveBookmark();
+        LeaveVersion(MadeBookBase);
         return "";
     }
     dos::HoldEndingSignals();   // the program ends after this save: nothing may cut it short
     std::string why;
-    return SaveBookmarkQuietly(why) == srSaved ? "" : why;
+    const bool saved = SaveShownPlaceQuietly(why) == srSaved;
+    LeaveVersion(MadeBookBase);
+    return saved ? "" : why;
 }

@@ -14,8 +14,9 @@
 // with it) and removes the scratch directory.
 //
 // A made book keeps the reader's place by itself: at the end of the
-// program (Alt-X; the terminal's end, SIGTERM or SIGHUP while the reader
-// waits for input) the place is saved as F2 saves it. A book in a directory of the user's
+// program (Alt-X; the terminal's end, SIGTERM or SIGHUP, whatever the
+// reader was doing) the place is saved as F2 saves it; a move to another
+// chapter that the end cuts short keeps the place it left. A book in a directory of the user's
 // own saves nothing at exit.
 //
 // The cache root, quirestack-reader, is used only as a private directory

@@ -11,6 +11,8 @@
 namespace {
 
 std::string MadeBookKey;
+int MadeBookVersion = 0;
+constexpr char VersionSuffix[] = ".version";   // beside the bookmark: whose place it is
 std::string StateKey;   // "" while the bookmark is beside the book
 std::string BookDir;
 std::string BesideBook;
@@ -42,7 +44,10 @@ bool MoveFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void KeepBookmarkInState(const std::string& key) { MadeBookKey = key; }
+void KeepBookmarkInState(const std::string& key, int version) {
+    MadeBookKey = key;
+    MadeBookVersion = version;
+}
 
 void ChooseBookmarkFile() {
     BookDir = dos::GetCurDir();
@@ -81,5 +86,22 @@ std::string BookmarkBase() { return StateKey.empty() ? DirOf(BookmarkFileName) :
 bool BookmarkAway() { return DirectoryBookAway; }
 
 bool PrepareBookmarkDirectory(std::string& why) {
-    return StateKey.empty() || dos::MakeStateDirectory(StateKey, why);
+    if (StateKey.empty()) return true;
+    if (!dos::MakeStateDirectory(StateKey, why)) return false;
+    if (NewerPlaceKept()) {
+        why = "a newer version of the book, made since, keeps its own place";
+        return false;
+    }
+    return true;
+}
+
+bool NewerPlaceKept() {
+    return !StateKey.empty() && MadeBookVersion > 0 &&
+           dos::ReadNumberFile(BookmarkFileName + VersionSuffix) > MadeBookVersion;
+}
+
+void NoteBookmarkSaved() {
+    std::string why;
+    if (!StateKey.empty() && MadeBookVersion > 0)
+        dos::WriteNumberFile(BookmarkFileName + VersionSuffix, MadeBookVersion, why);
 }

@@ -14,8 +14,10 @@
 #pragma once
 #include <string>
 
-// For a made book, before OpenBook: its bookmark is kept under key.
-void KeepBookmarkInState(const std::string& key);
+// For a made book, before OpenBook: its bookmark is kept under key, for the
+// book's version (app/bookversions.h). A place saved by a newer version's
+// reader is never overwritten by an older one's.
+void KeepBookmarkInState(const std::string& key, int version = 0);
 
 // At OpenBook, in the book's directory: sets BookmarkFileName.
 void ChooseBookmarkFile();
@@ -32,5 +34,9 @@ std::string BookmarkBase();
 bool BookmarkAway();
 
 // Before a save: makes and checks the state directory when the bookmark
-// goes there. False with the reason in why.
+// goes there. False with the reason in why (a newer version's place).
 bool PrepareBookmarkDirectory(std::string& why);
+// After a save: the place is now the book's version's.
+void NoteBookmarkSaved();
+// True when the place kept is a newer version's than this reader's book.
+bool NewerPlaceKept();

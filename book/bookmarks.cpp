@@ -9,10 +9,12 @@
 #include "book/bookglobals.h"
 #include "book/text/booklimits.h"
 #include "book/chapternames.h"
+#include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/chapterdialogs.h"
 #include "book/paths.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/workplace.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/program.h"
 #include "platform/tv/dialogs/msgbox.h"
@@ -27,7 +29,10 @@ bool IsAbsolute(std::string_view dir) {
 // book's directory; nothing when neither fits.
 std::optional<std::string> RecordPath(std::string_view chapterFile) {
     std::string path = FullName(chapterFile);
-    if (path.size() <= TString<79>::Capacity()) return path;
+    // A bookmark kept apart from its book names the chapter from the book,
+    // which may move (a made book's newer version takes the old one's place).
+    const bool apart = BookmarkBase() != DirOf(BookmarkFileName);
+    if (!apart && path.size() <= TString<79>::Capacity()) return path;
     path = RelativePath(path, BookmarkBase());
     if (path.size() <= TString<79>::Capacity()) return path;
     return std::nullopt;
@@ -99,6 +104,7 @@ int WriteBookmarkFile(std::string& why) {
     }
     dos::TFile file;
     std::string tempName;
+    dos::RemoveLeftoversBeside(BookmarkFileName);   // a killed save's
     code = file.CreateBeside(BookmarkFileName, tempName);
     if (code != 0) {
         why = dos::LastErrorText();
@@ -154,7 +160,22 @@ TSaveResult SaveBookmarkQuietly(std::string& why) {
         why = "The bookmark could not be saved in " + BookmarkFileName + ": " + why + ".";
         return srNotWritten;
     }
+    NoteBookmarkSaved();
     return srSaved;
+}
+
+TSaveResult SaveShownPlaceQuietly(std::string& why) {
+    if (!ChapterEverShown) return srSaved;
+    if (!ChapterWindow || CurrentChapter != ShownChapter) {
+        // A move under way: the place it leaves. The window behind, drawn
+        // since, has put its own scroll in the record.
+        if (ChapterWindow) ShownScroll = ChapterWindow->Viewer->Delta;   // left open under the new one
+        CurrentChapter = ShownChapter;
+        ChapterFileName = ShownChapterFile;
+        BookmarkRecord.ScrollX = static_cast<int16_t>(ShownScroll.X);
+        BookmarkRecord.ScrollY = static_cast<int16_t>(ShownScroll.Y);
+    }
+    return SaveBookmarkQuietly(why);
 }
 
 void SaveBookmark() {
@@ -182,6 +203,7 @@ void DeleteBookmark() {
 }
 
 void RestoreBookmark() {
+    dos::RemoveLeftoversBeside(BookmarkFileName);   // what a killed run's save left
     const std::string source = BookmarkSource();
     if (!FileExists(source)) return;
     TView* notice = ShowLoadingNotice();

@@ -40,6 +40,10 @@ void SaveBookmark();
 // would show goes to why.
 enum TSaveResult { srSaved, srPathTooLong, srNotWritten };
 TSaveResult SaveBookmarkQuietly(std::string& why);
+// The same for the place last shown, even while a move to another chapter
+// is under way (the old window gone, the new one not yet there): for an end
+// that cuts the move short. Nothing is saved before a chapter was shown.
+TSaveResult SaveShownPlaceQuietly(std::string& why);
 void DeleteBookmark();
 void RestoreBookmark();   // at start-up, after the chapter-0 window is up
 

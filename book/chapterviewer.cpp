@@ -14,6 +14,7 @@
 #include "platform/text/unicode.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/dialogs/msgbox.h"
+#include "platform/tv/program.h"
 #include "platform/tv/windows/frame.h"
 #include "platform/tv/windows/window.h"
 
@@ -67,7 +68,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
     } else {
         TTextRead read = Lines->ReadText(file, [] {
             pc::FlushScreenIfDue();   // the loading notice, once the read takes long
-            return !LowMemory();
+            return !LowMemory() && !(Application && Application->EndPending());
         });
         file.Close();
         if (read.TooLong) {

@@ -20,6 +20,9 @@ TString<79>& Bare(TString<79>& name) {
 }  // namespace
 
 bool ChapterEverShown = false;
+int16_t ShownChapter = 0;
+TString<79> ShownChapterFile;
+TPoint ShownScroll{0, 0};
 
 TChapterWindow::TChapterWindow(TString<79>& fileName)
     : TWindow(DeskTopExtent(), Bare(fileName), wnNoNumber) {
@@ -54,9 +57,12 @@ void OpenChapterWindow(std::string_view fileName) {
     if (!ChapterWindow) return;
     DeskTop->Insert(ChapterWindow);
     ChapterEverShown = true;
+    ShownChapter = CurrentChapter;
+    ShownChapterFile = ChapterFileName;
 }
 
 void CloseChapterWindow() {
+    if (ChapterWindow && ChapterWindow->Viewer) ShownScroll = ChapterWindow->Viewer->Delta;
     delete ChapterWindow;
     ChapterWindow = nullptr;
 }

@@ -29,6 +29,12 @@ void OpenChapterWindow(std::string_view fileName);
 
 // True once any chapter window has been put on the desktop in this run.
 extern bool ChapterEverShown;
+// The chapter number and file name the last window put there was opened
+// as, and where its text stood when it was closed: where the reader was
+// while a move to another chapter is under way.
+extern int16_t ShownChapter;
+extern TString<79> ShownChapterFile;
+extern TPoint ShownScroll;
 
 // Destroys the window ChapterWindow names, if any, and clears it.
 void CloseChapterWindow();

@@ -60,6 +60,8 @@ private:
 // The watch over a window's expansion, asked before each block of the
 // chapter: the loading notice once it is due, after a second the notice
 // that Esc stops, then Esc (looked for at most every 50 ms), and low memory.
+// The program's end (an ending signal) is looked for before every block,
+// and stops the expansion as Esc does.
 class TWatch {
 public:
     bool KeepGoing() {
@@ -75,6 +77,10 @@ public:
                                         "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!\x0D\x03" "Esc stops"));
             DeskTop->Insert(Notice.get());
             pc::FlushScreen();
+        }
+        if (Application && Application->EndPending()) {
+            Stopped = true;
+            return false;
         }
         if (Notice && Application && now - Looked >= std::chrono::milliseconds(50)) {
             Looked = now;
@@ -131,6 +137,10 @@ unsigned int ReadCompressed(char* buffer, unsigned int* size, void* param) {
         }
     } else {
         pc::FlushScreenIfDue();   // a notice put up by the caller, once the expansion takes long
+        if (Application && Application->EndPending()) {
+            x->Halted = true;
+            return 0;
+        }
     }
     std::size_t got = 0;
     x->ReadError = x->CompressedFile.Read(buffer, *size, got);

@@ -4,6 +4,7 @@
 
 #include "book/bookglobals.h"
 #include "book/expandchapter.h"
+#include "platform/tv/program.h"
 #include "book/patchblock.h"
 #include "book/text/textlines.h"
 #include "platform/dos/dos.h"
@@ -62,6 +63,11 @@ TPrintResult PrintLine(std::string_view text) {
 struct TPrinterSink : TLineSink {
     TPrintResult Result = prPrinted;
     bool Line(std::string_view text) override {
+        // The program is to end: the job stops here, as a cancel stops it.
+        if (Application && Application->EndPending()) {
+            Result = prCancelled;
+            return false;
+        }
         Result = PrintLine(text);
         return Result == prPrinted;
     }

@@ -79,6 +79,7 @@ void FindInBook(const std::string& text, bool matchCase) {
         uint32_t shownTick = pc::TimerTicks() - 1;
         std::size_t shownHits = 0;
         search = SearchBook(text, matchCase, [&](const TBookSearch& s) {
+            if (Application->EndPending()) return false;
             // Shown at once for the first hit, else at most once a tick.
             const std::size_t hits = s.Hits.size() + s.More;
             if (pc::TimerTicks() == shownTick && !(hits > 0 && shownHits == 0)) return true;

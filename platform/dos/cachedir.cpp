@@ -78,14 +78,23 @@ void RemoveTree(const std::string& dir) {
     std::filesystem::remove_all(dir, ec);
 }
 
-void RemoveStaleDirectories(const std::string& dir, const std::string& prefix, int64_t maxAgeSeconds) {
+std::vector<std::string> Subdirectories(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> found;
     std::error_code ec;
-    const auto now = std::filesystem::file_time_type::clock::now();
     for (auto i = std::filesystem::directory_iterator(dir, ec); !ec && i != std::filesystem::directory_iterator();
          i.increment(ec)) {
-        if (i->path().filename().string().rfind(prefix, 0) != 0 || !i->is_directory(ec) || i->is_symlink(ec)) continue;
-        const auto changed = i->last_write_time(ec);
-        if (!ec && now - changed > std::chrono::seconds(maxAgeSeconds)) RemoveTree(i->path().string());
+        if (i->path().filename().string().rfind(prefix, 0) != 0 || i->is_symlink(ec) || !i->is_directory(ec)) continue;
+        found.push_back(i->path().string());
+    }
+    return found;
+}
+
+void RemoveStaleDirectories(const std::string& dir, const std::string& prefix, int64_t maxAgeSeconds) {
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const std::string& sub : Subdirectories(dir, prefix)) {
+        std::error_code ec;
+        const auto changed = std::filesystem::last_write_time(sub, ec);
+        if (!ec && now - changed > std::chrono::seconds(maxAgeSeconds)) RemoveTree(sub);
     }
 }
 
@@ -121,6 +130,32 @@ bool ReplaceDirectory(const std::string& newDir, const std::string& target, std:
     }
     RemoveTree(aside);
     return true;
+}
+
+int ReadNumberFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st {};
+    char text[16] = {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const ssize_t got = regular ? read(fd, text, sizeof text - 1) : -1;
+    close(fd);
+    if (got <= 0) return 0;
+    return static_cast<int>(std::strtol(text, nullptr, 10));
+}
+
+bool WriteNumberFile(const std::string& path, int number, std::string& error) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return error = Reason("cannot write " + path), false;
+    const std::string text = std::to_string(number) + "\n";
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = close(fd) == 0 && ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        error = Reason("cannot write " + path);
+        unlink(temp.c_str());
+    }
+    return ok;
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }

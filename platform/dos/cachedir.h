@@ -36,6 +36,8 @@ void RemoveEmptyDirectories(const std::vector<std::string>& dirs);
 // A new directory named prefix and six random characters.
 bool MakeScratchDirectory(const std::string& prefix, std::string& made, std::string& error);
 void RemoveTree(const std::string& dir);
+// The directories in dir (not links to one) whose names start with prefix.
+std::vector<std::string> Subdirectories(const std::string& dir, const std::string& prefix);
 // Removes the directories in dir whose names start with prefix and that
 // have not changed for maxAgeSeconds: what a run that was killed left.
 void RemoveStaleDirectories(const std::string& dir, const std::string& prefix, int64_t maxAgeSeconds);
@@ -51,6 +53,11 @@ bool StampOf(const std::string& path, TFileStamp& stamp, std::string& error);
 std::string RealPath(const std::string& path, std::string& error);
 
 bool ReplaceDirectory(const std::string& newDir, const std::string& target, std::string& error);
+
+// A small file of one number (a made book's version): 0 when it is
+// missing or holds no number; written whole under a temporary name.
+int ReadNumberFile(const std::string& path);
+bool WriteNumberFile(const std::string& path, int number, std::string& error);
 
 // True when the descriptor is a terminal (for a progress line on standard error).
 bool IsTerminal(int fd);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/dos/deviceio.h"
@@ -91,10 +92,10 @@ int WorkPlace(const std::string& dir, std::string& place, std::string& why) {
     return deAccessDenied;
 }
 
-void RemoveLeftoversBeside(const std::string& name) {
+void RemoveLeftoversBeside(const std::string& name, const std::string& infix) {
     const std::size_t slash = name.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-    const std::string stem = (slash == std::string::npos ? name : name.substr(slash + 1)) + ".";
+    const std::string dir = slash == std::string::npos ? "./" : name.substr(0, slash + 1);
+    const std::string stem = (slash == std::string::npos ? name : name.substr(slash + 1)) + infix;
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     while (const dirent* e = readdir(d)) {
@@ -103,7 +104,9 @@ void RemoveLeftoversBeside(const std::string& name) {
         char* end = nullptr;
         const long pid = std::strtol(entry.c_str() + stem.size(), &end, 10);
         if (pid <= 0 || end == entry.c_str() + stem.size() || *end != '-') continue;
-        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink((dir + entry).c_str());
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ec;
+        std::filesystem::remove_all(dir + entry, ec);   // a link itself, never what it names
     }
     closedir(d);
 }

@@ -34,10 +34,12 @@ bool ClosedToUser(const std::string& dir);
 // The subdirectory's name for a book directory's full path.
 std::string WorkPlaceName(std::string_view dir);
 
-// Removes the temporary files TFile::CreateBeside made beside name for a
-// process that has ended without renaming or removing them (a reader that
-// a signal ended in the middle of an expansion): names of the form
-// NAME.PID-N whose process is gone. Those of running processes stay.
-void RemoveLeftoversBeside(const std::string& name);
+// Removes what a process that has ended left beside name without renaming
+// or removing it (a reader killed in the middle of an expansion or a
+// bookmark's save, a bookmake killed while it wrote a book): entries named
+// NAME, infix, the process id, "-" and anything, whose process is gone; a
+// directory goes whole. Those of running processes stay. The temporary
+// files of TFile::CreateBeside are NAME.PID-N (infix ".").
+void RemoveLeftoversBeside(const std::string& name, const std::string& infix = ".");
 
 }  // namespace dos

@@ -2,13 +2,17 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "platform/terminal/crashrestore.h"
 
 namespace {
 
-constexpr int HandledSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP};
+constexpr int HandledSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGALRM};
+// How long work may take to see an ending signal before it ends the program
+// from the handler, without what the orderly end would have kept.
+constexpr int WatchdogMs = 300;
 constexpr int SignalCount = sizeof HandledSignals / sizeof HandledSignals[0];
 struct sigaction Saved[SignalCount];
 volatile sig_atomic_t WriteFd = -1;
@@ -21,6 +25,13 @@ void Send(int sig) {
     const char byte = static_cast<char>(sig);
     ssize_t ignored = write(WriteFd, &byte, 1);
     (void)ignored;
+}
+
+void SetWatchdog(int ms) {
+    itimerval t = {};
+    t.it_value.tv_sec = ms / 1000;
+    t.it_value.tv_usec = (ms % 1000) * 1000;
+    setitimer(ITIMER_REAL, &t, nullptr);
 }
 
 [[noreturn]] void EndNow(int sig) {
@@ -57,8 +68,17 @@ void OnSignal(int sig) {
         errno = saved;
         return;
     }
-    if (sig != SIGWINCH && !Waiting) EndNow(sig);
-    if (WriteFd >= 0 && sig != SIGWINCH) UntakenEnd = sig;
+    if (sig == SIGALRM) {
+        if (const int end = UntakenEnd) EndNow(end);   // the work never looked
+        errno = saved;
+        return;
+    }
+    if (sig != SIGWINCH) {
+        // A second ending signal while work has not yet seen the first: at once.
+        if (UntakenEnd && !Waiting) EndNow(sig);
+        UntakenEnd = sig;
+        if (!Waiting) SetWatchdog(WatchdogMs);
+    }
     Send(sig);
     errno = saved;
 }
@@ -84,6 +104,7 @@ bool TSignalPipe::Open() {
 
 void TSignalPipe::Close() {
     if (Fds[0] < 0) return;
+    SetWatchdog(0);
     for (int i = 0; i < SignalCount; ++i) sigaction(HandledSignals[i], &Saved[i], nullptr);
     WriteFd = -1;
     close(Fds[0]);
@@ -102,8 +123,20 @@ TSignalPipe::TSignals TSignalPipe::Take() {
             else if (!got.Hangup) got.Hangup = buf[i];
         }
     }
-    if (got.Hangup) UntakenEnd = 0;
+    if (got.Hangup) {
+        UntakenEnd = 0;
+        SetWatchdog(0);
+    }
     return got;
+}
+
+int TSignalPipe::TakeEnd() {
+    const int sig = UntakenEnd;
+    if (sig) {
+        UntakenEnd = 0;
+        SetWatchdog(0);
+    }
+    return sig;
 }
 
 void TSignalPipe::EnterWait() {
@@ -112,7 +145,6 @@ void TSignalPipe::EnterWait() {
 
 void TSignalPipe::LeaveWait() {
     Waiting = 0;
-    // A signal from now on ends the program in its handler; one that came
-    // before is still in the pipe, where the next wait may be far off.
-    if (const int sig = UntakenEnd) EndNow(sig);
+    // One that came during the wait is still in the pipe, for the work's next look.
+    if (UntakenEnd) SetWatchdog(WatchdogMs);
 }

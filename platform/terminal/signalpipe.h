@@ -9,11 +9,14 @@
 // in the handler, stops, and takes the terminal again when the program is
 // continued; the screen is then painted anew, as after a resize.
 //
-// That holds while the program waits for input (between EnterWait and
-// LeaveWait). At any other time it is busy, reading a chapter, printing or
-// in a delay, and an ending signal cannot wait for the next input wait: the
-// handler gives the terminal back at once (RestoreTerminalNow) and ends the
-// program with 128 + the signal, as the clean end does.
+// An ending signal that comes while the program is busy (a search, an
+// expansion, printing) waits in the pipe too: long work looks at the input
+// between its steps (TProgram::EscapePressed, EndPending), stops, and the
+// program ends as after a wait, keeping what it keeps. Work that does not
+// look within 300 ms (a delay, a stuck write) is ended by the handler: it
+// gives the terminal back at once (RestoreTerminalNow) and ends the program
+// with 128 + the signal, as does a second ending signal before the first
+// was seen.
 #pragma once
 
 class TSignalPipe {
@@ -31,6 +34,9 @@ public:
     int ReadFd() const { return Fds[0]; }
     // The signals that came since the last call.
     TSignals Take();
+    // The ending signal that came and was not yet taken, or 0, taken now
+    // without reading the pipe (no resize is lost).
+    int TakeEnd();
     // Around the input wait. LeaveWait ends the program when an ending
     // signal came during the wait and Take did not see it.
     void EnterWait();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -422,6 +423,16 @@ bool TTerminalDriver::WaitInput(TRawInput& input, int timeoutMs) {
         if (fds[0].revents & POLLIN) S->ReadInput();
         else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) S->HungUp = true;
     }
+}
+
+int TTerminalDriver::TakeEndingSignal() {
+    if (S->HungUp) return S->HangupSignal ? S->HangupSignal : SIGHUP;
+    const int sig = S->Signals.TakeEnd();
+    if (sig) {
+        S->HungUp = true;
+        S->HangupSignal = sig;
+    }
+    return sig;
 }
 
 void TTerminalDriver::SetCursor(int x, int y, bool visible, bool block) {

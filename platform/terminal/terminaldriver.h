@@ -44,11 +44,11 @@
 //    A fatal signal (a crash) still turns mouse reporting off and gives the
 //    terminal its modes, screen and cursor back. SIGINT and SIGQUIT, which
 //    only kill can send in raw mode, end the program like SIGTERM.
-//  - An ending signal (SIGHUP, SIGTERM, SIGINT, SIGQUIT) that comes while
-//    the program waits for input is reported as Hangup; one that comes while
-//    it works (a long chapter read, the title's delay, a print job) gives the
-//    terminal back in the handler, as a crash does, and ends the program at
-//    once with 128 + the signal (signalpipe.h).
+//  - An ending signal (SIGHUP, SIGTERM, SIGINT, SIGQUIT) is reported as
+//    Hangup at the next wait for input, which long work makes between its
+//    steps; work that does not look within 300 ms (the title's delay) is
+//    ended from the handler, which gives the terminal back as a crash does
+//    and exits with 128 + the signal (signalpipe.h).
 //  - A stop (SIGTSTP, from kill) gives the terminal back before the
 //    program stops; when it goes on, the terminal is taken again and
 //    reported as a Resize, so the whole screen is painted anew.
@@ -77,6 +77,7 @@ public:
     void SetCursor(int x, int y, bool visible, bool block) override;
     void Beep() override;
     int Colors() override;
+    int TakeEndingSignal() override;
 
 private:
     struct TState;

@@ -1,8 +1,10 @@
 #include "platform/tv/program.h"
 
+#include <csignal>
 #include <cstdlib>
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
+#include "platform/tv/system/driver.h"
 #include "platform/tv/system/eventqueue.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/menus/menubar.h"
@@ -77,6 +79,12 @@ TProgram::~TProgram() {
 }
 
 void TProgram::GetEvent(TEvent& event) {
+    // What came during long work, now that it is over.
+    if (HangupPending) Hangup(HangupSignal);
+    if (ResizePending) {
+        ResizePending = false;
+        ScreenResized();
+    }
     if (Pending.What != evNothing) {
         event = Pending;
         Pending.What = evNothing;
@@ -116,18 +124,29 @@ void TProgram::GetEvent(TEvent& event) {
 void TProgram::PutEvent(TEvent& event) { Pending = event; }
 
 bool TProgram::EscapePressed() {
-    for (;;) {
+    while (!EndPending()) {
         TEvent event;
         const TInputKind kind = ReadInput(event, 0);
         if (kind == inNothing) return false;
-        if (kind == inHangup) Hangup(event.InfoInt);
-        if (kind == inResize) {
-            ScreenResized();
+        if (kind == inHangup) {
+            HangupPending = true;
+            HangupSignal = event.InfoInt;
+        } else if (kind == inResize) {
+            ResizePending = true;
         } else if (event.What == evKeyDown) {
             if (event.KeyCode == kbEsc) return true;
             TypedAhead.push_back(event);
         }
     }
+    return true;
+}
+
+bool TProgram::EndPending() {
+    if (!HangupPending) {
+        if (TDriver* driver = CurrentDriver(); driver && (HangupSignal = driver->TakeEndingSignal()) != 0)
+            HangupPending = true;
+    }
+    return HangupPending;
 }
 
 void TProgram::HandleEvent(TEvent& event) {
@@ -205,5 +224,5 @@ void TProgram::ScreenResized() {
 void TProgram::Hangup(int signal) {
     DoneSysError();
     DoneVideo();
-    std::exit(signal > 0 ? 128 + signal : 0);
+    std::exit(128 + (signal > 0 ? signal : SIGHUP));
 }

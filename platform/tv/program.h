@@ -94,15 +94,27 @@ public:
     // Fits the application, its bars and the desktop to the screen's size.
     void ScreenResized();
     // For long work that the user may stop: reads the input waiting now,
-    // without waiting, and is true when it holds Esc. Other keys wait, in
-    // order, for the next GetEvents; a resize is applied, a hangup ends the
-    // program as in GetEvent.
+    // without waiting, and is true when it holds Esc or when the program is
+    // to end (EndPending). Other keys wait, in order, for the next
+    // GetEvents. Long work is never cut short from inside: a resize waits
+    // until the work is done, and a hangup stops the work (as Esc does) and
+    // ends the program at the next GetEvent, where Hangup keeps what is to
+    // be kept.
     bool EscapePressed();
-    // Gives the terminal back and ends the program (signal 0: EOF or EIO).
+    // For any long work, between its steps (cheap: no input is read): true
+    // once an ending signal has come, and the work is to stop.
+    bool EndPending();
+    // Gives the terminal back and ends the program with 128 + signal (signal
+    // 0, EOF or EIO, is the terminal's end as by SIGHUP).
     [[noreturn]] virtual void Hangup(int signal);
 
 protected:
     TEvent Pending;
     bool IdleDone = false;   // Idle has run since the last event
     std::deque<TEvent> TypedAhead;   // keys read by EscapePressed
+
+private:
+    bool HangupPending = false;
+    int HangupSignal = 0;
+    bool ResizePending = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -393,6 +395,27 @@ TEST_F(Bookmarks, AReadOnlyBookKeepsItsPlaceInTheStateDirectoryAcrossRuns) {
     EXPECT_EQ(Driver.Pending(), 0u);
     unsetenv("XDG_STATE_HOME");
     fs::current_path(Dir);
+}
+
+// A save cut off by kill -9 leaves its temporary file (GLIMWORT.BMK.PID-N);
+// the next start takes away those whose process is gone.
+TEST_F(Bookmarks, TheNextStartRemovesWhatAKilledSaveLeft) {
+    WriteBookIn(Dir);
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = "GLIMWORT.BMK." + std::to_string(gone) + "-0";
+    const std::string live = "GLIMWORT.BMK." + std::to_string(getpid()) + "-3";   // a save under way
+    Write(dead, "half a record");
+    Write(live, "half a record");
+    Restart();
+    EXPECT_FALSE(fs::exists(Dir / dead));
+    EXPECT_TRUE(fs::exists(Dir / live));
+    Write(dead, "half a record");
+    SaveBookmark();
+    EXPECT_FALSE(fs::exists(Dir / dead));
+    EXPECT_EQ(File().size(), 96u);
 }
 
 }  // namespace

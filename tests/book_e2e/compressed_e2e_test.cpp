@@ -238,7 +238,7 @@ TEST(CompressedBook, EscStopsASlowExpansionAndTheReaderGoesOn) {
     EXPECT_TRUE(packed.Quit());
 }
 
-TEST(CompressedBook, ATemporaryFileThatAnEndingSignalLeftIsRemovedByTheNextExpansion) {
+TEST(CompressedBook, ATemporaryFileThatAKilledReaderLeftIsRemovedByTheNextExpansion) {
     TBook packed(SAMPLE_COMPRESSED_DIR);
     std::string text;
     for (int i = 0; text.size() < 400000; ++i) text += "Line " + std::to_string(i * 7919 % 100003) + " of many.\r\n";
@@ -250,8 +250,9 @@ TEST(CompressedBook, ATemporaryFileThatAnEndingSignalLeftIsRemovedByTheNextExpan
     packed.Pty->Send(Key::F(9));
     ASSERT_TRUE(packed.Pty->WaitForText("Esc stops", 5000)) << packed.Pty->ScreenText();
     const pid_t first = packed.Pty->Pid();
-    ASSERT_EQ(kill(first, SIGTERM), 0);
-    EXPECT_TRUE(packed.Pty->WaitExit(5000).Exited);
+    // SIGTERM would stop the expansion and take its file away; SIGKILL leaves it.
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    packed.Pty->WaitExit(5000);
     auto workFiles = [&] {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(packed.Dir))
@@ -259,7 +260,7 @@ TEST(CompressedBook, ATemporaryFileThatAnEndingSignalLeftIsRemovedByTheNextExpan
         std::sort(names.begin(), names.end());
         return names;
     };
-    // The signal ends the reader at once; READER.WRK is still chapter 0's, whole.
+    // READER.WRK is still chapter 0's, whole.
     EXPECT_EQ(packed.Read("READER.WRK"), TBook(SAMPLE_BOOK_DIR).Read("GLIMWORT.000"));
     const std::string left = "READER.WRK." + std::to_string(first) + "-0";
     ASSERT_EQ(workFiles(), (std::vector<std::string>{"READER.WRK", left}));
@@ -337,3 +338,43 @@ TEST(CompressedBook, TwoReadersInOneBookEachShowTheirOwnChapter) {
 }
 
 }  // namespace
+
+// A resize while a chapter expands is applied once the expansion is done, to
+// the new window as to the rest: the screen is the one a reader started at
+// the new size draws.
+TEST(CompressedBook, AResizeDuringAnExpansionReachesEveryWindowWhenItEnds) {
+    // The desktop rows: the menu bar holds the clock, the status line the memory figure.
+    const auto desktop = [](const TPtyProgram& t) {
+        std::string rows;
+        for (int y = 1; y < t.Rows() - 1; ++y) rows += t.Row(y) + '\n';
+        return rows;
+    };
+    const auto open = [](TPtyProgram& t, const std::string& program, const fs::path& dir) {
+        ASSERT_TRUE(t.Start(program, {"QUICK"}, {"READER_SLOW_EXPANSION_MS=400"}, dir.string())) << t.Error();
+        ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.000") != std::string::npos; }, 10000))
+            << t.ScreenText();
+        t.Send(Key::F(9));
+        ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.001") != std::string::npos; }, 10000))
+            << t.ScreenText();
+        t.Send(Key::F(9));
+    };
+    TBook fresh(SAMPLE_COMPRESSED_DIR);
+    fresh.Pty = std::make_unique<TPtyProgram>(50, 15);
+    open(*fresh.Pty, READER_COMPRESSED_PATH, fresh.Dir);
+    ASSERT_TRUE(fresh.Pty->WaitFor([&] { return fresh.Pty->Row(1).find("GLIMWORT.002") != std::string::npos; }, 10000));
+    fresh.Pty->WaitQuiet(200, 3000);
+    for (const char* moment : {"Loading next Chapter", "Esc stops"}) {
+        SCOPED_TRACE(moment);
+        TBook resized(SAMPLE_COMPRESSED_DIR);
+        open(*resized.Pty, READER_SLOW_COMPRESSED_PATH, resized.Dir);
+        ASSERT_TRUE(resized.Pty->WaitForText(moment, 5000)) << resized.Pty->ScreenText();
+        resized.Pty->Resize(50, 15);
+        ASSERT_TRUE(resized.Pty->WaitFor([&] { return resized.Pty->Row(1).find("GLIMWORT.002") != std::string::npos; },
+                                         10000))
+            << resized.Pty->ScreenText();
+        resized.Pty->WaitQuiet(200, 3000);
+        EXPECT_EQ(desktop(*resized.Pty), desktop(*fresh.Pty));
+        EXPECT_TRUE(resized.Quit());
+    }
+    EXPECT_TRUE(fresh.Quit());
+}

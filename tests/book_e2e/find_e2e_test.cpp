@@ -1,5 +1,6 @@
 // Find in a chapter as a reader types it: "/", a word, Enter; n and N.
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include "tests/book_e2e/bookfixture.h"
 
@@ -152,6 +153,13 @@ TEST_F(BookFindRun, EscStopsALongSearchAndListsTheHitsSoFar) {
     Start();
     FindInBook("heron");
     ASSERT_TRUE(Term().WaitForText("1 found so far", 5000)) << Term().ScreenText();
+    // The notice says how to stop, centred between the box's sides.
+    const auto esc = Term().Find("Esc stops the search");
+    ASSERT_GE(esc.Y, 0) << Term().ScreenText();
+    int left = esc.X - 1, right = esc.X + 20;
+    while (left > 0 && Term().Cell(left, esc.Y).Text != "\u2551") --left;
+    while (right < 79 && Term().Cell(right, esc.Y).Text != "\u2551") ++right;
+    EXPECT_LE(std::abs((esc.X - left) - (right - (esc.X + 19))), 1) << Term().Row(esc.Y);
     Term().SendKey(TKey::Esc);
     ASSERT_TRUE(Term().WaitForScreen("Found in the book", 5000)) << Term().ScreenText();
     EXPECT_NE(Term().FindRow("Chapter 1, line 2: the heron stands"), -1) << Term().ScreenText();

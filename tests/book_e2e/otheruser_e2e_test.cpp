@@ -4,6 +4,7 @@
 // refuses with the place and the reason, and never writes into the other
 // user's directory.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,50 @@ TEST_F(OtherUser, ACacheRootNotTheUsersAloneIsRefusedWithItsReason) {
             EXPECT_EQ(t.Output(), "reader: cannot keep books in the cache: " + c.Message + "\r\n");
         }
         EXPECT_TRUE(fs::is_empty(Theirs)) << "written into the other user's directory";
+    }
+}
+
+// The state directory that keeps a made book's place: one another user
+// made or linked is refused with its reason when the place is saved.
+TEST_F(OtherUser, AStateRootNotTheUsersAloneIsRefusedWithItsReason) {
+    const fs::path document = Scratch / "notes.txt", cache = Scratch / "cache";
+    std::ofstream(document) << "A line of notes\n";
+    fs::permissions(document, fs::perms::owner_all | fs::perms::others_read);
+    UsersDir(cache, fs::perms::owner_all);
+    const fs::path root = Shared / "quirestack-reader";
+    struct {
+        const char* What;
+        std::function<void()> Arrange;
+        std::string Reason;
+    } cases[] = {
+        {"made by another", [&] { OthersDir(root); }, "belongs to another user"},
+        {"a link to another's", [&] { fs::create_directory_symlink(Theirs, root); }, "is a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        c.Arrange();
+        TPtyProgram t(80, 25);
+        Start(t, READER_PATH, {document.string()},
+              {"XDG_CACHE_HOME=" + cache.string(), "XDG_STATE_HOME=" + Shared.string()}, Scratch);
+        ASSERT_TRUE(t.WaitForText("A line of notes", 10000)) << t.ScreenText();
+        t.Send(Key::F(2));   // save the place
+        ASSERT_TRUE(t.WaitForText("The bookmark could not be saved", 5000)) << t.ScreenText();
+        // The box wraps its text: read without blanks, frames and scroll bars.
+        const auto squeezed = [](const std::string& text) {
+            std::string out;
+            for (const char ch : text)
+                if (ch > ' ' && ch < 0x7F) out += ch;
+            return out;
+        };
+        EXPECT_NE(squeezed(t.ScreenText()).find(squeezed(root.string() + " " + c.Reason)), std::string::npos)
+            << t.ScreenText();
+        t.SendKey(TKey::Enter);
+        t.WaitQuiet(100, 2000);
+        EXPECT_TRUE(fs::is_empty(Theirs)) << "written into the other user's directory";
+        kill(t.Pid(), SIGKILL);
+        t.WaitExit(5000);
     }
 }
 

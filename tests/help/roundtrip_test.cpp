@@ -2,9 +2,11 @@
 // and cross-reference of the source comes back; a wrong source is an error
 // that names its line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 #include "tests/help/helpfixture.h"
 
@@ -141,13 +143,31 @@ TEST_F(HelpFileTest, HelpcWritesTheFileOrNamesTheLineAndLeavesNone) {
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(output + ".tmp"));
 
-    // An output that cannot be written, and a missing source.
+    // Sources that cannot be read and an output that cannot be written: each
+    // with the system's reason, at once (a FIFO is never waited on, a huge
+    // file never read), and no output left.
     WriteBytes(".topic A=0\n", "HELP.TXT");
-    EXPECT_EQ(RunHelpc(source, Path("no/such/dir/OUT.HLP"), err), 1);
-    EXPECT_NE(ReadAll(err).find("cannot be written"), std::string::npos);
-    EXPECT_EQ(RunHelpc(Path("MISSING.TXT"), output, err), 1);
-    EXPECT_NE(ReadAll(err).find("cannot be read"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(output));
+    const std::string fifo = Path("PIPE.TXT"), huge = Path("HUGE.TXT");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteBytes("", "HUGE.TXT");
+    std::filesystem::resize_file(huge, (16u << 20) + 1);   // a hole: it takes no room
+    struct {
+        std::string Source, Output, Message;
+    } failures[] = {
+        {source, Path("no/such/dir/OUT.HLP"),
+         "helpc: cannot write " + Path("no/such/dir/OUT.HLP") + ": No such file or directory\n"},
+        {Path("MISSING.TXT"), output, "helpc: cannot read " + Path("MISSING.TXT") + ": No such file or directory\n"},
+        {fifo, output, "helpc: cannot read " + fifo + ": not a regular file\n"},
+        {"/dev/zero", output, "helpc: cannot read /dev/zero: not a regular file\n"},
+        {huge, output, "helpc: cannot read " + huge + ": 16777217 bytes, more than the limit of 16777216\n"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.Source);
+        WriteBytes("old", "OUT.HLP");
+        EXPECT_EQ(RunHelpc(f.Source, f.Output, err), 1);
+        EXPECT_EQ(ReadAll(err), f.Message);
+        EXPECT_FALSE(std::filesystem::exists(f.Output));
+    }
 
     // The source as its own output, by its name, another spelling or a hard link: refused, kept.
     std::filesystem::create_hard_link(source, Path("LINK.TXT"));

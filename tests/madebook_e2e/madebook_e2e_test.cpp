@@ -3,6 +3,7 @@
 // changes, and keeps the reader's place at exit; failures end before the
 // terminal is taken and leave nothing; a signal while pandoc works stops it.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "tests/harness/ptyprogram.h"
@@ -454,9 +456,9 @@ TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
     clean(d.Output());
 }
 
-// The reader takes no option for pandoc's memory, so its message names
-// none; a pandoc killed by someone else is not said to have run out of memory.
-TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderLacks) {
+// The memory message advises the option the reader itself takes; a pandoc
+// killed by someone else is not said to have run out of memory.
+TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndTheAdviceNamesTheReadersOwnOption) {
     const fs::path bin = Scratch / "bin";
     fs::create_directory(bin);
     struct {
@@ -481,6 +483,26 @@ TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderL
         EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
         EXPECT_EQ(t.Output(), c.Message);
     }
+}
+
+// The making child killed outright (no handler runs): pandoc dies with it.
+TEST_F(MadeBookRun, PandocDiesWithAKilledMakingChild) {
+    const fs::path bin = Scratch / "bin", pidFile = Scratch / "pandoc.pid";
+    fs::create_directory(bin);
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho $$ $PPID > '" << pidFile.string() << "'\nexec sleep 30\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
+    ASSERT_TRUE(t.WaitFor([&] { return fs::exists(pidFile) && ReadAll(pidFile).find(' ') != std::string::npos; }, 5000));
+    pid_t pandoc = 0, maker = 0;
+    std::istringstream(ReadAll(pidFile)) >> pandoc >> maker;
+    ASSERT_GT(pandoc, 0);
+    ASSERT_GT(maker, 0);
+    ASSERT_NE(maker, t.Pid());
+    kill(maker, SIGKILL);
+    EXPECT_TRUE(t.WaitFor([&] { return !Alive(pandoc); }, 3000)) << "pandoc runs on as an orphan";
+    EXPECT_TRUE(t.WaitExit(5000).Exited);
+    EXPECT_FALSE(fs::exists(Cache)) << "a directory was left";
 }
 
 TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
@@ -518,6 +540,105 @@ TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
     EXPECT_EQ(t.WaitExit(5000).Code, 128 + SIGTERM);
     EXPECT_EQ(ReadAll(errors), "");
     EXPECT_FALSE(fs::exists(Cache));
+}
+
+}  // namespace
+
+namespace {
+
+// Readers of one document at once, through its changes: a book in use is
+// never pulled away, one making serves readers started together, and the
+// place kept is the newest version's, naming a chapter that book has.
+TEST_F(MadeBookRun, ReadersAtOnceKeepTheirBooksWholeAndTheNewestPlace) {
+    const fs::path bin = Scratch / "bin", runs = Scratch / "pandoc-runs";
+    fs::create_directory(bin);
+    // A slow pandoc, so that a second reader comes while the first makes the book.
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho run >> '" << runs.string() << "'\nsleep 1\nexec /usr/bin/pandoc \"$@\"\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    const fs::path md = Scratch / "notes.md";
+    const auto writeChapters = [&](int count) {
+        std::ofstream out(md);
+        for (int c = 1; c <= count; ++c) out << "# Part " << c << "\n\nThe text of part " << c << ".\n\n";
+    };
+    std::vector<std::string> env = Env(bin.string() + ":/usr/bin:/bin");
+    env.push_back("XDG_STATE_HOME=" + (Scratch / "state").string());
+    const auto start = [&](TPtyProgram& t) {
+        ASSERT_TRUE(t.Start(READER_PATH, {md.string(), "QUICK"}, env, Scratch.string())) << t.Error();
+    };
+    const auto shows = [](TPtyProgram& t, int chapter) {
+        return t.WaitFor([&] { return t.Row(1).find("GLIMWORT.00" + std::to_string(chapter)) != std::string::npos; },
+                         15000);
+    };
+    // Reads on from the chapter shown to the last (F9 until it is not found), then Alt-X.
+    const auto readToEnd = [&](TPtyProgram& t, int from, int last) {
+        for (int c = from + 1; c <= last; ++c) {
+            t.Send(Key::F(9));
+            ASSERT_TRUE(shows(t, c)) << t.ScreenText();
+        }
+        t.Send(Key::Alt('x'));
+        const TPtyExit e = t.WaitExit(5000);
+        EXPECT_TRUE(e.Ok()) << e.Describe();
+        EXPECT_EQ(t.ScreenText().find("could not"), std::string::npos) << t.ScreenText();
+    };
+    const auto keptChapter = [&] {
+        std::string record;
+        for (const auto& e : fs::recursive_directory_iterator(Scratch / "state"))
+            if (e.path().filename() == "GLIMWORT.BMK") record = ReadAll(e.path());
+        return record.size() == 96 ? record[0] : -1;
+    };
+    const auto pandocRuns = [&] {
+        const std::string text = ReadAll(runs);
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+
+    // Two readers started together on a new document: one making, one book.
+    writeChapters(3);
+    {
+        TPtyProgram a(80, 25), b(80, 25);
+        start(a);
+        start(b);
+        ASSERT_TRUE(shows(a, 0)) << a.ScreenText();
+        ASSERT_TRUE(shows(b, 0)) << b.ScreenText();
+        EXPECT_EQ(pandocRuns(), 1);
+        readToEnd(a, 0, 3);
+        readToEnd(b, 0, 3);
+    }
+    EXPECT_EQ(keptChapter(), 3);
+
+    // A reader open while the document changes and a second reader starts,
+    // ending in either order; then the next start.
+    for (const bool olderEndsFirst : {true, false}) {
+        SCOPED_TRACE(olderEndsFirst ? "the older reader ends first" : "the newer reader ends first");
+        const int before = olderEndsFirst ? 3 : 4, after = before + 1;
+        TPtyProgram older(80, 25), newer(80, 25);
+        start(older);
+        ASSERT_TRUE(shows(older, before)) << older.ScreenText();   // at the place kept
+        writeChapters(after);
+        start(newer);
+        ASSERT_TRUE(shows(newer, before)) << newer.ScreenText();   // the place, in the new book
+        // The older reader's book is whole: its chapters still open.
+        older.Send(Key::F(8));
+        ASSERT_TRUE(shows(older, before - 1)) << older.ScreenText();
+        older.Send(Key::F(9));
+        ASSERT_TRUE(shows(older, before)) << older.ScreenText();
+        if (olderEndsFirst) {
+            readToEnd(older, before, before);
+            readToEnd(newer, before, after);
+        } else {
+            readToEnd(newer, before, after);
+            readToEnd(older, before, before);
+        }
+        EXPECT_EQ(keptChapter(), after) << "the newest version's place";
+        TPtyProgram next(80, 25);
+        start(next);
+        ASSERT_TRUE(shows(next, after)) << next.ScreenText();
+        EXPECT_EQ(next.ScreenText().find("could not"), std::string::npos) << next.ScreenText();
+        next.Send(Key::Alt('x'));
+        EXPECT_TRUE(next.WaitExit(5000).Ok());
+        int versions = 0;
+        for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader")) versions += e.is_directory();
+        EXPECT_EQ(versions, 1) << "an old version was left";
+    }
 }
 
 }  // namespace

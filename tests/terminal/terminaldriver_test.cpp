@@ -108,7 +108,8 @@ void Report(const char* format, ...) {
             if (in.KeyCode == 0x2E03) abort();   // Ctrl-C: crash here
             if (in.KeyCode == 0x1177) {           // 'w': long work, away from the input wait
                 Report("working");
-                sleep(5);
+                // A signal cuts one sleep short, not the work.
+                for (int i = 0; i < 500; ++i) usleep(10000);
             }
             if (in.KeyCode == 0x2166)
                 for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i)
@@ -395,7 +396,8 @@ TEST_F(DriverInPty, ResizeAndHangup) {
     EXPECT_EQ(ExitCode(), 0);
 }
 
-TEST_F(DriverInPty, AnEndingSignalDuringWorkEndsAtOnceWithTheTerminalGivenBack) {
+// Work that never looks at the input: ended from the handler soon after.
+TEST_F(DriverInPty, AnEndingSignalDuringWorkThatNeverLooksEndsSoonWithTheTerminalGivenBack) {
     for (int sig : {SIGTERM, SIGHUP}) {
         Launch();
         Expect("flushed");

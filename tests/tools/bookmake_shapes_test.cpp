@@ -448,7 +448,8 @@ TEST_F(BigBook, PastTheMemoryLimitItSaysSoAndMakesNothing) {
 }
 
 TEST_F(BigBook, AStopSignalEndsPandocAndLeavesNothing) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // SIGKILL cannot be caught: pandoc dies with us all the same.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         SCOPED_TRACE(signal);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -466,7 +467,9 @@ TEST_F(BigBook, AStopSignalEndsPandocAndLeavesNothing) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_TRUE(LeftNothing());
+        if (signal != SIGKILL) {
+            EXPECT_TRUE(LeftNothing());
+        }
         bool left = true;
         for (int i = 0; i < 100 && left; ++i) {
             left = PandocRuns();

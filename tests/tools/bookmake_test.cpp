@@ -1,4 +1,8 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include "platform/dcl/dcl.h"
 #include "tools/bookmake/plaintext.h"
@@ -210,6 +214,40 @@ TEST_F(BookMake, FailuresLeaveNoBookBehind) {
         {"-o nodir/out story.txt", 1, "cannot make a directory beside nodir/out"},
         {"story.txt", 2, "no book directory given (-o DIR)"},
     }, [&] { EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2); });
+}
+
+// The half-made book of a run killed outright (no handler sees SIGKILL) is
+// removed by the next run that writes the same book.
+TEST_F(BookMake, TheNextRunRemovesWhatAKilledRunLeft) {
+    {
+        std::ofstream out(Dir / "long.txt");
+        for (int i = 0; i < 3000000; ++i) out << "Line " << i << " of a long text, made to take a while\n";
+    }
+    const auto leftovers = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(Dir)) n += e.path().filename().string().rfind("hb.new-", 0) == 0;
+        return n;
+    };
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(Dir.c_str()) != 0) _exit(127);
+        execl(BOOKMAKE_PATH, BOOKMAKE_PATH, "--compress", "-o", "hb", "long.txt", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 1000 && leftovers() == 0; ++i) usleep(5000);
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run was over before it could be killed";
+    ASSERT_EQ(leftovers(), 1);
+    // One of a process still running stays.
+    fs::create_directory(Dir / ("hb.new-" + std::to_string(getpid()) + "-abcdef"));
+    Write("short.txt", "a short text\n");
+    const TToolResult r = Run(BOOKMAKE_PATH, "-o hb short.txt");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    EXPECT_EQ(leftovers(), 1);
+    EXPECT_TRUE(fs::exists(Dir / ("hb.new-" + std::to_string(getpid()) + "-abcdef")));
 }
 
 }  // namespace

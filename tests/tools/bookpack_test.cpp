@@ -1,5 +1,9 @@
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include "platform/dcl/dcl.h"
 #include "tests/tools/toolrun.h"
@@ -131,6 +135,32 @@ TEST_F(BookPack, AChapterLargerThanItsBlocksRoundTrips) {
     r = Run(BOOKPACK_PATH, "--expand GLIMWORT.004");
     ASSERT_EQ(r.Code, 0) << r.Output;
     EXPECT_TRUE(Read("GLIMWORT.004") == text);
+}
+
+TEST_F(BookPack, AStopSignalTakesTheHalfWrittenFileAway) {
+    {
+        std::ofstream out(Dir / "GLIMWORT.001", std::ios::binary);
+        for (long i = 0; i < 600000; ++i) out << "Line " << i * 7919 % 1000003 << " of a chapter long enough\r\n";
+    }
+    const auto size = fs::file_size(Dir / "GLIMWORT.001");
+    const auto entries = [&] { return std::distance(fs::directory_iterator(Dir), fs::directory_iterator()); };
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(Dir.c_str()) != 0) _exit(127);
+            execl(BOOKPACK_PATH, BOOKPACK_PATH, "GLIMWORT.001", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 1000 && entries() == 1; ++i) usleep(2000);   // its temporary file is there
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "not stopped in time: " << status;
+        EXPECT_EQ(entries(), 1) << "a temporary file was left";
+        EXPECT_EQ(fs::file_size(Dir / "GLIMWORT.001"), size);
+    }
 }
 
 }  // namespace

@@ -217,7 +217,8 @@ TEST(ProgramStart, PaletteAndVideoModeFromTheScreen) {
 }
 
 TEST(Hangup, EndsTheProgramWithTheTerminalGivenBack) {
-    struct TCase { int signal; int code; } cases[] = {{0, 0}, {1, 129}, {15, 143}};
+    // The terminal's end (EOF, EIO) ends the program as SIGHUP does.
+    struct TCase { int signal; int code; } cases[] = {{0, 129}, {1, 129}, {15, 143}};
     for (auto c : cases) {
         EXPECT_EXIT(
             {

@@ -2,10 +2,12 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include "platform/dos/workplace.h"
 #include "tools/common/toolfiles.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +25,9 @@ bool TBookWriter::Begin(std::string& error) {
     }
     fs::path target = fs::path(Dir).lexically_normal();
     if (!target.has_filename()) target = target.parent_path();   // "out/" is "out"
-    std::string temp = target.string() + ".new-XXXXXX";
+    // Named with our process id, so that a later run can tell a killed one's leftovers.
+    dos::RemoveLeftoversBeside(target.string(), ".new-");
+    std::string temp = target.string() + ".new-" + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(temp.data())) {
         error = "cannot make a directory beside " + Dir + ": " + std::strerror(errno);
         return false;

@@ -121,6 +121,7 @@ bool ReadDocument(const std::string& path, const std::string& format, const TCon
     run.StdErr = err[1];
     run.MemoryLimit = options.MaxMemory;
     run.OwnProcessGroup = true;   // a stop reaches it through us, after we have seen it
+    run.DieWithParent = true;     // and SIGKILL, which we cannot see, through the kernel
     int startError = 0;
     const pid_t pid = dos::StartProgram(args, run, startError);
     if (null >= 0) close(null);

@@ -1,6 +1,9 @@
 #include "tools/bookpack/packstreams.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -93,6 +96,55 @@ long TPackInput::Read(char* buf, unsigned size) {
     return n;
 }
 
+namespace {
+
+// The temporary file being written, for the handler of the signals that
+// stop the program (SIGINT, SIGTERM, SIGHUP): it takes the file away, then
+// lets the signal end the program as it would have.
+char StopTemp[PATH_MAX];
+volatile sig_atomic_t HaveStopTemp = 0;
+
+void OnStop(int sig) {
+    if (HaveStopTemp) unlink(StopTemp);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+sigset_t StopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+    return stops;
+}
+
+// Makes the temporary file for path with the stop signals held back, so
+// that none comes between its making and its name being known here.
+int MakeWatchedTemp(std::string& temp) {
+    static const bool caught = [] {
+        struct sigaction sa = {};
+        sa.sa_handler = OnStop;
+        sigemptyset(&sa.sa_mask);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+        return true;
+    }();
+    (void)caught;
+    const sigset_t stops = StopSignals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    const int fd = mkstemp(temp.data());
+    HaveStopTemp = 0;
+    if (fd >= 0 && temp.size() < sizeof StopTemp) {
+        std::memcpy(StopTemp, temp.c_str(), temp.size() + 1);
+        HaveStopTemp = 1;
+    }
+    // A mask inherited from whoever started us must not hold them back either.
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+    return fd;
+}
+
+}  // namespace
+
 TPackOutput::~TPackOutput() { Abandon(); }
 
 bool TPackOutput::Create(const std::string& path, unsigned mode, std::string& error) {
@@ -103,7 +155,7 @@ bool TPackOutput::Create(const std::string& path, unsigned mode, std::string& er
     }
     Path = path;
     Temp = path + ".XXXXXX";
-    Fd = mkstemp(Temp.data());
+    Fd = MakeWatchedTemp(Temp);
     if (Fd < 0 || fchmod(Fd, mode & 07777) != 0) {
         error = "cannot write " + path + ": " + Reason(errno);
         Abandon();
@@ -147,6 +199,7 @@ bool TPackOutput::Commit(std::string& error) {
         Abandon();
         return false;
     }
+    HaveStopTemp = 0;
     Temp.clear();
     return true;
 }
@@ -155,6 +208,7 @@ void TPackOutput::Abandon() {
     if (Fd >= 0) close(Fd);
     Fd = -1;
     if (!Temp.empty()) unlink(Temp.c_str());
+    HaveStopTemp = 0;
     Temp.clear();
 }
 

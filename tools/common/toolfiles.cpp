@@ -27,7 +27,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, uint64_t limit) {
     bytes.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -40,6 +40,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
         error = "cannot read " + path + ": not a regular file";
         return false;
     }
+    const auto tooLarge = [&](uint64_t size) {
+        error = "cannot read " + path + ": " + std::to_string(size) + " bytes, more than the limit of " +
+                std::to_string(limit);
+        close(fd);
+        return false;
+    };
+    if (limit > 0 && static_cast<uint64_t>(st.st_size) > limit) return tooLarge(static_cast<uint64_t>(st.st_size));
     char block[64 * 1024];
     for (;;) {
         const ssize_t n = read(fd, block, sizeof block);
@@ -51,6 +58,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
         }
         if (n == 0) break;
         bytes.append(block, static_cast<std::size_t>(n));
+        if (limit > 0 && bytes.size() > limit) return tooLarge(bytes.size());   // it grew meanwhile
     }
     close(fd);
     return true;

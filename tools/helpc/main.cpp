@@ -4,16 +4,17 @@
 // code is 1, and no OUTPUT is left behind (an old one is removed, so that a
 // stale help file is never taken for the new one). An OUTPUT that is the
 // SOURCE itself (the same file, by any name or link) is refused before
-// anything is read or removed.
+// anything is read or removed. The source must be a regular file (a FIFO
+// or a device is refused at once) of at most 16 MB, read a block at a time;
+// a failure to read or write gives the system's reason.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include "platform/text/escaped.h"
 #include "tools/common/commandline.h"
+#include "tools/common/toolfiles.h"
 #include "tools/helpc/helpcompiler.h"
 
 namespace {
@@ -28,6 +29,9 @@ const char Help[] =
     "cannot be read or written, 2 for a usage error.\n";
 
 const TProgramText Program{"helpc", Help};
+
+// Far more than any help file needs; a larger source is a wrong name.
+constexpr uint64_t MaxSource = uint64_t(16) << 20;
 
 // An error in the source is told as compilers tell theirs (SOURCE:LINE:
 // message); lineMessage says so.
@@ -50,27 +54,12 @@ int main(int argc, char** argv) {
         source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
         return Failure(Program, output + ": is the source " + sourceName + " itself: not written over");
     }
-    std::ifstream in(sourceName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) return Fail(output, sourceName + ": cannot be read");
+    std::string text, error;
+    if (!ReadWholeFile(sourceName, text, error, MaxSource)) return Fail(output, error);
     std::string compiled;
-    THelpCompileError error;
-    if (!CompileHelp(text.str(), compiled, error))
-        return Fail(output, sourceName + ":" + std::to_string(error.Line) + ": " + error.Message, true);
-    const std::string temporary = output + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(compiled.data(), static_cast<std::streamsize>(compiled.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return Fail(output, output + ": cannot be written");
-        }
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return Fail(output, output + ": cannot be written");
-    }
+    THelpCompileError compileError;
+    if (!CompileHelp(text, compiled, compileError))
+        return Fail(output, sourceName + ":" + std::to_string(compileError.Line) + ": " + compileError.Message, true);
+    if (!WriteWholeFile(output, compiled, 0644, error)) return Fail(output, error);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/dos/process/runprogram.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,7 +48,7 @@ int FindProgram(const std::string& name, std::string& path) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void RunChild(const char* path, char* const argv[], const TRunOptions& options, int report) {
+[[noreturn]] void RunChild(const char* path, char* const argv[], const TRunOptions& options, int report, pid_t parent) {
     sigset_t all;
     sigfillset(&all);
     struct sigaction deflt {};
@@ -90,6 +91,11 @@ int FindProgram(const std::string& name, std::string& path) {
         if (setrlimit(RLIMIT_AS, &limit) != 0) fail = errno;
     }
     if (fail == 0 && options.OwnProcessGroup && setpgid(0, 0) != 0) fail = errno;
+    // A parent that ended before the request was made is seen by getppid.
+    if (fail == 0 && options.DieWithParent) {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail = errno;
+        else if (getppid() != parent) fail = ESRCH;
+    }
     if (fail == 0) {
         sigset_t none;
         sigemptyset(&none);
@@ -135,10 +141,11 @@ pid_t StartProgram(const std::vector<std::string>& argv, const TRunOptions& opti
     sigset_t all, saved;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &saved);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
-        RunChild(path.c_str(), args.data(), options, report[1]);
+        RunChild(path.c_str(), args.data(), options, report[1], parent);
     }
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);

@@ -20,6 +20,7 @@ struct TRunOptions {
     int StdIn = -1, StdOut = -1, StdErr = -1;   // -1: inherited
     uint64_t MemoryLimit = 0;                   // RLIMIT_AS of the child in bytes, 0: none
     bool OwnProcessGroup = false;               // the child leads a process group of its own
+    bool DieWithParent = false;                 // killed when the process that started it ends, however
 };
 
 struct TRunResult {

@@ -54,6 +54,10 @@ public:
     virtual void Beep() = 0;
     // Colours of the terminal: 0 (none), 8, 16 or 256.
     virtual int Colors() = 0;
+    // An ending signal that has come since the last wait, or 0: for long
+    // work that looks between its steps without reading input. Once asked,
+    // the work is to end; the Hangup is still reported at the next wait.
+    virtual int TakeEndingSignal() { return 0; }
 };
 
 // The driver in use: the program installs the terminal driver before it
