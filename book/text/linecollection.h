@@ -43,6 +43,8 @@ public:
     TLineCollection(int aLimit, int aDelta, std::size_t blockSize = DefaultBlockSize);
     ~TLineCollection() override { FreeAll(); }
     void FreeItem(void* item) override;
+
+    // The lines are UTF-8 (the file opened with the mark), else code page 437.
     bool Utf8 = false;
 
     // A string of the line's characters (cut to 255) in the list's storage,
