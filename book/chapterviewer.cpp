@@ -117,8 +117,21 @@ void TChapterViewer::ShowHit(int line, std::size_t col, std::size_t length) {
     HitLine = line;
     HitCol = col;
     HitLength = length;
-    ScrollTo(Delta.X, line);
+    // The text moves sideways only when the hit stands outside the view.
+    const auto [from, to] = HitColumns(Lines->LineAt(line));
+    int x = Delta.X;
+    if (to > x + Size.X) x = to - Size.X;
+    if (from < x) x = from;
+    ScrollTo(x, line);
     DrawView();
+}
+
+std::pair<int, int> TChapterViewer::HitColumns(std::string_view line) const {
+    if (!Lines->Utf8) return {static_cast<int>(HitCol), static_cast<int>(HitCol + HitLength)};
+    // The hit is bytes of the line: its columns are those of the text before it and in it.
+    const std::size_t start = std::min(HitCol, line.size());
+    const int from = utext::Columns(line.substr(0, start));
+    return {from, from + utext::Columns(line.substr(start, HitLength))};
 }
 
 namespace {
@@ -171,15 +184,8 @@ void TChapterViewer::HandleEvent(TEvent& event) {
 
 void TChapterViewer::MarkHit(TDrawBuffer& b, std::string_view line, int firstCol, int width) {
     const auto selected = static_cast<uint8_t>(GetColor(2));
-    long from = static_cast<long>(HitCol), to = static_cast<long>(HitCol + HitLength);
-    if (Lines->Utf8) {
-        // The hit is bytes of the line: its columns are those of the text before it and in it.
-        const std::size_t start = std::min(HitCol, line.size());
-        from = utext::Columns(line.substr(0, start));
-        to = from + utext::Columns(line.substr(start, HitLength));
-    }
-    for (long x = std::max(from - firstCol, 0L); x < to - firstCol && x < width; ++x)
-        b.PutAttribute(static_cast<int>(x), selected);
+    const auto [from, to] = HitColumns(line);
+    for (int x = std::max(from - firstCol, 0); x < to - firstCol && x < width; ++x) b.PutAttribute(x, selected);
 }
 
 void TChapterViewer::Draw() {

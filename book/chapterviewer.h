@@ -40,6 +40,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include "platform/dos/pstring.h"
 #include "book/text/linecollection.h"
 #include "platform/tv/windows/scroller.h"
@@ -76,7 +78,8 @@ public:
     std::string PlaceText() const;
 
     // Scrolls line to the top and marks the text of length bytes from byte
-    // col in it (its columns, in a UTF-8 line).
+    // col in it (its columns, in a UTF-8 line), moving the text sideways
+    // when the hit stands outside the view.
     void ShowHit(int line, std::size_t col, std::size_t length);
     void ChangeBounds(const TRect& bounds) override;   // keeps Delta.X within the new width
 
@@ -94,4 +97,6 @@ private:
     // What a compressed chapter's expansion (a TExpandResult) comes to.
     void ShowExpansion(int expanded, const std::string& chapter);
     void MarkHit(TDrawBuffer& b, std::string_view line, int firstCol, int width);
+    // The display columns the hit takes in its line, from and past the end.
+    std::pair<int, int> HitColumns(std::string_view line) const;
 };

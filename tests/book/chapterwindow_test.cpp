@@ -211,6 +211,21 @@ TEST_F(Utf8ChapterTest, TheHitIsMarkedOnItsOwnColumns) {
         EXPECT_EQ(pc::CellAt(1 + x, TextTop).Attr, x >= 6 ? hit : normal) << "moved with the text: column " << x;
 }
 
+TEST_F(ChapterWindowTest, AHitOutsideTheViewMovesTheTextSidewaysToIt) {
+    std::string longLine(200, 'x');
+    longLine += "needle" + std::string(40, 'y');
+    Write("GLIMWORT.001", longLine + "\r\n");
+    OpenChapterWindow("GLIMWORT.001");
+    ASSERT_NE(ChapterWindow, nullptr);
+    Viewer()->ShowHit(0, 200, 6);
+    EXPECT_EQ(Viewer()->Delta.X, 206 - TextWidth) << "the hit at the right side";
+    EXPECT_EQ(ScreenAt(1 + TextWidth - 6, TextTop, 6), "needle");
+    Viewer()->ShowHit(0, 3, 2);
+    EXPECT_EQ(Viewer()->Delta.X, 3) << "the hit at the left side";
+    Viewer()->ShowHit(0, 10, 2);
+    EXPECT_EQ(Viewer()->Delta.X, 3) << "a hit in view moves nothing";
+}
+
 TEST_F(Utf8ChapterTest, TheColumnComesBackFromTheBookmark) {
     Open({std::string(100, 'x') + "end"});
     BookmarkRecord.ScrollX = 25;
