@@ -89,6 +89,7 @@ void TChapterViewer::ShowExpansion(int expanded, const std::string& chapter) {
     switch (expanded) {
     case erCannotWrite: return Refuse("The work file " + SourceName + " could not be written.");
     case erCannotOpen: return Refuse("Cannot open file " + SourceName + ".");
+    case erNoWorkPlace: return Refuse(NoWorkPlaceText());
     case erTooLong: return Refuse(SourceName + TooLongText);
     case erStopped: return Refuse("The expansion of " + chapter + " was stopped.");
     case erDamaged:

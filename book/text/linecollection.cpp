@@ -6,6 +6,7 @@
 #include "platform/text/bytescan.h"
 #include "book/text/textlines.h"
 #include "platform/dos/dos.h"
+#include "platform/text/unicode.h"
 
 namespace {
 
@@ -52,38 +53,52 @@ private:
 TLineCollection::TLineCollection(int aLimit, int aDelta, std::size_t blockSize)
     : TCollection(aLimit, aDelta, MaxChapterLines),
       BlockSize(std::max(blockSize, MinBlockSize)),
-      MinRead(std::min<std::size_t>(4096, BlockSize / 16)),
-      Used(BlockSize) {}
+      MinRead(std::min<std::size_t>(4096, BlockSize / 16)) {}
 
 void TLineCollection::FreeItem(void* item) {
     if (!item || --Strings > 0) return;
     Blocks.clear();
     Blocks.shrink_to_fit();
-    Used = BlockSize;
+    LongLines.clear();
+    LastSize = Used = 0;
 }
 
-uint8_t* TLineCollection::NewBlock() {
-    Blocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(BlockSize));
+uint8_t* TLineCollection::NewBlock(std::size_t bytes) {
+    LastSize = std::max(bytes, BlockSize);
+    Blocks.push_back(std::make_unique_for_overwrite<uint8_t[]>(LastSize));
     Used = 0;
     return Blocks.back().get();
 }
 
+void* TLineCollection::Item(uint8_t* chars, std::size_t n) {
+    chars[-1] = static_cast<uint8_t>(std::min<std::size_t>(n, MaxLine));
+    if (n > MaxLine) LongLines[chars - 1] = static_cast<uint16_t>(n);
+    return chars - 1;
+}
+
 void* TLineCollection::NewLine(std::string_view text) {
     if (text.empty()) return nullptr;
-    const std::size_t n = std::min(text.size(), MaxLine);
-    if (BlockSize - Used < n + 1) NewBlock();
+    std::size_t n = std::min(text.size(), MaxLine);
+    if (Utf8) {
+        const std::size_t room = MaxUtf8LineBytes;
+        n = KeptUtf8(text.substr(0, std::min(text.size(), room)), text.size() > room);
+    }
+    if (LastSize - Used < n + 1) NewBlock(n + 1);
     uint8_t* p = Blocks.back().get() + Used;
     Used += n + 1;
     ++Strings;
-    p[0] = static_cast<uint8_t>(n);
     std::memcpy(p + 1, text.data(), n);
-    return p;
+    return Item(p + 1, n);
 }
 
 std::string_view TLineCollection::LineAt(int i) const {
     if (i < 0 || i >= Count) return {};
     auto* p = static_cast<const uint8_t*>(At(i));
-    return p ? std::string_view(reinterpret_cast<const char*>(p + 1), p[0]) : std::string_view();
+    if (!p) return {};
+    std::size_t n = p[0];
+    if (n == MaxLine && Utf8)
+        if (auto found = LongLines.find(p); found != LongLines.end()) n = found->second;
+    return std::string_view(reinterpret_cast<const char*>(p + 1), n);
 }
 
 void TLineCollection::Append(void* const* items, int n, uint64_t at, int64_t fileSize) {
@@ -109,7 +124,12 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
     uint64_t before = 0;       // bytes of the file read before the current read
     uint8_t* line = nullptr;   // the kept characters of the line not yet ended...
     std::size_t kept = 0;      // ...and how many (0: no line open)
+    bool cut = false;          // ...and whether it lost bytes past room
     bool afterCR = false;      // the last byte was a line's carriage return
+    bool begun = false;        // the text's kind is known
+    bool utf8 = false;         // Utf8, where no write through a byte pointer can reach it
+    Utf8 = false;
+    std::size_t room = MaxLine;   // the bytes a line keeps before its end is looked at
     // The items wait here and go into the list a batch at a time; the
     // counts are kept apart from the list's own until then (in registers:
     // a length byte written through a byte pointer could be any of them).
@@ -127,8 +147,8 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
     };
     // The line whose kept characters are chars[0, n), chars[-1] free for
     // the length byte, ending at byte at of the file; false when the list
-    // is full.
-    auto add = [&](uint8_t* chars, std::size_t n, uint64_t at) {
+    // is full. Inlined in the loop over lines, where it costs the most.
+    auto add = [&](uint8_t* chars, std::size_t n, uint64_t at) __attribute__((always_inline)) {
         if (lines >= MaxChapterLines) {
             read.TooLong = true;
             return false;
@@ -136,21 +156,25 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
         ++lines;
         void* item = nullptr;
         if (n > 0) {
-            chars[-1] = static_cast<uint8_t>(n);
-            item = chars - 1;
+            if (n > MaxLine) {
+                item = Item(chars, n);
+            } else {
+                chars[-1] = static_cast<uint8_t>(n);
+                item = chars - 1;
+            }
             ++strings;
-            longest = std::max(longest, static_cast<int>(n));
+            longest = WiderOf(longest, std::string_view(reinterpret_cast<const char*>(chars), n), utf8);
         }
         batch[waiting++] = item;
         if (waiting == static_cast<int>(std::size(batch))) flush(at);
         return true;
     };
-    if (Used < BlockSize) ++Used;   // a spare byte: the byte before a read is free
+    if (Used < LastSize) ++Used;   // a spare byte: the byte before a read is free
     for (;;) {
         if (keepGoing && !keepGoing()) return read;
-        if (BlockSize - Used < MinRead) {
+        if (LastSize - Used < MinRead) {
             // The open line moves to the new block, after its spare byte.
-            uint8_t* base = NewBlock();
+            uint8_t* base = NewBlock(1 + room + MinRead);
             if (kept > 0) std::memcpy(base + 1, line, kept);
             line = base + 1;
             Used = 1 + kept;
@@ -158,16 +182,33 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
         uint8_t* const base = Blocks.back().get();
         uint8_t* const start = base + Used;
         std::size_t got = 0;
-        if (int code = file.Read(start, BlockSize - Used, got)) {
+        if (int code = file.Read(start, LastSize - Used, got)) {
             read.Error = code;
             return read;
         }
         if (got == 0) break;
-        // A Ctrl-Z ends the text: the read's bytes after it are not looked at.
-        auto* eof = static_cast<uint8_t*>(std::memchr(start, '\x1A', got));
-        uint8_t* const end = eof ? eof : start + got;
         uint8_t* p = start;
-        TStops stops(start, end);
+        if (!begun) {
+            // The mark may come in more than one read (from a FIFO).
+            const std::string_view mark = utext::ByteOrderMark;
+            for (std::size_t more = 1; more > 0 && got < mark.size() && std::memcmp(start, mark.data(), got) == 0;) {
+                if (int code = file.Read(start + got, LastSize - Used - got, more)) {
+                    read.Error = code;
+                    return read;
+                }
+                got += more;
+            }
+            begun = true;
+            if (got >= mark.size() && std::memcmp(start, mark.data(), mark.size()) == 0) {
+                Utf8 = utf8 = true;
+                room = MaxUtf8LineBytes;
+                p += mark.size();
+            }
+        }
+        // A Ctrl-Z ends the text: the read's bytes after it are not looked at.
+        auto* eof = static_cast<uint8_t*>(std::memchr(p, '\x1A', static_cast<std::size_t>(start + got - p)));
+        uint8_t* const end = eof ? eof : start + got;
+        TStops stops(p, end);
         // Characters dropped from a line cut to 255 are squeezed out: every
         // later character of this read moves back by shift bytes.
         std::size_t shift = 0;
@@ -190,13 +231,21 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
                     continue;
                 }
             }
-            const std::size_t take = std::min(run, MaxLine - kept);
+            const std::size_t take = std::min(run, room - kept);
             if (shift > 0 && take > 0) std::memmove(p - shift, p, take);
             kept += take;
             shift += run - take;
+            cut = cut || take < run;
             if (stop == end) break;
+            if (utf8 && kept > MaxLine) {
+                // The line's end in columns: what it leaves is squeezed out too.
+                const std::size_t n = KeptUtf8(std::string_view(reinterpret_cast<const char*>(line), kept), cut);
+                shift += kept - n;
+                kept = n;
+            }
             if (!add(line, kept, before + static_cast<uint64_t>(stop + 1 - start))) break;
             kept = 0;
+            cut = false;
             stops.Take();
             p = stop + 1;
             afterCR = true;
@@ -204,12 +253,15 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
         before += got;
         flush(before);
         if (read.TooLong) {
-            Used = BlockSize;
+            Used = LastSize;
             return read;
         }
         Used = static_cast<std::size_t>((kept > 0 ? line + kept : end - shift) - base);
         if (eof) break;
     }
-    if (kept > 0 && add(line, kept, before)) flush(before);
+    if (kept > 0) {
+        if (utf8 && kept > MaxLine) kept = KeptUtf8(std::string_view(reinterpret_cast<const char*>(line), kept), cut);
+        if (add(line, kept, before)) flush(before);
+    }
     return read;
 }

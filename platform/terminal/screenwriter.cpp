@@ -55,6 +55,7 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     Vpa = Cap("vpa");
     Cuf = Cap("cuf");
     Cuf1 = Cap("cuf1");
+    Cub1 = Cap("cub1");
     Cud1 = Cap("cud1");
     Cr = Cap("cr");
     Csr = Cap("csr");
@@ -256,6 +257,12 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
     const bool held = CurKnown && CurX == Width;
     if (CurKnown && CurY == y) {
         if (x > CurX && !held) consider(x - CurX == 1 && !Cuf1.empty() ? Cuf1 : Parm(Cuf, x - CurX));
+        // A step or two back (a figure's next digits) is a backspace each.
+        if (x < CurX && !held && !Cub1.empty() && CurX - x <= 4) {
+            std::string back;
+            for (int i = x; i < CurX; ++i) back += Cub1;
+            consider(std::move(back));
+        }
         if (x > CurX && row && !held) {
             // The cells between show what they should in the present style:
             // writing them again may be shorter.
@@ -455,8 +462,8 @@ bool TScreenWriter::Straddles(const TBand& band) const {
 
 // Finds the band of rows and the distance whose scroll saves the most
 // bytes over writing the rows in place, and scrolls it.
-void TScreenWriter::ScrollBand() {
-    if (Csr.empty() || Height < 3) return;
+TScreenWriter::TBand TScreenWriter::FindBand() const {
+    if (Csr.empty() || Height < 3) return {};
     std::vector<int> inPlace(Height), fresh(Height);
     int changed = 0;
     for (int y = 0; y < Height; ++y) {
@@ -465,7 +472,7 @@ void TScreenWriter::ScrollBand() {
         for (int x = 0; x < Width; ++x) fresh[y] += static_cast<int>(Bytes(Target(x, y)).size());
         if (inPlace[y]) ++changed;
     }
-    if (changed < 2) return;
+    if (changed < 2) return {};
     const int opCost = 16;   // the region, a cursor move and the scroll
     int bestGain = 0;
     TBand best;
@@ -494,9 +501,9 @@ void TScreenWriter::ScrollBand() {
             }
         }
     }
-    if (bestGain <= 0) return;
+    if (bestGain <= 0) return {};
     Margins(best);
-    Scroll(best);
+    return best;
 }
 
 void TScreenWriter::Update(const TScreenCell* cells, int width, int height, int stride, int cursorX, int cursorY,
@@ -505,14 +512,24 @@ void TScreenWriter::Update(const TScreenCell* cells, int width, int height, int 
     Cells = Sent.data();
     Stride = width;
     Out = &out;
+    int first = -1;
     if (!Valid || width != Width || height != Height) {
         Width = width;
         Height = height;
         ClearScreen();
     } else {
-        ScrollBand();
+        const TBand band = FindBand();
+        // The cursor's row goes first where the scroll leaves it alone: what
+        // changes there (a position's digits) is then a step from the cursor,
+        // in the attribute the last update ended in.
+        if (CurKnown && CurY >= 0 && CurY < Height && (band.Lines == 0 || CurY < band.Top || CurY > band.Bottom)) {
+            first = CurY;
+            WriteRow(first);
+        }
+        if (band.Lines != 0) Scroll(band);
     }
-    for (int y = 0; y < Height; ++y) WriteRow(y);
+    for (int y = 0; y < Height; ++y)
+        if (y != first) WriteRow(y);
     const int shown = cursorVisible ? (cursorBlock ? 2 : 1) : 0;
     if (shown) MoveTo(std::clamp(cursorX, 0, Width - 1), std::clamp(cursorY, 0, Height - 1), nullptr, false);
     if (shown != CursorShown) {

@@ -10,8 +10,9 @@
 //    moved are scrolled, so a window's frame and scroll bar stay where they
 //    stand. With bce the rows that come in are blank in the attribute the
 //    scroll was made in, which is the most common blank of those rows;
-//  - then writes each changed cell, reaching it by the shortest of cup,
-//    hpa, vpa, cuf, cr, cud1, the wrap at a row's end or rewriting the
+//  - then writes each changed cell, the cursor's own row first where the
+//    scroll leaves it alone, reaching each by the shortest of cup, hpa,
+//    vpa, cuf, cub1, cr, cud1, the wrap at a row's end or rewriting the
 //    unchanged cells between; runs of blanks, and the trailing blanks of a
 //    row, go out as ech/el where the terminal erases in the current
 //    background (bce) or the blank is in the terminal's own colours;
@@ -75,7 +76,7 @@ private:
         int Top = 0, Bottom = 0, Lines = 0, Left = 0, Right = 0;
     };
     void ClearScreen();
-    void ScrollBand();
+    TBand FindBand() const;
     void Margins(TBand& band) const;
     void Scroll(const TBand& band);
     void WriteRow(int y);
@@ -96,7 +97,7 @@ private:
     const TShown& Shown(int x, int y) const { return Screen[static_cast<std::size_t>(y) * Width + x]; }
 
     // Capabilities (empty: the terminal lacks it).
-    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cud1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab, El,
+    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cub1, Cud1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab, El,
         Ech, Clear, Civis, Cnorm, Cvvis, Smglr, Mgc, Smacs, Rmacs;
     bool AutoWrap = false, WrapGlitch = false, BackColorErase = false, MoveInStandout = false;
     bool Sgr0EndsLineDrawing = false, UsesLineDrawing = false;

@@ -117,6 +117,24 @@ TEST_F(CompressedTest, EveryCodingAndDictionaryReadsLikeThePlainText) {
     }
 }
 
+// A UTF-8 chapter expands with its mark into the work file; the window's
+// lines are UTF-8, without the mark, and keep 255 columns of a long line.
+TEST_F(CompressedTest, AUtf8ChapterExpandsWithItsMark) {
+    std::string wide;
+    for (int i = 0; i < 300; ++i) wide += "ж";
+    const std::string text = "\xEF\xBB\xBF" "Глава 1\r\n" + wide + "\r\n";
+    Write("GLIMWORT.003", Imploded(text));
+    OpenChapterWindow("GLIMWORT.003");
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_TRUE(Viewer()->Lines->Utf8);
+    EXPECT_EQ(Viewer()->Lines->Count, 2);
+    EXPECT_EQ(Viewer()->Lines->LineAt(0), "Глава 1");
+    EXPECT_EQ(Viewer()->Lines->LineAt(1), wide.substr(0, 510));
+    EXPECT_EQ(Viewer()->Limit, (TPoint{255, 2}));
+    EXPECT_EQ(Read("READER.WRK"), text);
+    CloseChapterWindow();
+}
+
 TEST_F(CompressedTest, TheNextChapterReplacesTheWorkFileAndPlainBooksMakeNone) {
     Write("GLIMWORT.003", Imploded(Numbered(30)));
     Write("GLIMWORT.004", Imploded("chapter four\r\n", dcl::dcBinary, 1024));
@@ -335,15 +353,17 @@ TEST_F(CompressedTest, AReadOnlyBookExpandsIntoTheUsersOwnDirectory) {
         CloseChapterWindow();
     }
     EXPECT_FALSE(Showed("write-protected"));
-    // A place that cannot be trusted is not used: the box names the work file there.
+    // Places that cannot be trusted are passed over for one that can.
     fs::remove_all(runtime / "quirestack-reader");
     fs::create_directory_symlink(Dir, runtime / "quirestack-reader");
     setenv("TMPDIR", (Dir / "file").c_str(), 1);
     Write("file", "not a directory");
-    Key(kbEnter);
     OpenChapterWindow("GLIMWORT.001");
-    EXPECT_EQ(ChapterWindow, nullptr);
-    EXPECT_TRUE(BoxSaid("Cannot open file " + (disk / "READER.WRK").string() + "."));
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(Viewer()->Lines->Count, 10);
+    EXPECT_EQ(Viewer()->SourceName.rfind(runtime.string(), 0), std::string::npos) << Viewer()->SourceName;
+    EXPECT_FALSE(fs::exists(Dir / dos::WorkPlaceName(disk.string()))) << "written through the link";
+    CloseChapterWindow();
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("TMPDIR");
     fs::current_path(Dir);

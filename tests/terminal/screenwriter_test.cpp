@@ -228,6 +228,34 @@ TEST_P(WriterInEmulator, MovesAndEditsShowExactlyTheCells) {
     }
 }
 
+// A figure's digit that changes where the last update ended (a position
+// in the frame, the cursor hidden) is written first, a backspace from the
+// digit before it, in the colour already set: no address, no attribute.
+TEST_P(WriterInEmulator, ADigitBesideTheCursorIsABackspaceAway) {
+    if (std::string(GetParam().Name) != "xterm-256color" || !GetParam().Utf8) GTEST_SKIP() << "one terminal suffices";
+    std::string out;
+    const auto update = [&] {
+        out.clear();
+        Writer.Update(Cells.data(), Cols, Rows, Cols, 0, 0, false, false, out);
+        vterm_input_write(Vt, out.data(), out.size());
+    };
+    Window(0);
+    update();
+    At(70, 23) = {'4', 0x1F};
+    At(71, 23) = {'1', 0x1F};
+    update();
+    At(71, 23) = {'2', 0x1F};
+    update();
+    EXPECT_EQ(out, "\b2");
+    // With a line move in the same update, the digit still goes first.
+    Window(1);
+    At(70, 23) = {'4', 0x1F};
+    At(71, 23) = {'3', 0x1F};
+    update();
+    EXPECT_EQ(out.substr(0, 2), "\b3");
+    ASSERT_TRUE(Show("after the move", 0, 0));
+}
+
 // Rows of Cyrillic, Greek, letters with combining marks and CJK text in a
 // window that moves, then random edits that cut double-width characters in
 // half, write them over narrow ones and over each other, in every column.

@@ -191,6 +191,26 @@ TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone)
               "the window's chapter");
 }
 
+// A UTF-8 chapter's mark is no part of its first line, plain or
+// compressed, and its line ends stay those of the text rules.
+TEST_F(BookSearchTest, AUtf8ChapterIsSearchedWithoutItsMark) {
+    const std::string text = "\xEF\xBB\xBF" "heron\r\n" + std::string(300, 'x') + "\r\nheron";
+    for (bool compressed : {false, true}) {
+        std::string bytes = text;
+        if (compressed) {
+            ASSERT_EQ(dcl::Implode(text, dcl::dcAscii, 4096, bytes), dcl::dcOk);
+        }
+        for (const char* name : {"GLIMWORT.000", "GLIMWORT.002", "GLIMWORT.003"}) std::filesystem::remove(Dir / name);
+        Write("GLIMWORT.000", bytes);
+        CompressedChapters = compressed;
+        const TBookSearch s = Search("heron", false);
+        CompressedChapters = 0;
+        EXPECT_EQ(Places(s), (std::vector<std::string>{"0:0:0", "0:2:0"})) << compressed;
+        ASSERT_FALSE(s.Hits.empty());
+        EXPECT_EQ(s.Hits[0].Text, "heron") << compressed;
+    }
+}
+
 // The hits of a book whatever its blocks look like: text made of words,
 // the text among them, every kind of line end, lines past 255 characters
 // and a Ctrl-Z, searched plain and compressed, against each line of the

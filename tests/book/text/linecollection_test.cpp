@@ -5,15 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <span>
 #include <thread>
 #include <vector>
 #include "book/text/textlines.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
+#include "platform/text/unicode.h"
 #include "platform/tv/system/memory.h"
 
 namespace {
@@ -50,6 +53,22 @@ TEST(LineCollectionTest, FreeAllGivesTheBlocksBack) {
     EXPECT_EQ(lines.LineAt(0), "again");
 }
 
+// In a UTF-8 list a line keeps 255 columns, however many bytes they take,
+// and a line longer than a block gets a block of its own.
+TEST(LineCollectionTest, Utf8LinesKeepTheirColumns) {
+    TLineCollection lines(5, 5, TLineCollection::MinBlockSize);
+    lines.Utf8 = true;
+    std::string cyrillic, cjk;
+    for (int i = 0; i < 300; ++i) cyrillic += "ж";
+    for (int i = 0; i < 200; ++i) cjk += "中";
+    lines.Insert(lines.NewLine(cyrillic));
+    lines.Insert(lines.NewLine(cjk));
+    lines.Insert(lines.NewLine(std::string(255, 'a')));
+    EXPECT_EQ(lines.LineAt(0), cyrillic.substr(0, 510));
+    EXPECT_EQ(lines.LineAt(1), cjk.substr(0, 381));
+    EXPECT_EQ(lines.LineAt(2), std::string(255, 'a'));
+}
+
 }  // namespace
 
 // ReadText against what SplitFile gives a TLineSplitter for the same bytes.
@@ -71,8 +90,9 @@ protected:
 
     void Write(const std::string& bytes) const { std::ofstream(File, std::ios::binary) << bytes; }
 
-    // The lines of the text rules, as the splitter finds them in the file.
-    std::vector<std::string> Reference() const {
+    // The lines of the text rules, as the splitter finds them in the file;
+    // utf8 (when given) tells whether it found the UTF-8 mark.
+    std::vector<std::string> Reference(bool* utf8 = nullptr) const {
         struct TCollect : TLineSink {
             std::vector<std::string> Lines;
             bool Line(std::string_view text) override {
@@ -84,30 +104,56 @@ protected:
         dos::TFile file;
         EXPECT_EQ(file.Open(File.string(), dos::omRead), 0);
         EXPECT_EQ(SplitFile(file, splitter), 0);
+        if (utf8) *utf8 = splitter.Utf8();
         return sink.Lines;
     }
 
     // Reads the file into lines and checks everything the list says of
     // them against the reference; where tells the case in a failure.
     void ExpectSameAsSplitter(std::size_t blockSize, const std::string& where) const {
-        const std::vector<std::string> expected = Reference();
+        bool utf8 = false;
+        const std::vector<std::string> expected = Reference(&utf8);
         TLineCollection lines(5, 5, blockSize);
         dos::TFile file;
         ASSERT_EQ(file.Open(File.string(), dos::omRead), 0);
         const TTextRead read = lines.ReadText(file);
         EXPECT_EQ(read.Error, 0) << where;
         EXPECT_EQ(read.TooLong, false) << where;
+        EXPECT_EQ(lines.Utf8, utf8) << where;
         std::vector<std::string> got;
         bool nullsRight = true;
         int longest = 0;
         for (int i = 0; i < lines.Count; ++i) {
             got.emplace_back(lines.LineAt(i));
             nullsRight = nullsRight && (lines.At(i) == nullptr) == got.back().empty();
-            longest = std::max(longest, static_cast<int>(got.back().size()));
+            longest = std::max(longest, utf8 ? utext::Columns(got.back()) : static_cast<int>(got.back().size()));
         }
         ASSERT_EQ(got, expected) << where;
         ASSERT_TRUE(nullsRight) << where << ": empty lines are null items, no others";
         EXPECT_EQ(read.Longest, longest) << where;
+    }
+
+    // Each piece after head and the first at bytes of background, for every
+    // at (by step) across the first two blocks, then more background. The
+    // texts end with a Ctrl-Z and what follows it fills the file to
+    // fileSize, so that each case only overwrites the file (a fresh file
+    // each time makes the test ten times slower).
+    void PiecesEverywhere(std::span<const std::pair<const char*, std::string>> pieces, const std::string& head,
+                          const std::string& background, std::size_t fileSize, std::size_t step) {
+        Write(std::string(fileSize, '\x1A'));
+        std::fstream out(File, std::ios::in | std::ios::out | std::ios::binary);
+        for (std::size_t blockSize : {TLineCollection::MinBlockSize, std::size_t{700}})
+            for (const auto& [name, piece] : pieces)
+                for (std::size_t at = 0; at < 2 * blockSize; at += step) {
+                    std::string text = head + background.substr(0, at) + piece + background.substr(0, 600) + "\x1A";
+                    text.resize(fileSize, 'z');
+                    out.seekp(0);
+                    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                    out.flush();
+                    ExpectSameAsSplitter(blockSize, std::string(name) + " at " + std::to_string(at) +
+                                                        " in blocks of " + std::to_string(blockSize));
+                    if (HasFatalFailure()) return;
+                }
     }
 
     fs::path Dir, File;
@@ -148,26 +194,36 @@ std::string Background() {
 
 // Every piece at every offset across the first blocks, so that block ends
 // fall between CR and LF, just after a CR, inside short, cut and 255-character
-// lines, and just before a Ctrl-Z. The texts end with a Ctrl-Z and what
-// follows it fills the file to one size, so that each case only overwrites
-// the file (a fresh file each time makes the test ten times slower).
+// lines, and just before a Ctrl-Z.
 TEST_F(ReadTextTest, SameLinesAsTheSplitterWhereverTheBlocksEnd) {
     const std::string background = Background();
-    const std::size_t fileSize = 2 * 700 + 1600;
-    Write(std::string(fileSize, '\x1A'));
-    std::fstream out(File, std::ios::in | std::ios::out | std::ios::binary);
-    for (std::size_t blockSize : {TLineCollection::MinBlockSize, std::size_t{700}})
-        for (const auto& [name, piece] : Pieces)
-            for (std::size_t at = 0; at < 2 * blockSize; ++at) {
-                std::string text = background.substr(0, at) + piece + background.substr(0, 600) + "\x1A";
-                text.resize(fileSize, 'z');
-                out.seekp(0);
-                out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                out.flush();
-                ExpectSameAsSplitter(blockSize, std::string(name) + " at " + std::to_string(at) + " in blocks of " +
-                                                    std::to_string(blockSize));
-                if (HasFatalFailure()) return;
-            }
+    PiecesEverywhere(Pieces, "", background, 2 * 700 + 1600, 1);
+}
+
+std::string Times(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+const std::string Mark = "\xEF\xBB\xBF";
+
+// The same in UTF-8 texts, where a line ends at its 255th column: lines of
+// two-, three- and four-byte characters cut there, a letter with more marks
+// than the bytes a line keeps, and the mark itself cut by the first read.
+TEST_F(ReadTextTest, Utf8LinesAsTheSplitterReadsThemWhereverTheBlocksEnd) {
+    const std::pair<const char*, std::string> pieces[] = {
+        {"Cyrillic 300", Times("ж", 300) + "\r\n"},
+        {"CJK 200", Times("中", 200) + "\r\n"},
+        {"emoji 140", Times("\U0001F600", 140) + "\r\n"},
+        {"1,000 marks", "a" + Times("\u0301", 1000) + "\r\n"},
+        {"cluster at column 255", std::string(254, 'a') + "e\u0301\u0302b\r\n"},
+        {"invalid bytes", std::string(300, '\xC3') + "\r"},
+        {"short Greek lines", Times("Σίσυφος\r\n", 20)},
+    };
+    std::string background;
+    for (int i = 0; background.size() < 3000; ++i) background += Times(i % 2 ? "Слово " : "語", i * 7 % 50) + (i % 5 ? "\r\n" : "\r");
+    PiecesEverywhere(pieces, Mark, background, 3 + 2 * 700 + 2100 + 600 + 1, 3);
 }
 
 // The whole texts, and the reader's own block size.
@@ -183,6 +239,9 @@ TEST_F(ReadTextTest, WholeTextsAsTheSplitterReadsThem) {
              for (int i = 0; s.size() < 400000; ++i) s += Repeat('a' + i % 26, static_cast<std::size_t>(i * 131 % 3000)) + "\r\n";
              return s;
          }()},
+        {"the mark alone", Mark},
+        {"the mark's start alone", "\xEF\xBB"},
+        {"a UTF-8 text", Mark + Times("Слово и дело\r\n", 5000)},
         {"60-character lines", [] {
              std::string s;
              for (int i = 0; i < 5000; ++i) s += Repeat('a' + i % 26, 60) + "\r\n";
@@ -219,6 +278,30 @@ TEST_F(ReadTextTest, FifoGivesTheSameLines) {
     EXPECT_EQ(read.Error, 0);
     ASSERT_EQ(lines.Count, static_cast<int>(expected.size()));
     for (int i = 0; i < lines.Count; ++i) ASSERT_EQ(lines.LineAt(i), expected[i]) << "line " << i;
+}
+
+// The mark counts when a FIFO gives it a byte at a time.
+TEST_F(ReadTextTest, MarkSplitAcrossFifoReads) {
+    const fs::path fifo = Dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        dos::TFile out;
+        if (out.Open(fifo.string(), dos::omReadWrite) != 0) return;
+        for (const std::string piece : {"\xEF", "\xBB", "\xBF" "слово\r\n", "два"}) {
+            out.Write(piece.data(), piece.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        out.Close();
+    });
+    TLineCollection lines(5, 5);
+    dos::TFile in;
+    ASSERT_EQ(in.Open(fifo.string(), dos::omRead), 0);
+    lines.ReadText(in);
+    writer.join();
+    EXPECT_TRUE(lines.Utf8);
+    ASSERT_EQ(lines.Count, 2);
+    EXPECT_EQ(lines.LineAt(0), "слово");
+    EXPECT_EQ(lines.LineAt(1), "два");
 }
 
 // Past MaxChapterLines the reading stops and says so; a read error ends the

@@ -9,20 +9,28 @@ namespace {
 struct TCollect : TLineSink {
     std::vector<std::string> Lines;
     std::size_t StopAfter = SIZE_MAX;
+    bool Utf8 = false;
     bool Line(std::string_view text) override {
         Lines.emplace_back(text);
         return Lines.size() < StopAfter;
     }
+    void Utf8Text() override {
+        EXPECT_TRUE(Lines.empty()) << "told after a line";
+        Utf8 = true;
+    }
 };
 
-// Splits text fed in pieces of 'chunk' bytes (0: all at once).
-std::vector<std::string> Split(const std::string& text, std::size_t chunk = 0) {
+// Splits text fed in pieces of 'chunk' bytes (0: all at once); utf8 (when
+// given) gets what the sink was told of the text's kind.
+std::vector<std::string> Split(const std::string& text, std::size_t chunk = 0, bool* utf8 = nullptr) {
     TCollect sink;
     TLineSplitter splitter(sink);
     if (chunk == 0) chunk = text.size() ? text.size() : 1;
     for (std::size_t i = 0; i < text.size(); i += chunk)
         if (!splitter.Feed(text.data() + i, std::min(chunk, text.size() - i))) break;
     splitter.Finish();
+    EXPECT_EQ(splitter.Utf8(), sink.Utf8);
+    if (utf8) *utf8 = sink.Utf8;
     return sink.Lines;
 }
 
@@ -32,7 +40,16 @@ struct TCase {
     const char* Name;
     std::string Text;
     Lines Expected;
+    bool Utf8 = false;
 };
+
+std::string Times(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+const std::string Mark = "\xEF\xBB\xBF";
 
 std::string S(const char* p, std::size_t n) { return std::string(p, n); }
 
@@ -55,18 +72,41 @@ const TCase Cases[] = {
     {"Ctrl-Z in a cut tail", std::string(260, 'y') + "\x1A" "zzz", {std::string(255, 'y')}},
     {"exactly 255", std::string(255, 'q') + "\r\n", {std::string(255, 'q')}},
     {"bytes kept as they are", S("\t\x01\x00\xB3\xDA\xFF~\x7F\r\n", 10), {S("\t\x01\x00\xB3\xDA\xFF~\x7F", 8)}},
+    // The UTF-8 mark and the lines it opens.
+    {"mark opens a UTF-8 text", Mark + "Глава 1\r\nдва", {"Глава 1", "два"}, true},
+    {"mark alone", Mark, {}, true},
+    {"mark and a line end", Mark + "\r\n", {""}, true},
+    {"mark's first bytes only", "\xEF\xBBx\r\n", {"\xEF\xBBx"}},
+    {"text as short as the mark's start", "\xEF\xBB", {"\xEF\xBB"}},
+    {"mark past the start is text", "a\r\n" + Mark, {"a", Mark}},
+    {"Ctrl-Z ends a UTF-8 text", Mark + "а\x1Aб", {"а"}, true},
+    {"UTF-8 line kept to 255 columns, not bytes", Mark + Times("ж", 300) + "\r\nx", {Times("ж", 255), "x"}, true},
+    {"a double-width character past the 255th column left out", Mark + Times("中", 200), {Times("中", 127)}, true},
+    {"a cluster at the 255th column kept whole", Mark + std::string(254, 'a') + "e\u0301\u0302b",
+     {std::string(254, 'a') + "e\u0301\u0302"}, true},
+    {"1,000 marks on a letter: a mark cut short by the byte limit dropped",
+     Mark + "a" + Times("\u0301", 1000) + "\r\nz", {"a" + Times("\u0301", 509), "z"}, true},
+    {"invalid bytes a column each", Mark + std::string(300, '\xFF'), {std::string(255, '\xFF')}, true},
+    {"code page 437 keeps 255 bytes of the same", Times("ж", 300), {Times("ж", 255).substr(0, 255)}},
 };
 
 TEST(TextRules, TableOfCases) {
-    for (const TCase& c : Cases) EXPECT_EQ(Split(c.Text), c.Expected) << c.Name;
+    for (const TCase& c : Cases) {
+        bool utf8 = false;
+        EXPECT_EQ(Split(c.Text, 0, &utf8), c.Expected) << c.Name;
+        EXPECT_EQ(utf8, c.Utf8) << c.Name;
+    }
 }
 
 // Block boundaries may fall anywhere: between CR and LF, inside a long line,
 // just before a Ctrl-Z.
 TEST(TextRules, SameLinesWhateverTheBlockSize) {
     for (const TCase& c : Cases)
-        for (std::size_t chunk : {1, 2, 3, 7, 254, 256})
-            EXPECT_EQ(Split(c.Text, chunk), c.Expected) << c.Name << " in blocks of " << chunk;
+        for (std::size_t chunk : {1, 2, 3, 7, 254, 256}) {
+            bool utf8 = false;
+            EXPECT_EQ(Split(c.Text, chunk, &utf8), c.Expected) << c.Name << " in blocks of " << chunk;
+            EXPECT_EQ(utf8, c.Utf8) << c.Name << " in blocks of " << chunk;
+        }
 }
 
 TEST(TextRules, SinkCanStopTheText) {
