@@ -51,9 +51,6 @@ public:
     // The lines are UTF-8 (the file opened with the mark), else code page 437.
     bool Utf8 = false;
 
-    // The lines are UTF-8 (the file opened with the mark), else code page 437.
-    bool Utf8 = false;
-
     // A string of the line's characters (cut by the rules of Utf8) in the
     // list's storage, null when empty.
     void* NewLine(std::string_view text);
