@@ -143,21 +143,16 @@ TEST_F(ChapterWindowTest, LinesNoWiderThanTheWindowDoNotMoveSideways) {
     EXPECT_EQ(TopText(), "line 0001");
 }
 
-// A UTF-8 chapter as the chapter file's reader gives it: the lines, and
-// the viewer's widths measured again.
+// A UTF-8 chapter file: the byte-order mark, then CR LF lines.
 class Utf8ChapterTest : public ChapterWindowTest {
 protected:
     void Open(const std::vector<std::string>& lines) {
-        std::string text;
+        std::string text(utext::ByteOrderMark);
         for (const std::string& l : lines) text += l + "\r\n";
         Write("GLIMWORT.001", text);
         OpenChapterWindow("GLIMWORT.001");
         ASSERT_NE(ChapterWindow, nullptr);
-        Viewer()->Lines->Utf8 = true;
-        int longest = 0;
-        for (const std::string& l : lines) longest = std::max(longest, utext::Columns(l));
-        Viewer()->Limit.X = longest;
-        Viewer()->DrawView();
+        ASSERT_TRUE(Viewer()->Lines->Utf8);
     }
     // Text row y of the window as text, "|" for a double-width character's second cell.
     static std::string Row(int y, int from = 0, int count = TextWidth) {
