@@ -120,6 +120,22 @@ TEST_F(Utf8Chapter, EveryScriptInItsColumnsAfterPageMovesSidewaysAndAResize) {
     Quit();
 }
 
+// Typed text in any script reaches an input line as its characters and
+// is edited by them.
+TEST_F(Utf8Chapter, TheFindLineTakesWhatIsTypedInAnyScript) {
+    Open();
+    ASSERT_TRUE(SendAndWait("/", "Text to find")) << Term().ScreenText();
+    Term().SendText("œufs Слово 中文");
+    ASSERT_TRUE(Term().WaitForScreen("œufs Слово 中文", 3000)) << Term().ScreenText();
+    Term().SendKey(TKey::Backspace);
+    Term().SendKey(TKey::Backspace);
+    Term().SendKey(TKey::Left);
+    Term().SendKey(TKey::Backspace);   // the "о" before the cursor
+    ASSERT_TRUE(Term().WaitForScreen("œufs Слов  ", 3000)) << Term().ScreenText();
+    Term().SendKey(TKey::Esc);
+    Quit();
+}
+
 TEST_F(Utf8Chapter, WithoutUtf8OnlyAsciiInTheSameColumns) {
     Open({"LANG=C", "LC_ALL=C"});
     const std::string polish = TextRow(TopRow + 2).substr(0, 27);
