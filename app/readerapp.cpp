@@ -1,6 +1,8 @@
 #include "app/readerapp.h"
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include "app/clockindicator.h"
 #include "app/commands.h"
 #include "app/helprequest.h"
@@ -30,6 +32,19 @@
 // The colour dialog carries the Screen Colors command's help context.
 static_assert(hcColorDialog == hcScreenColors);
 
+namespace {
+
+// GNU screen with mouse tracking on holds a lone ESC until the next key and
+// then sends both at once, so Esc and a letter typed after it read as Alt
+// and the letter, and no wait can tell them apart.
+bool UnderGnuScreen() {
+    const char* sty = std::getenv("STY");
+    const char* term = std::getenv("TERM");
+    return (sty && *sty) || (term && std::string_view(term).starts_with("screen"));
+}
+
+}  // namespace
+
 TReaderApp::TReaderApp(int argc, const char* const* argv)
     : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
                              &TProgram::InitDeskTop}) {
@@ -41,6 +56,7 @@ TReaderApp::TReaderApp(int argc, const char* const* argv)
     MemoryIndicator = new TMemoryIndicator(TMemoryIndicator::Place(GetExtent()));
     Insert(MemoryIndicator);
 
+    EscHeldByScreen = UnderGnuScreen();
     ApplyCommandLine(argc, argv);
     PlugFindKeys();
     PlugPagerKeys();
@@ -93,6 +109,14 @@ void TReaderApp::GetEvent(TEvent& event) {
         event.What = evNothing;
 }
 
+void TReaderApp::TranslateEvent(TEvent& event) {
+    // Under screen, in a dialog or a menu (any modal view but the
+    // application), Alt and a letter is the held Esc and the letter is
+    // dropped; the chapter window keeps its Alt keys (Alt-X).
+    if (EscHeldByScreen && event.What == evKeyDown && GetAltChar(event.KeyCode) != 0 && TopView() != this)
+        event = MakeKeyEvent(kbEsc);
+}
+
 TPalette& TReaderApp::GetPalette() const {
     return ReaderPalette(AppPalette);
 }
@@ -108,6 +132,8 @@ void TReaderApp::HandleEvent(TEvent& event) {
         RunStartUp();
         break;
     case cmSelectChapter: SelectChapter(); break;
+    case cmContents: ContentsChapter(); break;
+    case cmOpenChapter: GoToChapter(static_cast<int16_t>(event.InfoLong)); break;
     case cmPrevChapter: PrevChapter(); break;
     case cmNextChapter: NextChapter(); break;
     case cmChangeDir: ChangeDriveDir(); break;

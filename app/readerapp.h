@@ -14,10 +14,14 @@ public:
 
     TClockIndicator* Clock = nullptr;
     TMemoryIndicator* MemoryIndicator = nullptr;
+    bool EscHeldByScreen = false;
 
     // Serves F1 with help and drops every mouse press but the left button's
     // alone (after MouseReverse has swapped them).
     void GetEvent(TEvent& event) override;
+    // Under GNU screen (STY set, or TERM screen*) Alt and a letter in a
+    // dialog or a menu is Esc: screen sends a lone Esc only with the next key.
+    void TranslateEvent(TEvent& event) override;
     TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void Idle() override;

@@ -7,6 +7,7 @@
 #include "book/bookmarkfile.h"
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
+#include "book/text/booklimits.h"
 #include "book/chapternames.h"
 #include "book/chapterwindow.h"
 #include "book/chapterdialogs.h"
@@ -50,8 +51,17 @@ void Report(const std::string& text, uint16_t options) {
     MessageBoxRect(r, text, options);
 }
 
-// Reads the record and enters its directory. Returns why the place cannot
-// be restored, "" when it can; nothing is changed unless it can.
+// Enters a bookmark's directory: why it cannot be, "" when it was.
+std::string Enter(const std::string& dir) {
+    const int code = dos::ChDir(dir);
+    if (code == 0) return "";
+    if (code == dos::dePathNotFound || code == dos::deFileNotFound) return "its directory " + dir + " no longer exists";
+    return "its directory " + dir + " cannot be entered (" + dos::LastErrorText() + ")";
+}
+
+// Reads the record and enters the directory of its chapter. Returns why
+// the place cannot be restored, "" when it can; nothing is changed unless
+// it can.
 std::string ReadPlace(TBookmarkRecord& record) {
     // Read access is enough: a bookmark the user may not overwrite still restores.
     dos::TFile file;
@@ -62,12 +72,17 @@ std::string ReadPlace(TBookmarkRecord& record) {
     if (file.Read(bytes, sizeof bytes, got) != 0) return "it cannot be read (" + dos::LastErrorText() + ")";
     if (!DecodeBookmarkRecord(std::string_view(bytes, got), record)) return "it is damaged";
 
-    const std::string dir = BookmarkDirectory(record);
-    if (dir.empty()) return "";
-    const int code = dos::ChDir(dir);
-    if (code == dos::dePathNotFound || code == dos::deFileNotFound) return "its directory " + dir + " no longer exists";
-    if (code != 0) return "its directory " + dir + " cannot be entered (" + dos::LastErrorText() + ")";
-    return "";
+    // The book's own directory (the current one, where chapter 0 was read)
+    // first, so a copied or renamed book keeps its place in its own files;
+    // then the stored one, for a book spread over several directories.
+    const std::string stored = BookmarkDirectory(record);
+    if (record.Chapter >= 0 && record.Chapter <= MaxChapter) {
+        const std::string chapter = ChapterName(record.Chapter);
+        if (FileExists(chapter)) return "";
+        if (!stored.empty() && FileExists(stored + "/" + chapter)) return Enter(stored);
+    }
+    // Neither holds it: the stored directory, whose loss is reported.
+    return stored.empty() ? "" : Enter(stored);
 }
 
 // Writes BookmarkRecord as record 0 into a new file beside the bookmark file,

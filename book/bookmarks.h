@@ -2,6 +2,12 @@
 // start-up) holding the chapter, the line at the top of its window and the
 // chapter's directory.
 //
+// Restore reads the chapter from the book's own directory (the current one,
+// where chapter 0 was read) when its file is there, else from the stored
+// directory when it is there, else enters the stored directory as before
+// (a missing one is warned of below). So a copied or renamed book keeps its
+// place and never reads another book's file.
+//
 // The record keeps its 80-byte ChapterPath. A full path longer than its 79
 // characters is stored relative to the bookmark file's directory when that
 // fits; when even that is too long, Save shows an error box and writes

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "book/bookglobals.h"
+#include "book/chaptertitles.h"
+#include "book/contentslist.h"
 #include "book/numbers.h"
 #include "platform/pc/video.h"
 #include "platform/tv/controls/button.h"
@@ -11,8 +13,29 @@
 #include "platform/tv/controls/inputline.h"
 #include "platform/tv/controls/label.h"
 #include "platform/tv/program.h"
+#include "platform/tv/windows/scrollbar.h"
 #include "help/helpcontexts.h"
 #include "screens/smalldialog.h"
+
+int ChooseFromContents() {
+    auto* dialog = new TDialog(TRect(0, 0, 60, 18), "Contents");
+    dialog->Options |= ofCentered;
+    dialog->HelpCtx = hcSelectChapter;
+    auto* bar = new TScrollBar(TRect(57, 2, 58, 13));
+    dialog->Insert(bar);
+    auto* list = new TContentsList(TRect(2, 2, 57, 13), bar, ChapterTitles());
+    dialog->Insert(list);
+    dialog->Insert(new TButton(TRect(17, 14, 29, 16), "~O~pen", cmOK, bfDefault));
+    dialog->Insert(new TButton(TRect(31, 14, 43, 16), "Cancel", cmCancel, bfNormal));
+    list->FocusItemNum(CurrentChapter);
+    list->Select();
+    dialog = Application->ValidView(dialog);
+    if (!dialog) return -1;
+    const bool open = DeskTop->ExecView(dialog) == cmOK && list->Range > 0;
+    const int chosen = open ? list->Focused : -1;
+    delete dialog;
+    return chosen;
+}
 
 TChapterChoice AskChapter() {
     // Its place is fixed; a desktop too small for it moves it in from the

@@ -23,6 +23,11 @@ struct TChapterChoice {
 };
 TChapterChoice AskChapter();
 
+// Runs "Contents", the list of the book's chapters (book/contentslist.h)
+// with the one shown focused, and gives the chapter chosen, or -1 when the
+// list was closed without a choice.
+int ChooseFromContents();
+
 // Puts the modeless "Loading next Chapter" notice on the desktop; it reaches
 // the terminal once the work has taken LoadingNoticeDelayMs (the reading
 // asks, pc::FlushScreenIfDue), so a quick move shows no frame between the

@@ -71,6 +71,11 @@ void SelectChapter() {
     if (choice.Chosen) GoToChapter(choice.Number);
 }
 
+void ContentsChapter() {
+    const int chosen = ChooseFromContents();
+    if (chosen >= 0) GoToChapter(static_cast<int16_t>(chosen));
+}
+
 void OpenBook() {
     BookFileName = FirstChapterName;
     ChooseBookmarkFile();

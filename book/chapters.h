@@ -10,6 +10,8 @@
 void PrevChapter();     // F8
 void NextChapter();     // F9
 void SelectChapter();   // F7
+// t: the chapter chosen in "Contents", as Select opens it.
+void ContentsChapter();
 // The move of Select to a chapter: true when its window is up.
 bool GoToChapter(int16_t chapter);
 // Start-up: the chapter-0 window on FirstChapterName, then the bookmark.

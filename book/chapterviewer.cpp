@@ -107,7 +107,7 @@ void TChapterViewer::ShowHit(int line, std::size_t col, std::size_t length) {
     HitCol = col;
     HitLength = length;
     // The text moves sideways only when the hit stands outside the view.
-    const auto [from, to] = HitColumns(Lines->LineAt(line));
+    const auto [from, to] = ByteColumns(Lines->LineAt(line), col, length);
     int x = Delta.X;
     if (to > x + Size.X) x = to - Size.X;
     if (from < x) x = from;
@@ -115,12 +115,12 @@ void TChapterViewer::ShowHit(int line, std::size_t col, std::size_t length) {
     DrawView();
 }
 
-std::pair<int, int> TChapterViewer::HitColumns(std::string_view line) const {
-    if (!Lines->Utf8) return {static_cast<int>(HitCol), static_cast<int>(HitCol + HitLength)};
-    // The hit is bytes of the line: its columns are those of the text before it and in it.
-    const std::size_t start = std::min(HitCol, line.size());
+std::pair<int, int> TChapterViewer::ByteColumns(std::string_view line, std::size_t col, std::size_t length) const {
+    if (!Lines->Utf8) return {static_cast<int>(col), static_cast<int>(col + length)};
+    // The columns of the text before the bytes, and of the bytes.
+    const std::size_t start = std::min(col, line.size());
     const int from = utext::Columns(line.substr(0, start));
-    return {from, from + utext::Columns(line.substr(start, HitLength))};
+    return {from, from + utext::Columns(line.substr(start, length))};
 }
 
 namespace {
@@ -150,6 +150,12 @@ const TViewerKey* KeyIn(std::span<const TViewerKey> table, const TEvent& event) 
 
 }  // namespace
 
+namespace {
+TLineDoubleClick LineDoubleClick = nullptr;
+}  // namespace
+
+void PlugLineDoubleClick(TLineDoubleClick run) { LineDoubleClick = run; }
+
 void PlugViewerKeys(std::span<const TViewerKey> keys) {
     auto& tables = PluggedKeys();
     const bool plugged = std::any_of(tables.begin(), tables.end(), [&](std::span<const TViewerKey> t) {
@@ -168,13 +174,21 @@ void TChapterViewer::HandleEvent(TEvent& event) {
             return;
         }
     }
+    if (event.What == evMouseDown && event.Double() && LineDoubleClick && MouseInView(event.Where)) {
+        if (LineDoubleClick(*this, Delta.Y + MakeLocal(event.Where).Y)) return ClearEvent(event);
+    }
     TScroller::HandleEvent(event);
 }
 
-void TChapterViewer::MarkHit(TDrawBuffer& b, std::string_view line, int firstCol, int width) {
-    const auto selected = static_cast<uint8_t>(GetColor(2));
-    const auto [from, to] = HitColumns(line);
-    for (int x = std::max(from - firstCol, 0); x < to - firstCol && x < width; ++x) b.PutAttribute(x, selected);
+void TChapterViewer::MarkHit(TDrawBuffer& b, std::string_view line, std::size_t col, std::size_t length,
+                             int firstCol, int width, uint8_t attr) const {
+    const auto [from, to] = ByteColumns(line, col, length);
+    for (int x = std::max(from - firstCol, 0); x < to - firstCol && x < width; ++x) b.PutAttribute(x, attr);
+}
+
+TPalette& TChapterViewer::GetPalette() const {
+    static TPalette palette(cpScroller "\x09", 3);
+    return palette;
 }
 
 void TChapterViewer::Draw() {
@@ -186,6 +200,9 @@ void TChapterViewer::Draw() {
     }
     BookmarkRecord.ScrollX = static_cast<int16_t>(Delta.X);
     BookmarkRecord.ScrollY = static_cast<int16_t>(Delta.Y);
+    // Marks scrolled out of the view go for good.
+    std::erase_if(Marks, [&](const TMark& m) { return m.Line < Delta.Y || m.Line >= Delta.Y + Size.Y; });
+    const auto selected = static_cast<uint8_t>(GetColor(2)), marked = static_cast<uint8_t>(GetColor(3));
     for (int y = 0; y < Size.Y; ++y) {
         TDrawBuffer b;
         b.MoveChar(0, ' ', color, Size.X);
@@ -193,7 +210,9 @@ void TChapterViewer::Draw() {
         if (Lines->Utf8) b.MoveUtf8(0, line, color, Delta.X, Size.X);
         else if (static_cast<std::size_t>(Delta.X) < line.size())
             b.MoveBuf(0, line.data() + Delta.X, color, static_cast<int>(std::min<std::size_t>(line.size() - Delta.X, Size.X)));
-        if (Delta.Y + y == HitLine) MarkHit(b, line, Delta.X, Size.X);
+        for (const TMark& m : Marks)
+            if (m.Line == Delta.Y + y) MarkHit(b, line, m.Col, m.Length, Delta.X, Size.X, marked);
+        if (Delta.Y + y == HitLine) MarkHit(b, line, HitCol, HitLength, Delta.X, Size.X, selected);
         WriteLine(0, y, Size.X, 1, b);
     }
     // A scroll draws the view: the frame follows when the place shown changed.

@@ -24,7 +24,9 @@
 // Keys go through one table: the viewer's own (Home and End go to the first
 // and the last page; the vertical bar has no keys for them), then those that
 // commands plug in (find, book/find/find.h). The text found last is drawn
-// in the selected-text colour until the window goes.
+// in the selected-text colour until the window goes; the other places of
+// it that stood on screen when it was found (Marks) in the hit colour, the
+// viewer's entry 3, until they leave the view or the next find.
 //
 // In a compressed book the chapter is expanded straight into the lines, the
 // same bytes going to the work file (book/expandchapter.h); SourceName is
@@ -42,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 #include "platform/dos/pstring.h"
 #include "book/text/linecollection.h"
 #include "platform/tv/windows/scroller.h"
@@ -61,6 +64,11 @@ struct TViewerKey {
 // again is not added twice.
 void PlugViewerKeys(std::span<const TViewerKey> keys);
 
+// What a double click on a line of text (from 0) does in every chapter
+// viewer: true when it was used. One at a time; none by default.
+using TLineDoubleClick = bool (*)(TChapterViewer& viewer, int line);
+void PlugLineDoubleClick(TLineDoubleClick run);
+
 class TChapterViewer : public TScroller {
 public:
     // Reads fileName (SourceName keeps a copy) and reports a refusal itself.
@@ -69,7 +77,9 @@ public:
     ~TChapterViewer() override;
 
     void Draw() override;
-    void HandleEvent(TEvent& event) override;   // the keys' table, then the scroller
+    TPalette& GetPalette() const override;   // the scroller's two, then the hit colour
+    // The keys' table and the double click plugged in, then the scroller.
+    void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
     bool Valid(uint16_t command) override;
 
@@ -89,6 +99,11 @@ public:
     int HitLine = -1;   // the found text's place, or -1
     std::string ShownPlace;   // the place the frame shows
     std::size_t HitCol = 0, HitLength = 0;
+    struct TMark {
+        int Line;
+        std::size_t Col, Length;
+    };
+    std::vector<TMark> Marks;   // the other places shown, in the hit colour
 
 private:
     void ReadLines(TString<79>& fileName);
@@ -96,7 +111,10 @@ private:
     void Refuse(const std::string& message);
     // What a compressed chapter's expansion (a TExpandResult) comes to.
     void ShowExpansion(int expanded, const std::string& chapter);
-    void MarkHit(TDrawBuffer& b, std::string_view line, int firstCol, int width);
-    // The display columns the hit takes in its line, from and past the end.
-    std::pair<int, int> HitColumns(std::string_view line) const;
+    // Draws the bytes [col, col + length) of line in b (a row from firstCol,
+    // width wide) in attr, on the columns they take.
+    void MarkHit(TDrawBuffer& b, std::string_view line, std::size_t col, std::size_t length, int firstCol, int width,
+                 uint8_t attr) const;
+    // The display columns the bytes [col, col + length) of line take, from and past the end.
+    std::pair<int, int> ByteColumns(std::string_view line, std::size_t col, std::size_t length) const;
 };

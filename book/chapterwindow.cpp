@@ -38,6 +38,11 @@ TChapterWindow::TChapterWindow(TString<79>& fileName)
     Insert(Viewer);
 }
 
+TPalette& TChapterWindow::GetPalette() const {
+    static TPalette palette(cpBlueWindow "\x48", 9);
+    return palette;
+}
+
 void OpenChapterWindow(std::string_view fileName) {
     TString<79> name = fileName;
     ChapterWindow = new TChapterWindow(name);

@@ -16,6 +16,9 @@ class TChapterWindow : public TWindow {
 public:
     // fileName is replaced by its bare form.
     explicit TChapterWindow(TString<79>& fileName);
+    // A blue window's eight entries, then the find's hit colour (the
+    // application's entry 72).
+    TPalette& GetPalette() const override;
     TChapterViewer* Viewer = nullptr;
 };
 

@@ -10,12 +10,13 @@
 //
 // Drawing clears the whole screen to the attribute in force (blink bit
 // removed), writes the pieces and sends the screen to the terminal at once,
-// so the picture stands during the wait that follows. On a screen of other
-// than 80 columns the picture still keeps its 80-column rows at the top
-// left (the rest of a wider screen stays cleared, what a narrower or
-// shorter screen cannot show is left out); on 80 by 25 that is exactly the
-// one stream wrapping at the last column, with the cursor at the start of
-// row 25 afterwards and no scroll. There is no retrace to wait for on a
+// so the picture stands during the wait that follows. The picture keeps its
+// 80-column rows on any screen: a larger one shows it centred (TitleOrigin),
+// the rest cleared; what a narrower or shorter screen cannot show is left
+// out, from the top left. On 80 by 25 that is exactly the one stream
+// wrapping at the last column, with the cursor at the start of row 25
+// afterwards and no scroll. The copyright notice, centred on the desktop,
+// then stands centred on the picture too. There is no retrace to wait for on a
 // terminal, so nothing is switched off first. Nothing is saved or redrawn.
 #pragma once
 #include <cstdint>
@@ -42,6 +43,13 @@ const int TitleRows = 24;
 
 std::span<const TTitlePiece> MonoTitlePieces();    // all in 0Fh but one 07h blank
 std::span<const TTitlePiece> ColorTitlePieces();   // 90 pieces
+
+// Where the picture's top left cell goes: centred on a screen larger than
+// 80 by 24, rounded down; 0 on an axis the picture does not fit.
+struct TTitleOrigin {
+    int X, Y;
+};
+TTitleOrigin TitleOrigin();
 
 void DrawMonoTitle();
 void DrawColorTitle();

@@ -16,9 +16,10 @@ step() { echo; echo "=== $*"; }
 # On top of what tools/setup.sh installs: GoogleTest and libvterm for the
 # suite; clang and its runtimes (libFuzzer, the sanitizers) for the test
 # builds; a print spooler (cupsd, lp, lpadmin) for the print end-to-end
-# test; dpkg-dev for the package; the benchmarks' peers.
+# test; dpkg-dev for the package; the benchmarks' peers; GNU screen for the
+# test of Esc inside it.
 export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev clang libclang-rt-14-dev
-                       cups cups-client dpkg-dev ripgrep less"
+                       cups cups-client dpkg-dev ripgrep less screen"
 
 step "layers"
 bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor"; exit 1; }

@@ -5,6 +5,7 @@
 
 #include "book/chapterviewer.h"
 #include "book/find/findinbook.h"
+#include "book/find/hitmarks.h"
 #include "book/search/textsearch.h"
 #include "platform/tv/system/event.h"
 #include "platform/tv/controls/button.h"
@@ -68,6 +69,11 @@ bool FindDialog() {
 
 void FindInChapter(TChapterViewer& viewer, bool backward) {
     if (FindData.Text.Empty()) return;
+    if (!viewer.Marks.empty()) {
+        // A new find: the old marks go, even when nothing is found.
+        viewer.Marks.clear();
+        viewer.DrawView();
+    }
     const TLineCollection& lines = *viewer.Lines;
     // From just past the hit while it is in view (near the end the hit
     // cannot scroll to the top), else from the line below the top line.
@@ -90,16 +96,19 @@ void FindInChapter(TChapterViewer& viewer, bool backward) {
                    mfInformation | mfOKButton);
     }
     viewer.ShowHit(hit.Line, hit.Col, FindData.Text.Length());
+    MarkHitsInView(viewer, FindData.Text.View(), FindData.Options & foMatchCase);
+}
+
+void FindFromDialog(TChapterViewer& viewer, bool backward) {
+    if (!FindDialog()) return;
+    if (FindData.Options & foWholeBook) return FindInBook(FindData.Text.Str(), FindData.Options & foMatchCase);
+    viewer.HitLine = -1;   // a new search starts next to the top line
+    FindInChapter(viewer, backward);
 }
 
 namespace {
 
-void FindCommand(TChapterViewer& viewer) {
-    if (!FindDialog()) return;
-    if (FindData.Options & foWholeBook) return FindInBook(FindData.Text.Str(), FindData.Options & foMatchCase);
-    viewer.HitLine = -1;   // a new search starts below the top line
-    FindInChapter(viewer, false);
-}
+void FindCommand(TChapterViewer& viewer) { FindFromDialog(viewer, false); }
 void FindNext(TChapterViewer& viewer) { FindInChapter(viewer, false); }
 void FindPrevious(TChapterViewer& viewer) { FindInChapter(viewer, true); }
 

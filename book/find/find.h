@@ -1,7 +1,8 @@
 // Find in the chapter: "/" or Ctrl-F in a chapter window opens the "Find"
 // dialog; the search runs forward from the line below the top line,
 // wrapping once to the start with a note, and scrolls the found line to the
-// top with the found text drawn in the viewer's selected-text colour. "n"
+// top with the found text drawn in the viewer's selected-text colour and
+// its other places on screen in the hit colour. "n"
 // (or Ctrl-L) finds the next, "N" the previous, with the same text and
 // options. Not found: a box names the text and the chapter, and nothing
 // moves. An empty text searches nothing. With "Whole book" ticked the
@@ -30,6 +31,11 @@ void PlugFindKeys();
 
 // Runs "Find"; true when it ended with OK and a text to look for.
 bool FindDialog();
+
+// "Find" and then the first place of its text: forward from the line below
+// the top line, or backward from the line above it; a whole-book search
+// when that is ticked.
+void FindFromDialog(TChapterViewer& viewer, bool backward);
 
 // The next (or previous) place of FindData's text in the viewer's chapter,
 // from the place shown; reports a wrap or a miss itself.

@@ -9,6 +9,7 @@
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
 #include "book/find/foundlist.h"
+#include "book/find/hitmarks.h"
 #include "book/search/booksearch.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/video.h"
@@ -95,4 +96,5 @@ void FindInBook(const std::string& text, bool matchCase) {
     const TBookHit* hit = ChooseHit(search);
     if (!hit || !GoToChapter(hit->Chapter)) return;
     ChapterWindow->Viewer->ShowHit(hit->Line, hit->Col, text.size());
+    MarkHitsInView(*ChapterWindow->Viewer, text, matchCase);
 }

@@ -338,6 +338,8 @@ void TTerminalDriver::Flush() {
     WriteAll(S->OutFd, out.data(), out.size());   // one write for the whole update
 }
 
+void TTerminalDriver::Repaint() { S->Writer.Invalidate(); }
+
 void TTerminalDriver::TState::Resize() {
     winsize ws{};
     if (ioctl(OutFd, TIOCGWINSZ, &ws) != 0 && ioctl(InFd, TIOCGWINSZ, &ws) != 0) return;

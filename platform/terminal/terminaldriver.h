@@ -72,6 +72,7 @@ public:
     void Suspend() override;
     void Resume() override;
     void Flush() override;
+    void Repaint() override;
     bool WaitInput(TRawInput& input, int timeoutMs) override;
     void SetCursor(int x, int y, bool visible, bool block) override;
     void Beep() override;

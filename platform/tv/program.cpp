@@ -105,6 +105,7 @@ void TProgram::GetEvent(TEvent& event) {
             event.What = evNothing;
         }
     }
+    TranslateEvent(event);
     // The status line sees every key first, so its keys work in any loop.
     if (StatusLine && ((event.What & evKeyDown) ||
                        ((event.What & evMouseDown) &&

@@ -80,6 +80,9 @@ public:
     // clock's next second), or -1 when nothing is due: the loop sleeps
     // until then.
     virtual int NextIdleMs();
+    // Sees each event GetEvent returns before the status line or any view
+    // does: a program may read a key otherwise. Does nothing here.
+    virtual void TranslateEvent(TEvent&) {}
     virtual void OutOfMemory();
     virtual void Run();
 

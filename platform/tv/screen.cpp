@@ -20,6 +20,11 @@ void FlushVideo() {
     d->Flush();
 }
 
+void RepaintVideo() {
+    if (TDriver* d = CurrentDriver(); started && d) d->Repaint();
+    FlushVideo();
+}
+
 void InitVideo() {
     TDriver* d = CurrentDriver();
     if (!d) {

@@ -16,5 +16,8 @@ void ResumeVideo();
 bool VideoStarted();
 // Sends video memory and the focused view's cursor to the terminal now.
 void FlushVideo();
+// Sends all of video memory again, every cell, over whatever stray output
+// left on the terminal.
+void RepaintVideo();
 // Writes to standard output (the shell's messages).
 void PrintStr(std::string_view s);

@@ -126,11 +126,11 @@ TEST_F(HelpRun, CrossReferencesByTabEnterAndDoubleClickAndBackByAltF1) {
     ASSERT_TRUE(Term.WaitForScreen("Select a Chapter (F7)", 3000)) << Term.ScreenText();
     Term.Send(Key::F(1, kmAlt));
     ASSERT_TRUE(Term.WaitForScreen("See also Select a Chapter", 3000)) << Term.ScreenText();
-    for (int i = 0; i < 20; ++i) Term.SendKey(TKey::Up);
+    for (int i = 0; i < 40; ++i) Term.SendKey(TKey::Up);
     ASSERT_TRUE(Term.WaitForScreen("Reading the book", 3000)) << Term.ScreenText();
 
     // Down to the last paragraph and double click "index".
-    for (int i = 0; i < 40; ++i) Term.SendKey(TKey::Down);
+    for (int i = 0; i < 60; ++i) Term.SendKey(TKey::Down);
     ASSERT_TRUE(Term.WaitForScreen("index.", 3000)) << Term.ScreenText();
     TPtyProgram::TPos at = Term.Find("index.");
     Term.Send(MouseClick(at.X + 1, at.Y) + MouseClick(at.X + 1, at.Y));

@@ -2,10 +2,12 @@
 
 #include <stdlib.h>
 #include <fstream>
+#include <sstream>
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapterwindow.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/system/memory.h"
 #include "tests/harness/scratchdir.h"
@@ -120,6 +122,20 @@ std::string BookTest::BoxText(const std::string& first) const {
 
 void BookTest::Type(const std::string& text) {
     for (char c : text) Driver.PushKey(static_cast<uint8_t>(c));
+}
+
+std::string BookTest::FirstShotRows(int top, int bottom, int left, int right) const {
+    std::string rows;
+    if (Driver.Shots.empty()) return rows;
+    std::istringstream shot(Driver.Shots.front());
+    std::string line;
+    for (int y = 0; std::getline(shot, line); ++y) {
+        if (y < top || y > bottom) continue;
+        for (int x = left; x <= right && x < static_cast<int>(line.size()); ++x)
+            AppendUtf8(rows, Cp437ToUnicode(static_cast<uint8_t>(line[x])));
+        rows += '\n';
+    }
+    return rows;
 }
 
 std::string BookTest::ScreenAt(int x, int y, int n) const { return ScreenText(x, y, n); }

@@ -44,6 +44,10 @@ protected:
     // Keys the next modal loops will read; text is typed as characters.
     void Type(const std::string& text);
     void Key(uint16_t code) { Driver.PushKey(code); }
+    // The first screen the program waited on, rows top to bottom and columns
+    // left to right, as UTF-8 text with each row ended by '\n': a picture
+    // of a dialog as it stood.
+    std::string FirstShotRows(int top, int bottom, int left, int right) const;
     // Row y of the screen, columns x to x + n - 1.
     std::string ScreenAt(int x, int y, int n) const;
 

@@ -23,10 +23,11 @@ namespace {
 
 class Bookmarks : public BookTest {
 protected:
-    // The book in dir (Dir when empty), chapter 5 of 100 numbered lines.
-    void WriteBookIn(const fs::path& dir) const {
+    // The book's chapters 0 to last in dir, chapter 5 of 100 numbered lines.
+    // A book spread over two directories has chapter 5 only in the second.
+    void WriteBookIn(const fs::path& dir, int last = 5) const {
         fs::create_directories(dir);
-        for (int i = 0; i <= 5; ++i) {
+        for (int i = 0; i <= last; ++i) {
             std::string name = "GLIMWORT.00" + std::to_string(i);
             std::ofstream out(dir / name, std::ios::binary);
             for (int n = 1; n <= (i == 5 ? 100 : 3); ++n) out << "chapter " << i << " line " << n << "\r\n";
@@ -109,7 +110,7 @@ TEST_F(Bookmarks, SaveRightAfterStartHoldsChapterZeroAndTheDirectory) {
 TEST_F(Bookmarks, RestoreGoesToTheStoredDirectory) {
     fs::path book = Dir / "disk2";
     WriteBookIn(book);
-    WriteBookIn(Dir);
+    WriteBookIn(Dir, 4);
     WriteRecord(5, 40, (book / "GLIMWORT.005").string());
     PreviousChapter = 7;
     OpenBook();
@@ -130,7 +131,7 @@ TEST_F(Bookmarks, RestoreGoesToTheStoredDirectory) {
 
 TEST_F(Bookmarks, LongBookPathIsStoredRelativeToTheBookmarkFile) {
     fs::path book = Dir / std::string(60, 'b');
-    WriteBookIn(Dir);
+    WriteBookIn(Dir, 4);
     WriteBookIn(book);
     OpenBook();
     ReadChapter5At41(book);
@@ -184,7 +185,7 @@ TEST_F(Bookmarks, ChapterOutsideTheBookLeavesOnlyChapterZero) {
 }
 
 TEST_F(Bookmarks, DosStylePathRestoresWhereItsDirectoryExists) {
-    WriteBookIn(Dir);
+    WriteBookIn(Dir, 4);
     WriteBookIn(Dir / "sub");
     std::string dosPath = "C:" + (Dir / "sub").string() + "/GLIMWORT.005";
     for (char& c : dosPath) if (c == '/') c = '\\';
@@ -204,7 +205,7 @@ std::string RecordBytes(const std::string& path) {
 }
 
 TEST_F(Bookmarks, APlaceThatCannotBeRestoredIsReportedAndChapterZeroStays) {
-    WriteBookIn(Dir);
+    WriteBookIn(Dir, 4);
     std::string longLength = RecordBytes("");
     longLength[6] = static_cast<char>(200);
     struct {

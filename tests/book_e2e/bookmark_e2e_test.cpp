@@ -54,6 +54,42 @@ TEST_F(BookRun, SavedBookmarkComesBackAtItsLineAndIsDeleted) {
     Quit();
 }
 
+// A book directory copied, and the original renamed: each opens at the saved
+// place in its own files, the copy's chapter 5 told apart by its text.
+TEST_F(BookRun, ABookCopiedOrRenamedKeepsItsPlaceInItsOwnFiles) {
+    WriteNumbered("GLIMWORT.005", 100);
+    Start();
+    Select("5");
+    for (int i = 0; i < 40; ++i) Term().SendKey(TKey::Down);
+    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow).rfind("line 0041", 0) == 0; }, 5000))
+        << Term().ScreenText();
+    Term().Send(Key::F(2));
+    ASSERT_TRUE(Term().WaitFor([&] { return ReadAll(Dir / "GLIMWORT.BMK").size() == 96; }, 5000));
+    Quit();
+
+    const fs::path original = Dir, copy = Dir.string() + "-copy", renamed = Dir.string() + "-renamed";
+    fs::copy(original, copy);
+    {
+        std::ofstream out(copy / "GLIMWORT.005", std::ios::binary);
+        for (int i = 1; i <= 100; ++i) out << "copy " << i << "\r\n";
+    }
+    Dir = copy;
+    Start({}, "copy 41");
+    EXPECT_EQ(TextRow(TopRow).rfind("copy 41", 0), 0u) << Term().ScreenText();
+    EXPECT_NE(Term().Row(1).find("GLIMWORT.005"), std::string::npos) << Term().ScreenText();
+    Quit();
+
+    fs::rename(original, renamed);
+    Dir = renamed;
+    Start({}, "line 0041");
+    EXPECT_EQ(TextRow(TopRow).rfind("line 0041", 0), 0u) << Term().ScreenText();
+    EXPECT_FALSE(Term().ScreenContains("could not be restored")) << Term().ScreenText();
+    Quit();
+    fs::remove_all(copy);
+    fs::rename(renamed, original);
+    Dir = original;
+}
+
 // The text of the box whose first row begins with first, every blank left
 // out (the box wraps at blanks, or anywhere in a long path).
 std::string BoxText(const TPtyProgram& t, const std::string& first) {
@@ -130,9 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TDamagedCase{"DirectoryRenamed",
                      [](const fs::path& dir) {
+                         // A chapter only the moved directory held.
                          fs::create_directory(dir / "renamed");
-                         fs::copy_file(dir / "GLIMWORT.005", dir / "renamed" / "GLIMWORT.005");
-                         std::string r = Record(5, 40, (dir / "renamed" / "GLIMWORT.005").string());
+                         fs::copy_file(dir / "GLIMWORT.005", dir / "renamed" / "GLIMWORT.009");
+                         std::string r = Record(9, 40, (dir / "renamed" / "GLIMWORT.009").string());
                          fs::rename(dir / "renamed", dir / "moved");
                          return r;
                      },

@@ -49,6 +49,42 @@ TEST_F(FindRun, SlashScrollsToTheWordAndNextAndPreviousMoveBetweenHits) {
     Quit();
 }
 
+// Three hits on one screen: the current one in the selected text's colour
+// (71h), the two others in the hit colour (2Fh), the text around in 1Eh;
+// under NO_COLOR, reverse for the current one and bold for the others.
+TEST_F(BookRun, EveryHitOnScreenIsMarkedInColourAndWithoutIt) {
+    {
+        std::ofstream out(Dir / "GLIMWORT.001", std::ios::binary);
+        for (int i = 1; i <= 60; ++i) out << "line " << i << (i == 10 || i == 15 || i == 20 ? " heron" : "") << "\r\n";
+    }
+    for (bool colours : {true, false}) {
+        SCOPED_TRACE(colours ? "colour" : "NO_COLOR");
+        Start(colours ? std::vector<std::string>{} : std::vector<std::string>{"NO_COLOR=1"});
+        ASSERT_TRUE(SendAndWait(Key::F(9), "line 1")) << Term().ScreenText();
+        ASSERT_TRUE(SendAndWait("/", "Text to find")) << Term().ScreenText();
+        Term().SendText("heron");
+        Term().SendKey(TKey::Enter);
+        ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow).rfind("line 10 heron", 0) == 0; }, 3000))
+            << Term().ScreenText();
+        Term().WaitQuiet(100, 2000);
+        // Row, column of "heron" on screen (after the frame), and what it must be.
+        const int col = 1 + 8;
+        for (auto [row, current] : {std::pair{TopRow, true}, {TopRow + 5, false}, {TopRow + 10, false}}) {
+            const TPtyCell hit = Term().Cell(col, row), before = Term().Cell(col - 1, row);
+            if (colours) {
+                EXPECT_EQ(hit.PcAttr(), current ? 0x71 : 0x2F) << row;
+                EXPECT_EQ(before.PcAttr(), 0x1E) << row;
+            } else {
+                EXPECT_EQ(hit.Reverse, current) << row;
+                EXPECT_EQ(hit.Bold, !current) << row;
+                EXPECT_TRUE(!before.Reverse && !before.Bold) << row;
+            }
+            EXPECT_EQ(Term().Cell(col + 4, row).PcAttr(), hit.PcAttr()) << row;
+        }
+        Quit();
+    }
+}
+
 TEST_F(FindRun, AnAbsentWordIsReportedAndTheViewStays) {
     Term().Send(Key::Ctrl('f'));
     ASSERT_TRUE(Term().WaitForScreen("Text to find", 3000)) << Term().ScreenText();

@@ -200,6 +200,56 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     Quit();
 }
 
+// t lists the made book's chapters by their titles, the one shown
+// focused; Down and Enter open the next, Esc changes nothing; in chapter 0
+// a double click on a line of its contents list opens that chapter.
+TEST_F(MadeBookRun, ContentsListsTheTitlesAndOpensTheChosenChapter) {
+    Open({Epub.string()}, Env(), "GLIMWORT.000", "The Heron Keeper");
+    const auto shows = [&](int chapter, const std::string& heading) {
+        return Term->WaitFor([&] { return Term->Row(1).find("GLIMWORT.00" + std::to_string(chapter)) != std::string::npos &&
+                                          TextRow(TopRow).find(heading) != std::string::npos; }, 5000);
+    };
+    Term->Send(Key::F(9));
+    Term->Send(Key::F(9));
+    ASSERT_TRUE(shows(2, "Chapter Two")) << Term->ScreenText();
+    Term->Send("t");
+    ASSERT_TRUE(Term->WaitForScreen("Contents", 3000)) << Term->ScreenText();
+    ASSERT_TRUE(Term->WaitForScreen("5  Chapter Five", 3000)) << Term->ScreenText();
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_TRUE(Term->ScreenContains(std::to_string(c) + "  Chapter " + ChapterWords[c - 1])) << Term->ScreenText();
+    // The chapter shown is the focused row.
+    const TPtyProgram::TPos two = Term->Find("2  Chapter Two"), one = Term->Find("1  Chapter One");
+    EXPECT_NE(Term->Cell(two.X, two.Y).PcAttr(), Term->Cell(one.X, one.Y).PcAttr()) << Term->ScreenText();
+    Term->SendKey(TKey::Down);
+    Term->SendKey(TKey::Enter);
+    ASSERT_TRUE(shows(3, "Chapter Three")) << Term->ScreenText();
+    EXPECT_FALSE(Term->ScreenContains("5  Chapter Five")) << Term->ScreenText();
+
+    // Esc closes the list and changes nothing.
+    Term->SendKey(TKey::Down);
+    ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).find("Chapter Three") == std::string::npos; }, 3000));
+    const std::string top = TextRow(TopRow);
+    Term->Send("t");
+    ASSERT_TRUE(Term->WaitForScreen("5  Chapter Five", 3000)) << Term->ScreenText();
+    Term->SendKey(TKey::Esc);
+    ASSERT_TRUE(Term->WaitFor([&] { return !Term->ScreenContains("5  Chapter Five"); }, 3000)) << Term->ScreenText();
+    Term->WaitQuiet(100, 2000);
+    EXPECT_EQ(TextRow(TopRow), top);
+    EXPECT_NE(Term->Row(1).find("GLIMWORT.003"), std::string::npos) << Term->ScreenText();
+
+    // Chapter 0's own list: a double click on a line of it.
+    Term->Send(Key::F(7));
+    ASSERT_TRUE(Term->WaitForScreen("Select Chapter", 3000)) << Term->ScreenText();
+    Term->SendKey(TKey::Backspace);
+    Term->Send("0");
+    Term->SendKey(TKey::Enter);
+    ASSERT_TRUE(Term->WaitForScreen("4  Chapter Four", 5000)) << Term->ScreenText();
+    const TPtyProgram::TPos four = Term->Find("4  Chapter Four");
+    Term->Send(MouseClick(four.X + 5, four.Y) + MouseClick(four.X + 5, four.Y));
+    ASSERT_TRUE(shows(4, "Chapter Four")) << Term->ScreenText();
+    Quit();
+}
+
 TEST_F(MadeBookRun, ABookInADirectoryOfItsOwnSavesNothingAtExit) {
     const fs::path own = Scratch / "own";
     fs::create_directory(own);

@@ -4,15 +4,16 @@
 
 namespace {
 
-TEST(ReaderPalettes, EachHoldsSeventyOneEntriesWithoutBlink) {
+TEST(ReaderPalettes, EachHoldsSeventyTwoEntriesWithoutBlink) {
     for (const TPalette& p : ReaderPalettes) {
-        EXPECT_EQ(p.Length(), 71);
-        for (int i = 1; i <= 71; ++i) EXPECT_EQ(p[i] & 0x80, 0) << "entry " << i;
-        EXPECT_EQ(p[72], 0);
+        EXPECT_EQ(p.Length(), 72);
+        for (int i = 1; i <= 72; ++i) EXPECT_EQ(p[i] & 0x80, 0) << "entry " << i;
+        EXPECT_EQ(p[73], 0);
     }
 }
 
-// Entries where the three palettes differ, and the help window's end.
+// Entries where the three palettes differ, the help window's end and the
+// find's other hits.
 TEST(ReaderPalettes, EntriesFollowTheTable) {
     struct TCase { int Entry; uint8_t Color, BlackWhite, Mono; };
     const TCase cases[] = {
@@ -21,7 +22,7 @@ TEST(ReaderPalettes, EntriesFollowTheTable) {
         {25, 0x7F, 0x7F, 0x70}, {32, 0x70, 0x70, 0x70}, {42, 0x2B, 0x0F, 0x07},
         {46, 0x70, 0x78, 0x70}, {50, 0x1F, 0x0F, 0x07}, {54, 0x72, 0x70, 0x70},
         {63, 0x00, 0x00, 0x00}, {64, 0x37, 0x07, 0x07}, {69, 0x30, 0x07, 0x07},
-        {71, 0x1E, 0x70, 0x70},
+        {71, 0x1E, 0x70, 0x70}, {72, 0x2F, 0x0F, 0x0F},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(ReaderPalettes[0][c.Entry], c.Color) << "colour entry " << c.Entry;

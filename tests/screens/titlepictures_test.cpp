@@ -240,20 +240,33 @@ TEST_F(DrawTitle, WritesTheStreamOverTheWholeScreenAndFlushesOnce) {
     }
 }
 
-TEST_F(DrawTitle, KeepsEightyColumnRowsOnOtherScreenSizes) {
+// Centred where the screen is larger, cropped from the top left where it is
+// smaller; the picture's own cells as in the stream.
+TEST_F(DrawTitle, KeepsEightyColumnRowsCentredOnLargerScreens) {
     const auto s = Stream(ColorTitlePieces());
-    for (auto [w, h] : {std::pair{120, 40}, {40, 10}, {80, 24}, {1, 1}}) {
-        pc::SetScreenSize(w, h);
+    struct TCase {
+        int W, H, X, Y;
+    } cases[] = {
+        {160, 50, 40, 13}, {120, 40, 20, 8}, {81, 27, 0, 1}, {80, 25, 0, 0},
+        {40, 10, 0, 0}, {80, 24, 0, 0}, {1, 1, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        pc::SetScreenSize(c.W, c.H);
         Scribble();
         pc::SetTextAttr(0x07);
         DrawColorTitle();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < c.H; ++y)
+            for (int x = 0; x < c.W; ++x) {
+                const int px = x - c.X, py = y - c.Y;
                 const TScreenCell got = pc::CellAt(x, y);
-                const TCell want = (x < 80 && y < 24) ? s[y * 80 + x] : TCell{' ', 0x07};
-                ASSERT_EQ(got.Char, want.Char) << w << "x" << h << " at " << x << "," << y;
-                ASSERT_EQ(got.Attr, want.Attr) << w << "x" << h << " at " << x << "," << y;
+                const TCell want = (px >= 0 && px < 80 && py >= 0 && py < 24) ? s[py * 80 + px] : TCell{' ', 0x07};
+                ASSERT_EQ(got.Char, want.Char) << c.W << "x" << c.H << " at " << x << "," << y;
+                ASSERT_EQ(got.Attr, want.Attr) << c.W << "x" << c.H << " at " << x << "," << y;
             }
+        if (c.Y + 24 < c.H) {
+            EXPECT_EQ(pc::WhereX(), c.X);
+            EXPECT_EQ(pc::WhereY(), c.Y + 24);
+        }
     }
 }
 

@@ -113,6 +113,33 @@ TEST_F(StartScreens, ColourPictureStandsForTheWaitThenTheNoticeReports) {
     EXPECT_TRUE(T.WaitExit(5000).Ok());
 }
 
+// On 160x50 the picture stands centred, from column 40 and row 13, and the
+// notice (50 by 20) centred on it: its corners at columns 55 and 104 of row 15.
+TEST_F(StartScreens, OnALargerScreenThePictureAndTheNoticeAreCentred) {
+    TPtyProgram big(160, 50);
+    ASSERT_TRUE(big.Start(READER_PATH, {}, {"TERM=xterm-256color"}, Dir.string())) << big.Error();
+    const auto at = [&](int row, int col, char32_t c, int attr) {
+        const TPtyCell cell = big.Cell(40 + col - 1, 13 + row - 1);
+        return cell.Char == c && cell.PcAttr() == attr;
+    };
+    ASSERT_TRUE(big.WaitFor([&] {
+        return at(2, 10, U'▀', 0x70) && at(4, 32, U'░', 0x70) && at(10, 47, U'█', 0x18) && at(16, 42, U'╔', 0x1E);
+    }, 3000)) << big.ScreenText();
+    big.WaitQuiet(100, 2000);
+    // Around it, the cleared screen; the picture's first row and column are blanks.
+    for (auto [x, y] : {std::pair{39, 14}, {120, 20}, {60, 12}, {60, 37}, {0, 0}})
+        EXPECT_EQ(big.Cell(x, y).Char, U' ') << x << "," << y;
+    ASSERT_TRUE(big.WaitForScreen("CopyRight Notice", 6000)) << big.ScreenText();
+    EXPECT_EQ(big.Cell(55, 15).Char, U'╔') << big.ScreenText();
+    EXPECT_EQ(big.Cell(104, 15).Char, U'╗') << big.ScreenText();
+    EXPECT_EQ(big.Cell(55, 34).Char, U'╚') << big.ScreenText();
+    EXPECT_EQ(big.FindRow("CopyRight Notice"), 15);
+    big.SendKey(TKey::Enter);
+    ASSERT_TRUE(big.WaitFor([&] { return !big.ScreenContains("CopyRight Notice"); }, 3000)) << big.ScreenText();
+    big.Send(Key::Alt('x'));
+    EXPECT_TRUE(big.WaitExit(5000).Ok());
+}
+
 TEST_F(StartScreens, TerminalWithoutColoursReportsANonColourNonEgaScreen) {
     Start({}, "vt100");
     // Without an option the colour picture is drawn whatever the display.

@@ -45,6 +45,9 @@ public:
     virtual void Resume() { Start(); }
     // Sends the cells of video memory that changed since the last flush, and the cursor.
     virtual void Flush() = 0;
+    // What the terminal shows can no longer be trusted (another program wrote
+    // to it): the next Flush sends every cell again.
+    virtual void Repaint() {}
     // Waits at most timeoutMs for input; false when none came.
     virtual bool WaitInput(TRawInput& input, int timeoutMs) = 0;
     virtual void SetCursor(int x, int y, bool visible, bool block) = 0;

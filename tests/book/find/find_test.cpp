@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "book/find/find.h"
 #include "book/find/foundlist.h"
 #include "platform/pc/video.h"
-#include "platform/text/cp437.h"
 #include "platform/tv/windows/scrollbar.h"
 #include "platform/tv/system/event.h"
 #include "tests/book/bookfixture.h"
@@ -83,6 +81,49 @@ TEST_F(ChapterFindTest, NextAndPreviousWalkTheHitsAndWrapWithANote) {
     }
 }
 
+// Line 40 at the top (row 2) holds the current hit, line 60 (row 22) two
+// more: all three marked, the current one in the selected colour, the
+// others in the hit colour, until they leave the view or the next find.
+TEST_F(ChapterFindTest, EveryHitOnScreenIsMarkedTheCurrentOneApart) {
+    FindData.Text = "glimwort";
+    Press('n');
+    Press('n');
+    ASSERT_EQ(Viewer().Delta.Y, 40);
+    const auto normal = static_cast<uint8_t>(Viewer().GetColor(1));
+    const auto selected = static_cast<uint8_t>(Viewer().GetColor(2));
+    const auto marked = static_cast<uint8_t>(Viewer().GetColor(3));
+    ASSERT_TRUE(marked != normal && marked != selected);
+    // Each text row's attributes from column 1, as a string: '.' normal, 'S' selected, 'M' marked.
+    const auto attrs = [&](int row) {
+        std::string s;
+        for (int x = 1; x <= 36; ++x) {
+            const uint8_t a = pc::CellAt(x, row).Attr;
+            s += a == selected ? 'S' : a == marked ? 'M' : a == normal ? '.' : '?';
+        }
+        return s;
+    };
+    EXPECT_EQ(attrs(2), "............SSSSSSSS................");
+    EXPECT_EQ(attrs(22), "............MMMMMMMM......MMMMMMMM..");
+    EXPECT_EQ(attrs(12), std::string(36, '.'));
+    // A line down: the marks move with their line.
+    Press(kbDown);
+    EXPECT_EQ(attrs(21), "............MMMMMMMM......MMMMMMMM..");
+    // Scrolled past them, they go, and do not come back with the line.
+    Viewer().ScrollTo(0, 61);
+    Viewer().ScrollTo(0, 45);
+    EXPECT_TRUE(Viewer().Marks.empty());
+    EXPECT_EQ(attrs(17), std::string(36, '.'));
+    // The next find marks what its screen shows.
+    Press('N');
+    EXPECT_EQ(Viewer().Delta.Y, 40);
+    EXPECT_EQ(Viewer().Marks.size(), 2u);
+    // Another find starts: its text is not on screen, so no marks stay.
+    FindData.Text = "line 99";
+    Press('n');
+    EXPECT_EQ(Viewer().HitLine, 99);
+    EXPECT_TRUE(Viewer().Marks.empty());
+}
+
 TEST_F(ChapterFindTest, MatchCaseAndAMissingTextLeaveTheViewWhereItWas) {
     FindData.Text = "GLIMWORT";
     FindData.Options = foMatchCase;
@@ -107,15 +148,7 @@ TEST_F(ChapterFindTest, TheDialogAsItStands) {
     Press('/');
     ASSERT_FALSE(Driver.Shots.empty());
     // The screen as it stood while the dialog waited, rows 7 to 15, columns 14 to 65.
-    std::string rows;
-    std::istringstream shot(Driver.Shots.front());
-    std::string line;
-    for (int y = 0; std::getline(shot, line); ++y) {
-        if (y < 7 || y > 15) continue;
-        for (int x = 14; x < 66; ++x) AppendUtf8(rows, Cp437ToUnicode(static_cast<uint8_t>(line[x])));
-        rows += '\n';
-    }
-    EXPECT_EQ(rows,
+    EXPECT_EQ(FirstShotRows(7, 15, 14, 65),
               "╔═[■]══════════════════ Find ══════════════════════╗\n"
               "║                                                  ║\n"
               "║  Text to find                                    ║\n"
@@ -158,14 +191,37 @@ TEST_F(FoundListTest, ListsAThousandHitsAndARowForTheRest) {
     EXPECT_EQ(list.FocusedHit(), nullptr);
 }
 
+TEST(Excerpt, KeepsTheMatchInViewWithDotsWhereTheLineIsCut) {
+    const std::string abc = "abcdefghijklmnopqrstuvwxyz0123456789";
+    struct TCase {
+        const char* Name;
+        std::string Line;
+        std::size_t Col, Room;
+        const char* Want;
+    } cases[] = {
+        {"fits", abc, 23, 36, "abcdefghijklmnopqrstuvwxyz0123456789"},
+        {"middle", abc, 23, 15, "...vwxyz0123..."},
+        {"near the end", abc, 33, 15, "...yz0123456789"},
+        {"near the start", abc, 1, 15, "abcdefghijkl..."},
+        {"tabs are one column each", "\t\tsee the file here", 10, 12, "... file ..."},
+        {"no room for dots", abc, 23, 5, "xyz01"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(Excerpt(c.Line, c.Col, c.Room), c.Want) << c.Name;
+}
+
+// The list asks each row for up to 255 characters; what it returns must fit
+// the row it shows, the match in it.
 TEST_F(FoundListTest, ARowShowsTheMatchEvenFarIntoALongLine) {
-    std::vector<TBookHit> hits{{7, 41, 200, std::string(200, '.') + "heron" + std::string(50, '.')}};
-    TScrollBar bar(TRect(0, 0, 1, 10));
-    TFoundList list(TRect(0, 0, 40, 10), &bar, hits, 0);
-    const std::string row = list.GetText(0, 40);
-    EXPECT_EQ(row.size(), 40u);
-    EXPECT_EQ(row.rfind("Chapter 7, line 42: ", 0), 0u);
-    EXPECT_NE(row.find("heron"), std::string::npos) << row;
+    std::string line = std::string(70, '.') + "heron" + std::string(150, '.');
+    std::vector<TBookHit> hits{{7, 41, 70, line}, {7, 42, 200, std::string(200, '-') + "heron" + "--"}};
+    TScrollBar bar(TRect(0, 0, 1, 14));
+    TFoundList list(TRect(2, 2, 73, 16), &bar, hits, 0);   // as "Found in the book" holds it
+    for (int item : {0, 1}) {
+        const std::string row = list.GetText(item, 255);
+        EXPECT_EQ(row.size(), 70u) << row;
+        EXPECT_EQ(row.rfind("Chapter 7, line " + std::to_string(42 + item) + ": ...", 0), 0u) << row;
+        EXPECT_NE(row.find("heron"), std::string::npos) << row;
+    }
 }
 
 TEST_F(FoundListTest, TheChosenHitOpensItsChapterAtItsLine) {
