@@ -203,8 +203,8 @@ void TChapterViewer::Draw() {
     // Marks scrolled out of the view go for good.
     std::erase_if(Marks, [&](const TMark& m) { return m.Line < Delta.Y || m.Line >= Delta.Y + Size.Y; });
     const auto selected = static_cast<uint8_t>(GetColor(2)), marked = static_cast<uint8_t>(GetColor(3));
+    TDrawBuffer b;   // each row blanks the columns it writes
     for (int y = 0; y < Size.Y; ++y) {
-        TDrawBuffer b;
         b.MoveChar(0, ' ', color, Size.X);
         std::string_view line = Lines->LineAt(Delta.Y + y);
         if (Lines->Utf8) b.MoveUtf8(0, line, color, Delta.X, Size.X);
