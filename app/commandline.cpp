@@ -1,15 +1,13 @@
 #include "app/commandline.h"
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 #include "app/madebook.h"
 #include "app/options.h"
+#include "platform/dos/cachedir.h"
 #include "platform/dos/dos.h"
-#include "platform/text/escaped.h"
-
-#ifndef READER_VERSION
-#define READER_VERSION "unknown"
-#endif
+#include "tools/common/commandline.h"
 
 namespace {
 
@@ -26,73 +24,78 @@ const char* DirectoryReason(std::string_view dir, int code) {
     return dos::FindAny(dir) ? "not a directory" : "no such directory";
 }
 
+// A word meant as a path: it holds a "/" or a ".", or names something.
+bool IsPathWord(std::string_view arg) {
+    return arg.find_first_of("/.") != std::string_view::npos || dos::FindAny(arg);
+}
+
 }  // namespace
 
 const char* UsageText() {
-    return "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"
-           "       reader [DIRECTORY] [MONO] [BW] [NOMOUSE]\n"
+    return "Usage: reader [--max-memory SIZE] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"
+           "       reader [DIRECTORY] [MONO] [BW] [NOMOUSE] [QUICK]\n"
+           "       COMMAND | reader [-] [MONO] [BW] [NOMOUSE] [QUICK]\n"
            "       reader --help | --version\n"
            "Reads an e-book or document as a book of chapters, in one command:\n"
            "  reader ~/Books/heron-keeper.epub\n"
            "(EPUB, HTML, Markdown, DOCX, ODT, reStructuredText and LaTeX through pandoc,\n"
-           "or plain text). The book is made once and kept, with the place you left it,\n"
-           "in ~/.cache/quirestack-reader/ ($XDG_CACHE_HOME/quirestack-reader/ when set),\n"
-           "one directory per document; remove that directory to drop it.\n"
+           "or plain text; compressed with gzip, bzip2 or xz too). The book is made once and kept in ~/.cache/quirestack-reader/\n"
+           "($XDG_CACHE_HOME/quirestack-reader/ when set), one directory per document;\n"
+           "remove that directory to drop it. The place you left it is kept in\n"
+           "~/.local/state/quirestack-reader/ ($XDG_STATE_HOME/quirestack-reader/).\n"
            "Without FILE, reads the book of numbered chapter files (GLIMWORT.000,\n"
            "GLIMWORT.001, ...) in DIRECTORY, or in the current directory.\n"
+           "With - or a pipe, reads what standard input holds (man bash | reader).\n"
            "\n"
            "  MONO       the monochrome palette and title picture\n"
            "  BW         the black-and-white palette and the monochrome title picture\n"
            "  NOMOUSE    hide the mouse pointer (clicks still work)\n"
            "  QUICK      open the book at once, without the title picture and the\n"
            "             notice (also --quick)\n"
+           "  --max-memory SIZE\n"
+           "             the most memory pandoc may take for FILE, in bytes or with\n"
+           "             K, M or G (4G unless given, 64M at least)\n"
            "  -h, --help print this text;  --version  print the version\n"
+           "  --         the words after it are no options\n"
            "\n"
            "Environment: TERM, NO_COLOR, READER_HEAP_LIMIT, READER_LPT1,\n"
-           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME, XDG_STATE_HOME.\nSee reader(1).\n";
+           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME, XDG_STATE_HOME.\n"
+           "See reader(1).\n";
 }
 
 int HandleCommandLine(int argc, const char* const* argv) {
-    bool haveDirectory = false;
-    std::string document;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(UsageText(), stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::puts("The Quirestack Reader " READER_VERSION);
-            return 0;
-        }
+    const TProgramText program{"reader", UsageText()};
+    // The option words go to the application; getopt_long would take -MONO
+    // for four letters.
+    std::vector<std::string> args;
+    bool ended = false;
+    for (const std::string& arg : ArgumentsOf(argc, argv)) {
+        ended = ended || arg == "--";
+        if (ended || !IsReaderOption(arg)) args.push_back(arg);
     }
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (IsReaderOption(arg)) continue;
-        if (arg[0] == '-') {
-            std::fprintf(stderr, "reader: unknown option %s (try --help)\n", utext::Escaped(arg).c_str());
-            return 2;
-        }
-        // A word with a slash is meant as a directory; another word only
-        // when it names one, else it is ignored as the reader always did.
-        // A file that is no directory is a document to make a book of.
-        const bool isDocument = dos::FindAny(arg) && !dos::IsDirectory(arg);
-        if (!isDocument && arg.find('/') == std::string_view::npos && !dos::IsDirectory(arg)) continue;
-        if (haveDirectory || !document.empty()) {
-            std::fprintf(stderr, "reader: more than one %s given: %s (try --help)\n",
-                         isDocument || !document.empty() ? "book" : "directory", utext::Escaped(arg).c_str());
-            return 2;
-        }
-        if (isDocument) {
-            document = arg;
-            continue;
-        }
-        if (const int code = dos::ChDir(arg); code != dos::deOk) {
-            std::fprintf(stderr, "reader: cannot open the book directory %s (%s)\n", utext::Escaped(arg).c_str(),
-                         DirectoryReason(arg, code));
-            return 1;
-        }
-        haveDirectory = true;
+    TParsedLine line;
+    if (const int code = ParseCommandLine(program, {{"max-memory", 0, true}}, args, line); code >= 0) return code;
+    uint64_t maxMemory = 0;
+    for (const auto& [name, value] : line.Options) {
+        if (!ParseMemoryLimit(value, maxMemory)) return UsageError(program, MemoryLimitHint);
     }
-    return document.empty() ? -1 : EnterMadeBook(document);
+    std::string path;
+    for (const std::string& arg : line.Operands) {
+        if (arg != "-" && !IsPathWord(arg)) continue;   // ignored, as the reader always did
+        if (!path.empty()) return UsageError(program, "more than one book given: " + arg);
+        path = arg;
+    }
+    if (path == "-" || (path.empty() && dos::BringsData(0))) return EnterPipedBook(maxMemory);
+    if (path.empty()) return -1;
+    if (dos::IsDirectory(path)) {
+        if (const int code = dos::ChDir(path); code != dos::deOk)
+            return Failure(program, "cannot open the book directory " + path + " (" + DirectoryReason(path, code) + ")");
+        return -1;
+    }
+    // Found and readable before the terminal is touched; the open never blocks.
+    dos::TFile file;
+    if (file.Open(path, dos::omRead, dos::fkRegularOnly) != dos::deOk)
+        return Failure(program, path + ": " + dos::LastErrorText());
+    file.Close();
+    return EnterMadeBook(path, maxMemory);
 }

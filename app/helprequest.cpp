@@ -23,14 +23,16 @@ bool IsHelpFile(const std::string& name) {
 
 std::string LocateHelpFile() {
     if (IsHelpFile(HelpFilePath)) return HelpFilePath;
-    const std::string path = dos::GetEnv("PATH");
+    // The name follows the program's own path; along PATH only its last part means anything.
+    const std::string bare = HelpFilePath.substr(HelpFilePath.find_last_of("/\\") + 1);
+    const std::string path = bare.empty() ? std::string() : dos::GetEnv("PATH");
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(':', start);
         if (end == std::string::npos) end = path.size();
         std::string dir = path.substr(start, end - start);
         if (!dir.empty()) {
-            std::string name = dir + (dir.back() == '/' ? "" : "/") + HelpFilePath;
+            std::string name = dir + (dir.back() == '/' ? "" : "/") + bare;
             if (IsHelpFile(name)) return name;
         }
         start = end + 1;

@@ -13,7 +13,8 @@
 extern bool HelpActive;
 
 // The help file's name as it stands when such a file exists, else the first
-// PATH directory (entries separated by ":") that holds it, joined by "/"
+// PATH directory (entries separated by ":") that holds a file of its last
+// part (READER.HLP for /usr/local/bin/READER.HLP), joined by "/"
 // unless the directory ends in one, else the installed help file of the
 // running program (InstalledHelpFile); empty when none exists. A directory,
 // FIFO or device of the name does not count.

@@ -14,6 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/privatedir.h"
 #include "platform/dos/process/holdsignals.h"
+#include "platform/dos/process/removeatexit.h"
 #include "platform/terminal/terminaldriver.h"
 #include "platform/text/escaped.h"
 #include "platform/text/unicode.h"
@@ -110,8 +111,8 @@ private:
 // Makes the book of document into book, in a child so that a signal can
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
-                       std::string& error) {
-    TProgressLine progress(document.substr(document.rfind('/') + 1));
+                       uint64_t maxMemory, std::string& error) {
+    TProgressLine progress(document == "-" ? "standard input" : document.substr(document.rfind('/') + 1));
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
         // group of its own) and takes its leftovers away before the child ends.
@@ -120,6 +121,8 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         options.Text = document;
         options.OutDir = book;
         options.Layout = Layout();
+        if (maxMemory != 0) options.MaxMemory = maxMemory;
+        options.MemoryOption = "--max-memory";   // reader FILE takes it as bookmake does
         TMakeReport report;
         std::string why;
         auto reached = [&](TMakeStage stage, std::size_t done, std::size_t all) {
@@ -143,7 +146,7 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
 
 // The made book in the cache for document, made again when the document is
 // not what made it. Returns the exit code to end with, or -1.
-int FindOrMake(const std::string& document, std::string& bookDir, std::string& error) {
+int FindOrMake(const std::string& document, uint64_t maxMemory, std::string& bookDir, std::string& error) {
     dos::TFileStamp stamp;
     if (!dos::StampOf(document, stamp, error)) return 1;
     const std::string cache = dos::UserCacheDirectory();
@@ -174,7 +177,7 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     std::vector<std::string> inScratch;
     int code = dos::MakeDirectories(temp, error, inScratch) ? -1 : 1;
     if (code < 0) {
-        const dos::TChildResult result = Make(document, book, temp, error);
+        const dos::TChildResult result = Make(document, book, temp, maxMemory, error);
         code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
     }
     // The place kept in the old book stays the reader's place in the new one.
@@ -189,12 +192,12 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
 
 }  // namespace
 
-int EnterMadeBook(const std::string& document) {
+int EnterMadeBook(const std::string& document, uint64_t maxMemory) {
     // A book that no terminal could show is not worth making.
     if (!TerminalUsable()) return 1;
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
-    int code = whole.empty() ? 1 : FindOrMake(whole, bookDir, error);
+    int code = whole.empty() ? 1 : FindOrMake(whole, maxMemory, bookDir, error);
     if (code < 0 && dos::ChDir(bookDir) != 0) {
         error = "cannot enter " + bookDir + ": " + dos::LastErrorText();
         code = 1;
@@ -202,6 +205,35 @@ int EnterMadeBook(const std::string& document) {
     if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
     if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
+    return code;
+}
+
+int EnterPipedBook(uint64_t maxMemory) {
+    if (!TerminalUsable()) return 1;   // said why; nothing read
+    std::string tmp = dos::GetEnv("TMPDIR");
+    if (tmp.empty() || tmp[0] != '/') tmp = "/tmp";
+    std::string scratch, error;
+    std::vector<std::string> made;
+    int code = dos::MakeScratchDirectory(tmp + "/quirestack-reader-stdin-", scratch, error) ? -1 : 1;
+    if (code < 0 && !dos::RemoveAtExit(scratch, error)) {
+        dos::RemoveTree(scratch);
+        code = 1;
+    }
+    const std::string book = scratch + "/book", temp = scratch + "/tmp";
+    if (code < 0 && !dos::MakeDirectories(temp, error, made)) code = 1;
+    if (code < 0) {
+        const dos::TChildResult result = Make("-", book, temp, maxMemory, error);
+        code = result.Signal ? 128 + result.Signal : result.Code == 0 && result.Error.empty() ? -1 : 1;
+    }
+    if (code < 0 && dos::ChDir(book) != 0) {
+        error = "cannot enter " + book + ": " + dos::LastErrorText();
+        code = 1;
+    }
+    if (code < 0 && !dos::InputFromTerminal()) {
+        error = "no terminal to read keys from";
+        code = 1;
+    }
+    if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     return code;
 }
 

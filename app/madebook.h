@@ -22,12 +22,22 @@
 // (platform/dos/privatedir.h): one another user made or linked there is
 // refused with the reason before anything is read from it or written.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // Makes or finds the book of document and enters its directory. Returns -1
 // to go on, or the exit code when the program is to end: 1 after a message
 // on standard error, 128 + the signal when one stopped the work.
-int EnterMadeBook(const std::string& document);
+// maxMemory bounds pandoc's memory (0: bookmake's default).
+int EnterMadeBook(const std::string& document, uint64_t maxMemory = 0);
+
+// Makes the book of what standard input holds (a pipe, a file sent in) in
+// a scratch directory of the user's temporary directory, removed when the
+// program ends however it ends, and enters it; the keys come from the
+// terminal. No place is kept: the text has no name to find it by again.
+// Returns as EnterMadeBook; 1 without reading anything when no terminal
+// could show the book (the refusal said why).
+int EnterPipedBook(uint64_t maxMemory);
 
 // At the end of the program: on a made book with a chapter open, saves the
 // place. With quiet (the terminal is going) a failure is not shown in a box

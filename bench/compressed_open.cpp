@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
                      {"numbered lines", LineText, root / "numbered", {}, {}}};
     std::string title;
     if (dcl::Implode("Title of the benchmark book\r\n", dcl::dcAscii, 4096, title) != dcl::dcOk)
-        return fail("the compression library failed");
+        return fail("implode failed");
     for (TText& t : texts) {
         fs::create_directory(t.Dir);
         std::string text;
         for (int i = 1; i <= kLines; ++i) text += t.Line(i) + "\r\n";
         std::string packed;
-        if (dcl::Implode(text, dcl::dcAscii, 4096, packed) != dcl::dcOk) return fail("the compression library failed");
+        if (dcl::Implode(text, dcl::dcAscii, 4096, packed) != dcl::dcOk) return fail("implode failed");
         std::ofstream(t.Dir / "GLIMWORT.000", std::ios::binary) << title;
         std::ofstream(t.Dir / "GLIMWORT.001", std::ios::binary) << packed;
         std::ofstream(t.Dir / "chapter.txt", std::ios::binary) << text;

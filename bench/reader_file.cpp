@@ -73,7 +73,9 @@ struct TStart {
 bool TimeStart(const std::string& reader, const fs::path& epub, const fs::path& cache, TStart& start) {
     TPtyProgram p(80, 25);
     const auto t0 = Clock::now();
-    if (!p.Start(reader, {epub.string()}, {"XDG_CACHE_HOME=" + cache.string()})) return false;
+    const std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache.string(),
+                                          "XDG_STATE_HOME=" + (cache / "state").string()};
+    if (!p.Start(reader, {epub.string()}, env)) return false;
     if (!p.WaitFor([&] { return p.ScreenText().find_first_not_of(" \n") != std::string::npos &&
                                 !p.ScreenContains("reader: making"); }, 120000))
         return false;

@@ -5,8 +5,9 @@
 # (build-tsan/), then the suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/); warnings are errors in each. The
 # suite installs each build into a scratch prefix and unpacks its Debian
-# package into a scratch root, and opens help in those readers. JOBS sets the
-# parallel jobs (nproc).
+# package into a scratch root, and opens help in those readers; the package
+# of the GCC build (hardened, as tools/setup.sh builds) is checked by lintian,
+# and made twice to the same bytes. JOBS sets the parallel jobs (nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -14,20 +15,42 @@ export JOBS=$jobs
 step() { echo; echo "=== $*"; }
 
 # On top of what tools/setup.sh installs: GoogleTest and libvterm for the
-# suite; clang and its runtimes (libFuzzer, the sanitizers) for the test
-# builds; a print spooler (cupsd, lp, lpadmin) for the print end-to-end
-# test; dpkg-dev for the package; the benchmarks' peers; GNU screen for the
-# test of Esc inside it.
-export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev clang libclang-rt-14-dev
-                       cups cups-client dpkg-dev ripgrep less screen"
+# suite; StormLib, the reference our implode and explode are held to; clang
+# and its runtimes (libFuzzer, the sanitizers) for the test builds; a print
+# spooler (cupsd, lp, lpadmin) for the print end-to-end test; lintian, mandoc
+# and desktop-file-utils for the package's checks; the benchmarks' peers;
+# GNU screen for the test of Esc inside it.
+export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev libstorm-dev clang libclang-rt-14-dev
+                       cups cups-client lintian mandoc desktop-file-utils ripgrep less screen"
+# The package's files dated by the last commit, so that two packages of the
+# same tree are the same bytes.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
+export SOURCE_DATE_EPOCH
 
 step "layers"
 bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor"; exit 1; }
 bash tools/escapes.sh
+bash tools/spdx.sh --check
 
 step "GCC"
 bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The Debian package of the GCC build: lintian with no error and no warning
+# (the info tags left are explained in CONTRIBUTING.md), every manual page
+# and the desktop file clean, and a second package the same bytes.
+step "package"
+started=$SECONDS
+rm -rf build/package
+for n in 1 2; do
+  (cd build && cpack -G DEB -B "package/$n" >/dev/null)
+done
+[ "$(sha256sum build/package/[12]/*.deb | awk '{ print $1 }' | uniq | wc -l)" -eq 1 ] ||
+  { echo "two packages of the same build differ" >&2; exit 1; }
+lintian --pedantic --info --fail-on error,warning build/package/1/*.deb
+for page in docs/*.1; do mandoc -Tlint "$page"; done
+desktop-file-validate packaging/quirestack-reader.desktop
+echo "package checks: $((SECONDS - started)) s"
 
 configure() {   # DIR, then cmake options
   local dir=$1; shift

@@ -125,4 +125,17 @@ bool ReplaceDirectory(const std::string& newDir, const std::string& target, std:
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
+bool InputFromTerminal() {
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return false;
+    const bool moved = isatty(tty) && dup2(tty, STDIN_FILENO) == STDIN_FILENO;   // dup2 leaves 0 open on exec
+    close(tty);
+    return moved;
+}
+
+bool BringsData(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode));
+}
+
 }  // namespace dos

@@ -54,5 +54,12 @@ bool ReplaceDirectory(const std::string& newDir, const std::string& target, std:
 
 // True when the descriptor is a terminal (for a progress line on standard error).
 bool IsTerminal(int fd);
+// True when the descriptor brings data: a pipe, a FIFO, a socket or a
+// regular file; false for a terminal, /dev/null and other devices.
+bool BringsData(int fd);
+// Once standard input has been read as a document: the controlling terminal
+// becomes standard input, so the keys and the shell of Drop to DOS read the
+// terminal rather than the ended pipe. False when there is none.
+bool InputFromTerminal();
 
 }  // namespace dos

@@ -10,6 +10,7 @@
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/printertarget.h"
 #include "platform/dos/process/runprogram.h"
 
 namespace dos {
@@ -70,7 +71,8 @@ TPrinterOut::~TPrinterOut() {
 }
 
 int TPrinterOut::OpenTarget() {
-    const std::string target = GetEnv("READER_LPT1");
+    std::string target = GetEnv("READER_LPT1");
+    if (target.empty()) target = DefaultPrinterTarget();
     int err = 0;
     PipeCommand.clear();
     Name = target;
@@ -81,12 +83,6 @@ int TPrinterOut::OpenTarget() {
         return 0;
     } else if (!target.empty()) {
         err = OpenForWriting(target, Fd);
-    } else {
-        for (const char* device : {"/dev/lp0", "/dev/usb/lp0"}) {
-            if (OpenForWriting(device, Fd) != 0) continue;
-            Name = device;
-            break;
-        }
     }
     Target = Fd >= 0 ? KindOf(Fd) : pc::ptNone;
     pc::SetPrinterTarget(0, Target, Fd);
@@ -96,7 +92,8 @@ int TPrinterOut::OpenTarget() {
 int TPrinterOut::Open() {
     Close();
     // Not asked about at the prompt: a job opens it again and reports why not.
-    return ErrorFromErrno(OpenTarget(), GetEnv("READER_LPT1"));
+    const int err = OpenTarget();
+    return ErrorFromErrno(err, Name);
 }
 
 int TPrinterOut::StartJob() {

@@ -7,8 +7,9 @@
 //     so a spooler prints each job at once;
 //   - READER_LPT1=path: that device or file; a file is appended to, so
 //     nothing printed before is lost;
-//   - otherwise /dev/lp0, else /dev/usb/lp0, whichever opens; else none,
-//     which is no error.
+//   - otherwise the default target (printertarget.h): /dev/lp0, else
+//     /dev/usb/lp0, whichever exists, else "|lp" where CUPS's lp is
+//     installed; else none, which is no error.
 // Bytes pass unchanged and reach the target at the end of every Write.
 // A device or file target that is not open is opened afresh by StartJob, so
 // a printer switched on later, or a directory made since, serves the next

@@ -140,7 +140,11 @@ void StopActive() {
     if (Active) Active->Stop();
 }
 
-void SayNoTerminal() { std::fputs("Cannot use the terminal: the reader runs only on a terminal.\n", stderr); }
+// Refusals start with the program's name, as its other command-line errors do.
+void SayNoTerminal() {
+    std::fprintf(stderr, "%s: cannot use the terminal: the reader runs only on a terminal.\n",
+                 program_invocation_short_name);
+}
 
 [[noreturn]] void RefuseNoTerminal() {
     SayNoTerminal();
@@ -149,8 +153,8 @@ void SayNoTerminal() { std::fputs("Cannot use the terminal: the reader runs only
 
 void SayRefusal(const char* refusal) {
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "Cannot use the terminal (TERM=%s)%s; set TERM to your terminal's name, e.g. xterm-256color\n",
-                 utext::Escaped(term ? term : "").c_str(), refusal);
+    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)%s; set TERM to your terminal's name, e.g. xterm-256color\n",
+                 program_invocation_short_name, utext::Escaped(term ? term : "").c_str(), refusal);
 }
 
 }  // namespace

@@ -196,6 +196,10 @@ TEST_F(HelpRequestTest, LocateHelpFileTriesTheNameThenEachPathDirectory) {
         {"READER.HLP", (Dir / "a").string() + "::" + (Dir / "b/").string(), (Dir / "b/READER.HLP").string()},
         {"READER.HLP", (Dir / "a").string(), ""},
         {"", (Dir / "b").string(), ""},
+        // The name follows the program's path; along PATH its last part is looked for.
+        {(Dir / "bin/READER.HLP").string(), (Dir / "a").string() + ":" + (Dir / "b").string(),
+         (Dir / "b/READER.HLP").string()},
+        {(Dir / "bin/READER.HLP").string(), "/", ""},
     };
     for (const TCase& c : cases) {
         HelpFilePath = c.Name;

@@ -70,10 +70,10 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         std::vector<std::string> args;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader FILE [MONO] [BW] [NOMOUSE]\n"},
+    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [--max-memory SIZE] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"},
                                            {{"-h"}, "Usage: reader"},
                                            {{"MONO", "--help", "-x"}, "Usage: reader"},
-                                           {{"--version"}, "The Quirestack Reader 1.0\n"}}) {
+                                           {{"--version"}, "reader (The Quirestack Reader) 1.0\n"}}) {
         const TPlainRun r = RunWithoutTerminal(c.args);
         EXPECT_EQ(r.Code, 0) << c.args[0];
         EXPECT_EQ(r.Out.rfind(c.expected, 0), 0u) << r.Out;
@@ -92,15 +92,19 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
         std::string message;
     };
     const std::string dir = Dir.string();
+    const std::string tryHelp = "Try 'reader --help' for more information.\n";
     for (const Case& c : std::vector<Case>{
-             {{"-x"}, 2, "reader: unknown option -x (try --help)\n"},
-             {{"--colour"}, 2, "reader: unknown option --colour (try --help)\n"},
-             {{"/missing"}, 1, "reader: cannot open the book directory /missing (no such directory)\n"},
+             {{"-x"}, 2, "reader: unknown option -x\n" + tryHelp},
+             {{"--colour"}, 2, "reader: unknown option --colour\n" + tryHelp},
+             {{"/missing"}, 1, "reader: /missing: No such file or directory\n"},
              // A file is a document to make a book of, but only for a terminal.
-             {{dir + "/GLIMWORT.000"}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
-             {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
+             {{dir + "/GLIMWORT.000"}, 1, "reader: cannot use the terminal: the reader runs only on a terminal.\n"},
+             {{dir, "/"}, 2, "reader: more than one book given: /\n" + tryHelp},
+             // A word with a dot is meant as a path, in any place among the options.
+             {{"QUICK", "heron-keepr.epub"}, 1, "reader: heron-keepr.epub: No such file or directory\n"},
+             {{"-MONO", "/bw", "./notes"}, 1, "reader: ./notes: No such file or directory\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
-             {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
+             {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "reader: cannot use the terminal: the reader runs only on a terminal.\n"},
          }) {
         const TPlainRun r = RunWithoutTerminal(c.args);
         EXPECT_EQ(r.Code, c.code) << c.args[0];
@@ -113,7 +117,7 @@ TEST_F(CommandLineRun, OutputIntoAFileEndsAtOnceAndLeavesTheFileEmpty) {
     const std::string file = (Dir / "screen.txt").string();
     const TPlainRun r = RunWithoutTerminal({}, file);
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "Cannot use the terminal: the reader runs only on a terminal.\n");
+    EXPECT_EQ(r.Err, "reader: cannot use the terminal: the reader runs only on a terminal.\n");
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
 
@@ -143,6 +147,41 @@ TEST_F(CommandLineRun, KeysComeFromTheTerminalWhenInputIsRedirected) {
     const TPtyExit e = Term.WaitExit(5000);
     EXPECT_TRUE(e.Ok()) << e.Describe();
     EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
+}
+
+TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
+    const std::filesystem::path tmp = Dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    std::ofstream(Dir / "sent.txt") << "Chapter 1\nThe text.\n";
+    for (const char* command : {"printf 'Chapter 1\\nThe text.\\n' | exec \"$0\" QUICK",
+                                "printf 'Chapter 1\\nThe text.\\n' | gzip | exec \"$0\" - QUICK",
+                                "exec \"$0\" QUICK <sent.txt"}) {
+        SCOPED_TRACE(command);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start("/bin/sh", {"-c", command, READER_PATH}, {"TMPDIR=" + tmp.string()}, Dir.string()))
+            << t.Error();
+        ASSERT_TRUE(t.WaitForScreen("The text.", 10000)) << t.ScreenText();
+        EXPECT_TRUE(t.ScreenContains("Chapter 1")) << t.ScreenText();
+        if (std::string(command).rfind("exec", 0) == 0) {
+            // Read whole, the input gives way to the terminal (the keys, a shell of Drop to DOS).
+            const std::string input = std::filesystem::read_symlink("/proc/" + std::to_string(t.Pid()) + "/fd/0");
+            EXPECT_TRUE(input == "/dev/tty" || input.rfind("/dev/pts/", 0) == 0) << input;
+        }
+        // Keys come from the terminal: F2 keeps a bookmark beside the scratch book.
+        t.Send(Key::F(2));
+        ASSERT_TRUE(t.WaitFor([&] {
+            for (const auto& e : std::filesystem::directory_iterator(tmp))
+                if (std::filesystem::exists(e.path() / "book/GLIMWORT.BMK")) return true;
+            return false;
+        }, 5000)) << t.ScreenText();
+        t.Send(Key::Alt('x'));
+        const TPtyExit e = t.WaitExit(5000);
+        EXPECT_TRUE(e.Ok()) << e.Describe();
+        EXPECT_TRUE(t.TerminalRestored()) << t.ModesLeftOn();
+        // Removed by a process of its own once the reader is gone.
+        for (int i = 0; i < 500 && !std::filesystem::is_empty(tmp); ++i) usleep(10000);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a scratch directory was left";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The installed reader: `cmake --install` into a scratch prefix and the
 // Debian package unpacked into a scratch root. Each puts the programs, the
-// help file and the manual pages in their places, and a reader started from
+// help file, the manual pages, the completions, the desktop file and the
+// licence in their places, and a reader started from
 // another directory finds its help there, as does a copy that bookmake puts
 // into a book.
 #include <gtest/gtest.h>
@@ -51,8 +52,16 @@ protected:
         for (const char* program : {"reader", "bookmake", "bookpack", "bookpatch", "helpc"})
             EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / program)) << program;
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/quirestack-reader/READER.HLP"));
-        EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/reader.1"));
-        EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/bookmake.1"));
+        // Every program has its page (a link to bookmake's for bookpack and
+        // bookpatch) and its completion; the package's own files.
+        for (const char* program : {"reader", "bookmake", "bookpack", "bookpatch", "helpc"}) {
+            EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1" / (std::string(program) + ".1.gz"))) << program;
+            EXPECT_TRUE(fs::is_regular_file(prefix / "share/bash-completion/completions" / program)) << program;
+        }
+        for (const char* file : {"share/applications/quirestack-reader.desktop",
+                                 "share/icons/hicolor/scalable/apps/quirestack-reader.svg",
+                                 "share/doc/quirestack-reader/copyright", "share/doc/quirestack-reader/changelog.gz"})
+            EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
         EXPECT_FALSE(fs::exists(prefix / "bin/READER.HLP"));
     }
     // Starts program in workDir, past the notice to the window of firstChapter,
@@ -99,12 +108,29 @@ TEST_F(InstalledRun, DebianPackageUnpackedIntoAScratchRoot) {
     ASSERT_FALSE(deb.empty()) << Log();
     ASSERT_TRUE(Shell("dpkg-deb -f '" + deb.string() + "' Depends")) << Log();
     const std::string depends = Log();
-    for (const char* library : {"libtinfo6", "libstorm9"}) EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libtinfo6"), std::string::npos) << depends;
+    EXPECT_EQ(depends.find("libstorm"), std::string::npos) << depends;
 
     const fs::path root = Root / "root";
     ASSERT_TRUE(Shell("dpkg-deb -x '" + deb.string() + "' '" + root.string() + "'")) << Log();
     ExpectInstalled(root / "usr");
     ExpectHelpOpens(root / "usr/bin/reader", Dir, {}, "GLIMWORT.000");
+}
+
+// Without dpkg-shlibdeps (hidden in a mount namespace of the test's own)
+// cpack says why and makes no package, where it used to make one that named
+// no library.
+TEST_F(InstalledRun, NoPackageWithoutDpkgShlibdeps) {
+    if (!Shell("(command -v dpkg-shlibdeps && unshare -m true)")) GTEST_SKIP() << "no dpkg-shlibdeps or no unshare -m";
+    const fs::path out = Root / "package";
+    EXPECT_FALSE(Shell("unshare -m sh -c 'mount --bind /dev/null \"$(command -v dpkg-shlibdeps)\" && exec \"$0\" -G DEB "
+                       "-B \"$1\" --config \"$2\"' '" CPACK_COMMAND "' '" + out.string() + "' '" BUILD_DIR
+                       "/CPackConfig.cmake'"));
+    EXPECT_NE(Log().find("dpkg-shlibdeps is missing"), std::string::npos) << Log();
+    bool made = false;
+    if (fs::exists(out))
+        for (const auto& entry : fs::recursive_directory_iterator(out)) made = made || entry.path().extension() == ".deb";
+    EXPECT_FALSE(made);
 }
 
 }  // namespace

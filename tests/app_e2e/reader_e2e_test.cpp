@@ -251,7 +251,7 @@ TEST_F(ShellRun, PaletteOptionsAreWholeWordsAndTheLaterWins) {
     const Case cases[] = {
         {{}, 0x74}, {{"mono"}, 0x0F}, {{"Mono"}, 0x0F}, {{"MONO"}, 0x0F}, {{"bw"}, 0x7F},
         {{"/MONO"}, 0x74}, {{"-MONO"}, 0x74}, {{"MONOCHROME"}, 0x74},
-        {{"MONO", "BW"}, 0x7F}, {{"BW", "MONO"}, 0x0F}, {{"book.txt", "mono", "x"}, 0x0F},
+        {{"MONO", "BW"}, 0x7F}, {{"BW", "MONO"}, 0x0F}, {{"book", "mono", "x"}, 0x0F},
     };
     // All at once: each waits out its own title picture.
     std::vector<std::unique_ptr<TPtyProgram>> runs;

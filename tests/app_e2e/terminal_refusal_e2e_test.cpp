@@ -24,9 +24,9 @@ TEST_F(TerminalRefusal, TerminalsThatCannotPlaceTheCursorOrAreUnknownExitWithOne
         const char* Term;
         const char* Message;
     } cases[] = {
-        {"dumb", "Cannot use the terminal (TERM=dumb): it cannot place the cursor"},
-        {"nocup", "Cannot use the terminal (TERM=nocup): it cannot place the cursor"},
-        {"no-such-terminal", "Cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it"},
+        {"dumb", "reader: cannot use the terminal (TERM=dumb): it cannot place the cursor"},
+        {"nocup", "reader: cannot use the terminal (TERM=nocup): it cannot place the cursor"},
+        {"no-such-terminal", "reader: cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Term);

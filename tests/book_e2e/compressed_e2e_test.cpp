@@ -68,7 +68,7 @@ struct TBook {
         all << in.rdbuf();
         return all.str();
     }
-    // Whether the program has the compression library mapped.
+    // Whether the program has StormLib mapped, which no program of ours loads.
     bool MapsCompressionLibrary() const {
         std::ifstream in("/proc/" + std::to_string(Pty->Pid()) + "/maps");
         std::stringstream all;
@@ -165,9 +165,7 @@ bool WriteImplodedRepeat(const fs::path& name, const std::string& line, uint64_t
     auto write = [](char* buf, unsigned int* size, void* param) {
         std::fwrite(buf, 1, *size, static_cast<TSource*>(param)->Out);
     };
-    auto work = std::make_unique<dcl::TWorkArea>();
-    unsigned coding = dcl::dcBinary, dictionary = 4096;
-    const unsigned code = dcl::ImplodeStream(read, write, work->Bytes, &source, &coding, &dictionary);
+    const unsigned code = dcl::ImplodeStream(read, write, &source, dcl::dcBinary, 4096);
     return std::fclose(source.Out) == 0 && code == dcl::dcOk;
 }
 

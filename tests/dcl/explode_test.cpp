@@ -1,12 +1,14 @@
-// Our explode against the library's: the same bytes and the same result for
-// every coding and dictionary, texts of every kind, and damaged streams.
+// Our explode against StormLib's on damaged streams: the same result, and
+// the same bytes up to the damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "platform/dcl/dcl.h"
-#include "platform/dcl/fault.h"
+#include "tests/dcl/reference/stormlib.h"
+#include "tests/dcl/texts.h"
 
 namespace {
 
@@ -14,39 +16,6 @@ std::string Imploded(const std::string& text, unsigned coding, unsigned dict) {
     std::string out;
     EXPECT_EQ(dcl::Implode(text, coding, dict, out), dcl::dcOk);
     return out;
-}
-
-std::string Texts(int kind, std::size_t size) {
-    std::string t;
-    uint32_t state = 17u + static_cast<uint32_t>(kind);
-    while (t.size() < size) {
-        state = state * 1103515245u + 12345u;
-        const uint32_t r = state >> 16;
-        switch (kind) {
-        case 0: t += static_cast<char>(r); break;                                        // any byte
-        case 1: t += r % 9 == 0 ? ' ' : static_cast<char>('a' + r % 26); break;           // words
-        case 2: t += "Line " + std::to_string(t.size()) + " of the chapter.\r\n"; break;  // near repeats
-        default: t += std::string(1 + r % 700, static_cast<char>(r % 3)); break;          // long runs
-        }
-    }
-    t.resize(size);
-    return t;
-}
-
-TEST(Explode, GivesTheLibrarysBytesForEveryCodingDictionaryAndText) {
-    for (unsigned coding : {dcl::dcBinary, dcl::dcAscii})
-        for (unsigned dict : {1024u, 2048u, 4096u})
-            for (int kind = 0; kind < 4; ++kind)
-                for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{300000}}) {
-                    SCOPED_TRACE(testing::Message() << "coding " << coding << " dict " << dict << " kind " << kind
-                                                    << " size " << size);
-                    const std::string text = Texts(kind, size), packed = Imploded(text, coding, dict);
-                    std::string ours, theirs;
-                    ASSERT_EQ(dcl::Explode(packed, ours), dcl::dcOk);
-                    ASSERT_EQ(dcl::LibraryExplode(packed, theirs), dcl::dcOk);
-                    EXPECT_TRUE(ours == text);
-                    EXPECT_TRUE(theirs == text);
-                }
 }
 
 TEST(Explode, DamageGivesTheLibrarysResultAndWhatCameBefore) {
@@ -68,7 +37,7 @@ TEST(Explode, DamageGivesTheLibrarysResultAndWhatCameBefore) {
         SCOPED_TRACE(c.What);
         std::string ours, theirs;
         const unsigned code = dcl::Explode(c.Bytes, ours);
-        const unsigned library = dcl::LibraryExplode(c.Bytes, theirs);
+        const unsigned library = stormlib::Explode(c.Bytes, theirs);
         EXPECT_EQ(code, library);
         EXPECT_NE(code, dcl::dcOk);
         // What came before the damage is the text's own beginning.
@@ -96,7 +65,7 @@ TEST(Explode, MutatedStreamsAgreeWithTheLibraryWhereverItReadsThem) {
         }
         if (i % 5 == 0) m.resize((state >> 4) % m.size());
         std::string ours, theirs;
-        const unsigned code = dcl::Explode(m, ours), library = dcl::LibraryExplode(m, theirs);
+        const unsigned code = dcl::Explode(m, ours), library = stormlib::Explode(m, theirs);
         const std::size_t common = std::min(ours.size(), theirs.size());
         ASSERT_EQ(ours.compare(0, common, theirs, 0, common), 0) << i;
         if (code == dcl::dcOk && library == dcl::dcOk) {
@@ -107,16 +76,6 @@ TEST(Explode, MutatedStreamsAgreeWithTheLibraryWhereverItReadsThem) {
         }
     }
     EXPECT_GT(bothWhole, 1000);
-}
-
-TEST(Explode, NeedsNoLibraryWhereImplodeDoes) {
-    const std::string packed = Imploded("a chapter\r\n", dcl::dcAscii, 1024);
-    dcl::InjectLoadFailure(true);
-    std::string out;
-    EXPECT_EQ(dcl::Explode(packed, out), dcl::dcOk);
-    EXPECT_EQ(out, "a chapter\r\n");
-    EXPECT_EQ(dcl::Implode("x", dcl::dcAscii, 1024, out), dcl::dcNoLibrary);
-    dcl::InjectLoadFailure(false);
 }
 
 }  // namespace

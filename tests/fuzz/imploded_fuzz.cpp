@@ -1,8 +1,9 @@
 // The expansion of a compressed chapter on any bytes: header bytes and coded
 // stream. The bytes go through a chapter file and ExpandChapter, as the
-// chapter window reads them; the work file must then hold exactly what the
-// library's explode gives for the same bytes in memory (all of it when the
-// chapter is whole, what came before the damage otherwise), and the work
+// chapter window reads them; the work file must then hold exactly what our
+// explode gives for the same bytes in memory (all of it when the chapter is
+// whole, what came before the damage otherwise), StormLib's explode must
+// agree as far as both read, and the work
 // file's text is split into lines as the viewer splits it.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include "book/expandchapter.h"
 #include "book/text/textlines.h"
 #include "platform/dcl/dcl.h"
+#include "tests/dcl/reference/stormlib.h"
 #include "platform/dos/dos.h"
 #include "tests/harness/scratchdir.h"
 
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (result != (code == dcl::dcOk ? erExpanded : erDamaged)) __builtin_trap();
     // The library's explode reads the same bytes up to where either stops.
     std::string library;
-    const unsigned libraryCode = dcl::LibraryExplode(bytes, library);
+    const unsigned libraryCode = stormlib::Explode(bytes, library);
     const std::size_t common = std::min(library.size(), expected.size());
     if (expected.compare(0, common, library, 0, common) != 0) __builtin_trap();
     if (code == dcl::dcOk && libraryCode == dcl::dcOk && library != expected) __builtin_trap();

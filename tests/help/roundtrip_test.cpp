@@ -154,7 +154,7 @@ TEST_F(HelpFileTest, HelpcWritesTheFileOrNamesTheLineAndLeavesNone) {
     for (const std::string& same : {source, Path("./HELP.TXT"), Path("LINK.TXT")}) {
         SCOPED_TRACE(same);
         EXPECT_EQ(RunHelpc(source, same, err), 1);
-        EXPECT_EQ(ReadAll(err), same + ": is the source " + source + " itself: not written over\n");
+        EXPECT_EQ(ReadAll(err), "helpc: " + same + ": is the source " + source + " itself: not written over\n");
         EXPECT_EQ(ReadAll(source), ".topic A=0\n");
     }
 }

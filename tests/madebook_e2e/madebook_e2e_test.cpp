@@ -347,7 +347,9 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
         std::string Message;
     };
     std::vector<TCase> cases = {
-        {"unreadable", fifo, Env(), "reader: cannot read " + fifo.string() + ": not a regular file"},
+        {"unreadable", fifo, Env(), "reader: " + fifo.string() + ": Not a regular file"},
+        {"misspelt", Scratch / "heron-keepr.epub", Env(),
+         "reader: " + (Scratch / "heron-keepr.epub").string() + ": No such file or directory\r\n"},
         {"unknown kind", odd, Env(), "reader: cannot tell what kind of file " + odd.string() + " is"},
         {"pandoc failing", broken, Env(), "reader: "},
         {"no pandoc", Epub, Env((Scratch / "no-programs").string()), "reader: EPUB is read through pandoc, which is not installed"},
@@ -384,11 +386,11 @@ TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
         std::string Message;
     } cases[] = {
         {"unknown TERM", READER_PATH, {Epub.string()}, {"TERM=no-such-terminal"},
-         "Cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
+         "reader: cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
         {"dumb", READER_PATH, {Epub.string()}, {"TERM=dumb"},
-         "Cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
+         "reader: cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
         {"no terminal", "/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/null </dev/null", READER_PATH, Epub.string()}, {},
-         "Cannot use the terminal: the reader runs only on a terminal.\r\n"},
+         "reader: cannot use the terminal: the reader runs only on a terminal.\r\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -462,7 +464,8 @@ TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderL
         std::string Message;
     } cases[] = {
         {"out of memory", "echo 'pandoc: out of memory' >&2; exit 251",
-         "reader: pandoc needed more memory than the limit of 4 GiB to read " + Epub.string() + "\r\n"},
+         "reader: pandoc needed more memory than the limit of 4 GiB to read " + Epub.string() +
+             "; --max-memory SIZE raises it (for example --max-memory 8G)\r\n"},
         {"SIGKILL from outside", "kill -KILL $$", "reader: pandoc was killed by signal 9 (Killed)\r\n"},
         {"SIGTERM from outside", "echo 'working' >&2; kill -TERM $$",
          "reader: pandoc was killed by signal 15 (Terminated): working\r\n"},

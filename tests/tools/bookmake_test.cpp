@@ -1,7 +1,3 @@
-// std::regex under GCC 12 and the sanitizers: see tools/bookmake/makebook.cpp.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include <filesystem>
 #include <iterator>
 #include "platform/dcl/dcl.h"
@@ -76,7 +72,10 @@ TEST(PlainText, ConvertsToCodePage437AndCountsWhatItReplaces) {
 TEST(PlainText, SplitsAtHeadingsOrEveryNLines) {
     TConversionReport report;
     TSplitRule headings;
-    headings.Heading = std::regex("^Chapter ");
+    auto pattern = std::make_shared<TLinePattern>();
+    std::string error;
+    ASSERT_TRUE(pattern->Compile("^Chapter ", error)) << error;
+    headings.Heading = pattern;
     TChapters c = MakeChapters("A Title\r\n\r\nChapter 1\r\none\rChapter 2\ntwo\n", headings, report);
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0], (std::vector<std::string>{"A Title", ""}));
@@ -187,8 +186,8 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
 TEST_F(BookMake, HelpExplainsEveryOption) {
     const TToolResult r = Run(BOOKMAKE_PATH, "--help");
     EXPECT_EQ(r.Code, 0);
-    for (const char* option : {"-o DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
-                               "--dict N", "--reader PROGRAM", "--max-memory SIZE", "--help"})
+    for (const char* option : {"-o, --output DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
+                               "--dict N", "--reader PROGRAM", "--max-memory SIZE", "-h, --help"})
     {
         const std::size_t at = r.Output.find("\n  " + std::string(option));
         ASSERT_NE(at, std::string::npos) << option << "\n" << r.Output;
@@ -204,12 +203,12 @@ TEST_F(BookMake, FailuresLeaveNoBookBehind) {
         {"-o taken story.txt", 1, "taken already exists"},
         {"-o out missing.txt", 1, "cannot read missing.txt"},
         {"-o out taken", 1, "cannot read taken"},
-        {"--split '(' -o out story.txt", 2, "not a regular expression"},
+        {"--split '(' -o out story.txt", 2, "not a POSIX extended regular expression"},
         {"--name TOOLONGNAME -o out story.txt", 2, "the name is 1 to 8"},
         {"--split x --lines 3 -o out story.txt", 2, "exclude each other"},
         {"--compress --reader missing -o out story.txt", 1, "could not patch a copy of missing"},
         {"-o nodir/out story.txt", 1, "cannot make a directory beside nodir/out"},
-        {"story.txt", 2, "usage: bookmake"},
+        {"story.txt", 2, "no book directory given (-o DIR)"},
     }, [&] { EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2); });
 }
 

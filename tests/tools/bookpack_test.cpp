@@ -82,7 +82,7 @@ TEST_F(BookPack, RefusesWhatItCannotReadWriteOrExpand) {
         {"--expand short.000", 1, "short.000 is not a whole imploded file: it is too short"},
         {"--dict 512 plain.txt", 2, "the dictionary size is 1024, 2048 or 4096, not 512"},
         {"--fast plain.txt", 2, "unknown option --fast"},
-        {"", 2, "usage: bookpack"},
+        {"", 2, "bookpack: no FILE given"},
     });
     // Nothing was changed or left behind.
     EXPECT_EQ(Read("plain.txt"), Text);

@@ -42,7 +42,7 @@ bool TBookWriter::WriteChapter(std::size_t number, const std::vector<std::string
     if (Layout.Compress) {
         std::string packed;
         if (dcl::Implode(text, Layout.Coding, Layout.Dict, packed) != dcl::dcOk) {
-            error = "the library refused to implode chapter " + std::to_string(number);
+            error = "implode refused chapter " + std::to_string(number);
             return false;
         }
         text = std::move(packed);

@@ -36,12 +36,32 @@ bool TChapterMaker::StartChapter(const std::string& title, std::string& error) {
     return true;
 }
 
-bool TChapterMaker::AddLine(std::u32string_view line, std::string& error) {
+bool TChapterMaker::AddPiece(std::u32string_view line, bool lineStart, bool lineEnd, std::string& error) {
     std::string converted = ToCp437Line(line, Report);
     if (Rule.Heading) {
+        TChapter& under = Chapters[Number == 0 ? 0 : 1];
+        if (lineStart) {
+            LineMatched = false;
+            LineChapter = Number;
+            LineFrom = under.size();
+            LineTitle = converted;
+        }
         Utf8.clear();
         for (char32_t c : line) AppendUtf8(Utf8, c);
-        if (std::regex_search(Utf8, *Rule.Heading) && !StartChapter(converted, error)) return false;
+        if (!LineMatched && Rule.Heading->Matches(Utf8, lineStart, lineEnd)) {
+            LineMatched = true;
+            // Found past the line's first piece: its earlier pieces go into the chapter it starts.
+            TChapter earlier;
+            if (!lineStart && LineChapter == Number && LineFrom <= under.size()) {
+                earlier.assign(std::make_move_iterator(under.begin() + static_cast<std::ptrdiff_t>(LineFrom)),
+                               std::make_move_iterator(under.end()));
+                under.resize(LineFrom);
+                LineCount -= earlier.size();
+            }
+            if (!StartChapter(LineTitle, error)) return false;
+            for (std::string& piece : earlier)
+                if (!Push(std::move(piece), error)) return false;
+        }
     }
     const bool every = !Rule.Heading && Rule.EveryLines > 0;
     const auto fits = [&] {
@@ -96,7 +116,11 @@ bool TSourceLineDecoder::Cut(const std::function<bool(std::u32string_view)>& lin
             cut = MaxLine;
             while (Utf8 && cut > 0 && (static_cast<unsigned char>(Pending[cut]) & 0xC0) == 0x80) --cut;
         }
-        if (!Emit(std::string_view(Pending).substr(0, cut), line)) return false;
+        Cutting = true;
+        const bool ok = Emit(std::string_view(Pending).substr(0, cut), line);
+        Cutting = false;
+        InLine = true;
+        if (!ok) return false;
         Pending.erase(0, cut);
     }
     return true;
@@ -119,6 +143,7 @@ bool TSourceLineDecoder::Feed(std::string_view block, const std::function<bool(s
         } else {
             Pending.append(block.substr(i, end - i));
             ok = Cut(line) && Emit(Pending, line);
+            InLine = false;
             Pending.clear();
         }
         if (!ok) return false;
@@ -137,6 +162,7 @@ bool TSourceLineDecoder::Feed(std::string_view block, const std::function<bool(s
 bool TSourceLineDecoder::Finish(const std::function<bool(std::u32string_view)>& line) {
     if (Pending.empty()) return true;
     const bool ok = Emit(Pending, line);
+    InLine = false;
     Pending.clear();
     return ok;
 }
@@ -151,7 +177,9 @@ TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversio
     std::string carry, error;
     report.WasUtf8 = ValidUtf8Block(text, carry) && carry.empty();
     TSourceLineDecoder splitter(report.WasUtf8);
-    const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
+    const auto add = [&](std::u32string_view line) {
+        return maker.AddPiece(line, !splitter.Continues(), !splitter.GoesOn(), error);
+    };
     if (splitter.Feed(text, add) && splitter.Finish(add)) maker.Finish(error);
     return chapters;
 }

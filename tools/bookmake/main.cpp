@@ -3,7 +3,8 @@
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]
 //            [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT
 //
-// TEXT is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
+// TEXT ("-" for standard input; gzip, bzip2 or xz data read through:
+// tools/bookmake/sourcefile.h) is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
 // HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX file (known by its
 // extension or its first bytes), which pandoc turns into plain text first
 // (tools/bookmake/convert.h), within --max-memory (4 GiB unless told). A
@@ -14,8 +15,9 @@
 // must not exist yet, receives the chapter files NAME.000, NAME.001, ...
 // (GLIMWORT unless --name says otherwise): code page 437 with CR LF ends,
 // lines wrapped at 78 columns (tools/bookmake/plaintext.h has the rules).
-// --split starts a chapter at each line that matches REGEX (ECMAScript
-// syntax, matched against the text as written); otherwise --lines N starts
+// --split starts a chapter at each line that matches REGEX (a POSIX
+// extended regular expression, matched against the text as written:
+// tools/bookmake/linepattern.h); otherwise --lines N starts
 // one every N lines (1000 when neither is given, for a plain text). --compress implodes the
 // chapters (ASCII literal coding and a 4,096-byte dictionary unless told).
 // With --name or --compress the book needs a reader set up for it: a copy of
@@ -27,32 +29,32 @@
 // SIGINT, SIGTERM and SIGHUP end pandoc, take away what was half made and
 // end the program as the signal would.
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
-#include "platform/text/escaped.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
+#include "tools/common/commandline.h"
 
 namespace {
 
-const char Usage[] =
-    "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
-    "                [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT\n";
-
 const char Help[] =
+    "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
+    "                [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT\n"
     "\n"
     "Makes a book for the reader: chapter files NAME.000, NAME.001, ... in code page\n"
     "437 with CR LF line ends, lines wrapped at 78 columns, in the new directory DIR.\n"
     "TEXT is a plain text (UTF-8 or code page 437) or a document that pandoc reads:\n"
     "EPUB, HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX (known by its name\n"
-    "or its first bytes). Characters without a code page 437 form are replaced by a\n"
-    "close ASCII one, and the report lists them.\n"
+    "or its first bytes). TEXT - is standard input; gzip, bzip2 and xz files are\n"
+    "read through (manual.html.gz is HTML). Characters without a code page 437\n"
+    "form are replaced by a close ASCII one, and the report lists them.\n"
     "\n"
-    "  -o DIR            the book's directory; it must not exist yet, and appears\n"
+    "  -o, --output DIR  the book's directory; it must not exist yet, and appears\n"
     "                    only when the book is whole.\n"
-    "  --split REGEX     start a chapter at each line that matches REGEX\n"
-    "                    (ECMAScript syntax, matched against the text as written).\n"
+    "  --split REGEX     start a chapter at each line that matches REGEX, a POSIX\n"
+    "                    extended regular expression as grep -E takes it, matched\n"
+    "                    against the text as written: [0-9] or [[:digit:]] for a\n"
+    "                    digit, [[:space:]] for a blank (\\d, \\s and \\w are refused).\n"
     "  --lines N         start a chapter every N lines (1 to 32767).\n"
     "                    Without either, a document's chapters are its own (an\n"
     "                    EPUB's chapter files, else the heading level of its\n"
@@ -70,25 +72,9 @@ const char Help[] =
     "                    the most memory pandoc may take for a document, in bytes\n"
     "                    or with K, M or G (4G unless given, 64M at least); a\n"
     "                    document that needs more makes no book, and says so.\n"
-    "  --help            this text.\n"
+    "  -h, --help        this text;  --version  the version.\n"
     "\n"
     "Exit code 0 when the book is made, 1 when it could not be, 2 for a usage error.\n";
-
-// "4G", "700M", "1048576": bytes, or 0 when it is no size.
-uint64_t ParseSize(const std::string& text) {
-    std::size_t used = 0;
-    unsigned long long value = 0;
-    try {
-        value = std::stoull(text, &used);
-    } catch (const std::exception&) {
-        return 0;
-    }
-    const std::string unit = text.substr(used);
-    const int shift = unit.empty() ? 0 : unit == "K" || unit == "k" ? 10 : unit == "M" || unit == "m" ? 20
-                      : unit == "G" || unit == "g" ? 30 : -1;
-    if (shift < 0 || text[0] == '-' || value > (~0ull >> shift)) return 0;
-    return static_cast<uint64_t>(value) << shift;
-}
 
 bool ValidName(std::string& name) {
     if (name.empty() || name.size() > 8) return false;
@@ -99,55 +85,47 @@ bool ValidName(std::string& name) {
     return true;
 }
 
-bool Parse(int argc, char** argv, TMakeOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool value = i + 1 < argc;
-        if (a == "--split" && value) o.Split = argv[++i];
-        else if (a == "--lines" && value) {
-            o.Lines = std::atoi(argv[++i]);
-            if (o.Lines < 1 || o.Lines > MaxChapterLines) {
-                std::cerr << "bookmake: --lines takes 1 to " << MaxChapterLines << '\n';
-                return false;
-            }
-        } else if (a == "--name" && value) {
-            o.Layout.Name = argv[++i];
+const TProgramText Program{"bookmake", Help};
+
+// -1 to go on, else the exit code after the message.
+int Parse(int argc, char** argv, TMakeOptions& o) {
+    TParsedLine line;
+    const int code = ParseCommandLine(Program,
+                                      {{"split", 0, true}, {"lines", 0, true}, {"name", 0, true}, {"compress", 0, false},
+                                       {"binary", 0, false}, {"dict", 0, true}, {"reader", 0, true},
+                                       {"output", 'o', true}, {"max-memory", 0, true}},
+                                      ArgumentsOf(argc, argv), line);
+    if (code >= 0) return code;
+    for (const auto& [name, value] : line.Options) {
+        int64_t n = 0;
+        if (name == "split") o.Split = value;
+        else if (name == "lines") {
+            if (!ParseWholeNumber(value, 1, MaxChapterLines, n))
+                return UsageError(Program, "--lines takes a number from 1 to " + std::to_string(MaxChapterLines) +
+                                               ", not " + value);
+            o.Lines = static_cast<int>(n);
+        } else if (name == "name") {
+            o.Layout.Name = value;
             o.Named = true;
-            if (!ValidName(o.Layout.Name)) {
-                std::cerr << "bookmake: the name is 1 to 8 letters, digits, _ or -\n";
-                return false;
-            }
-        } else if (a == "--compress") o.Layout.Compress = true;
-        else if (a == "--binary") o.Layout.Coding = dcl::dcBinary;
-        else if (a == "--dict" && value) {
-            const std::string v = argv[++i];
-            if (v != "1024" && v != "2048" && v != "4096") {
-                std::cerr << "bookmake: the dictionary size is 1024, 2048 or 4096\n";
-                return false;
-            }
-            o.Layout.Dict = static_cast<unsigned>(std::stoul(v));
-        } else if (a == "--reader" && value) o.Reader = argv[++i];
-        else if (a == "-o" && value) o.OutDir = argv[++i];
-        else if (a == "--max-memory" && value) {
-            o.MaxMemory = ParseSize(argv[++i]);
-            if (o.MaxMemory < (uint64_t(64) << 20)) {
-                std::cerr << "bookmake: --max-memory takes a size of at least 64M, such as 4G or 700M\n";
-                return false;
-            }
-        } else if (a == "--help") {
-            std::cout << Usage << Help;
-            std::exit(0);
-        } else if (!a.empty() && a[0] == '-') {
-            std::cerr << "bookmake: unknown option or missing value: " << a << '\n';
-            return false;
-        } else if (o.Text.empty()) o.Text = a;
-        else return false;
+            if (!ValidName(o.Layout.Name)) return UsageError(Program, "the name is 1 to 8 letters, digits, _ or -");
+        } else if (name == "compress") o.Layout.Compress = true;
+        else if (name == "binary") o.Layout.Coding = dcl::dcBinary;
+        else if (name == "dict") {
+            if (!ParseWholeNumber(value, 1024, 4096, n) || (n != 1024 && n != 2048 && n != 4096))
+                return UsageError(Program, "the dictionary size is 1024, 2048 or 4096, not " + value);
+            o.Layout.Dict = static_cast<unsigned>(n);
+        } else if (name == "reader") o.Reader = value;
+        else if (name == "output") o.OutDir = value;
+        else if (name == "max-memory") {
+            if (!ParseMemoryLimit(value, o.MaxMemory)) return UsageError(Program, MemoryLimitHint);
+        }
     }
-    if (!o.Split.empty() && o.Lines > 0) {
-        std::cerr << "bookmake: --split and --lines exclude each other\n";
-        return false;
-    }
-    return !o.Text.empty() && !o.OutDir.empty();
+    if (!o.Split.empty() && o.Lines > 0) return UsageError(Program, "--split and --lines exclude each other");
+    if (line.Operands.size() > 1) return UsageError(Program, "one TEXT only: " + line.Operands[1]);
+    if (line.Operands.empty()) return UsageError(Program, "no TEXT given");
+    if (o.OutDir.empty()) return UsageError(Program, "no book directory given (-o DIR)");
+    o.Text = line.Operands[0];
+    return -1;
 }
 
 }  // namespace
@@ -155,19 +133,13 @@ bool Parse(int argc, char** argv, TMakeOptions& o) {
 int main(int argc, char** argv) {
     TMakeOptions o;
     o.MemoryOption = "--max-memory";
-    if (!Parse(argc, argv, o)) {
-        std::cerr << Usage;
-        return 2;
-    }
+    if (const int code = Parse(argc, argv, o); code >= 0) return code;
     CatchStopSignals();
     TMakeReport made;
     std::string error;
     const TMakeResult result = MakeBook(o, made, error);
     if (StopSignal() != 0) EndByStopSignal();   // after the work has taken its leftovers away
-    if (result != mrMade) {
-        std::cerr << "bookmake: " << utext::Escaped(error, true) << '\n';
-        return result == mrUsage ? 2 : 1;
-    }
+    if (result != mrMade) return result == mrUsage ? UsageError(Program, error) : Failure(Program, error);
     const TConversionReport& report = made.Conversion;
     std::cout << o.OutDir << ": " << made.Chapters << " chapter" << (made.Chapters == 1 ? "" : "s") << " ("
               << ChapterName(o.Layout.Name, 0) << " to " << ChapterName(o.Layout.Name, static_cast<int>(made.Chapters) - 1)
@@ -184,5 +156,5 @@ int main(int argc, char** argv) {
                       << (report.Forms.at(c).empty() ? "(nothing)" : report.Forms.at(c)) << ", " << count << (count == 1 ? " time\n" : " times\n");
         }
     }
-    return 0;
+    return FinishOutput(Program, 0);
 }

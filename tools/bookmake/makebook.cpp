@@ -1,9 +1,3 @@
-// GCC 12 with the sanitizers warns of an uninitialized std::function deep
-// inside std::regex's pattern compiler, which is the library's own code; the
-// warning is off before any header brings it in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include "tools/bookmake/makebook.h"
 
 #include <fcntl.h>
@@ -14,9 +8,9 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <vector>
 #include "platform/dos/process/runprogram.h"
+#include "tools/bookmake/sourcefile.h"
 #include "tools/bookmake/stopsignal.h"
 #include "tools/common/toolfiles.h"
 
@@ -114,7 +108,9 @@ bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, st
     }
     report.WasUtf8 = utf8 && carry.empty();
     TSourceLineDecoder splitter(report.WasUtf8);
-    const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
+    const auto add = [&](std::u32string_view line) {
+        return maker.AddPiece(line, !splitter.Continues(), !splitter.GoesOn(), error);
+    };
     for (bool first = true;; first = false) {
         if (!input.Read(block, error, first)) return false;
         if (block.empty()) return splitter.Finish(add);
@@ -169,22 +165,22 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
     };
     TSplitRule rule;
     if (!o.Split.empty()) {
-        try {
-            rule.Heading = std::regex(o.Split, std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            error = std::string("the --split pattern is not a regular expression: ") + e.what();
-            return mrUsage;
-        }
+        auto pattern = std::make_shared<TLinePattern>();
+        if (!pattern->Compile(o.Split, error)) return mrUsage;
+        rule.Heading = std::move(pattern);
     } else {
         rule.EveryLines = o.Lines;
     }
     reached(msReading, 0, 0);
+    TSourceFile source;   // standard input and compressed files, made plain files to read
+    if (!source.Open(o.Text, error)) return mrFailed;
     TInput input;
     std::string head;
-    if (!input.Open(o.Text, error) || !input.Read(head, error, true)) return mrFailed;
-    const std::string format = InputFormat(o.Text, head.substr(0, 4096));
+    if (!input.Open(source.Path(), error) || !input.Read(head, error, true)) return mrFailed;
+    const std::string format = InputFormat(source.KindName(), head.substr(0, 4096));
     if (format.empty()) {
-        error = "cannot tell what kind of file " + o.Text + " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex";
+        error = "cannot tell what kind of file " + source.Shown() +
+                " is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex";
         return mrFailed;
     }
     // A document's chapters follow its own, after a title page of its own,
@@ -214,9 +210,9 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         const auto line = [&](std::u32string_view text, bool chapter, std::string& err) {
             return chapter ? maker.StartChapter("", err) : maker.AddLine(text, err);
         };
-        if (!ConvertDocument(o.Text, format, convert, info, line, error)) return mrFailed;
+        if (!ConvertDocument(source.Path(), format, convert, info, line, error)) return mrFailed;
         for (const auto& [c, times] : info.Replaced) report.Count(c, PlainForm(c), times);
-        if (byDocument) TitlePage(maker.Front(), info, maker.Count() - 1, fs::path(o.Text).stem().string(), report);
+        if (byDocument) TitlePage(maker.Front(), info, maker.Count() - 1, fs::path(source.Shown()).stem().string(), report);
     }
     if (!maker.Finish(error)) return mrFailed;
     const bool patch = o.Named || o.Layout.Compress;

@@ -19,7 +19,7 @@
 #include "tools/bookmake/plaintext.h"
 
 struct TMakeOptions {
-    std::string Split;    // a chapter starts at each line matching this ECMAScript pattern
+    std::string Split;    // a chapter starts at each line matching this POSIX extended pattern
     std::string OutDir;   // the new book's directory, which must not exist yet
     std::string Text;     // the text or document to read
     std::string Reader;   // the reader a named or imploded book gets a patched copy of

@@ -23,12 +23,13 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 #include "book/text/booklimits.h"
+#include "tools/bookmake/linepattern.h"
 
 // The most lines a chapter may have and the most chapters a book may have
 // are the book's own limits (book/booklimits.h).
@@ -64,7 +65,7 @@ std::vector<std::string> WrapLine(const std::string& line, std::size_t width = 7
 std::string EncodeUtf8(std::u32string_view text);
 
 struct TSplitRule {
-    std::optional<std::regex> Heading;   // a matching line starts a chapter
+    std::shared_ptr<const TLinePattern> Heading;   // a matching line starts a chapter
     int EveryLines = 0;                  // else a chapter every N lines (0: as the caller says)
 };
 using TChapter = std::vector<std::string>;
@@ -80,7 +81,11 @@ public:
     TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink);
     // One line of Unicode text, without its end; false with error set when
     // the book cannot hold it (too many lines or chapters) or the sink failed.
-    bool AddLine(std::u32string_view line, std::string& error);
+    bool AddLine(std::u32string_view line, std::string& error) { return AddPiece(line, true, true, error); }
+    // A piece of a line that comes in pieces (TSourceLineDecoder): lineStart
+    // and lineEnd say whether it starts and ends its line. A heading match
+    // in any piece starts the chapter at the line's first piece.
+    bool AddPiece(std::u32string_view piece, bool lineStart, bool lineEnd, std::string& error);
     // Starts a chapter here, titled so in chapter 0's contents.
     bool StartChapter(const std::string& title, std::string& error);
     // Passes on the last chapter, then chapter 0 (front as given, or a
@@ -102,6 +107,10 @@ private:
     std::vector<std::string> Headings;
     std::size_t Number = 0, LineCount = 0;
     std::string Utf8;
+    // The line under way, for a heading found in a later piece of it.
+    bool LineMatched = false;
+    std::size_t LineChapter = 0, LineFrom = 0;
+    std::string LineTitle;
 };
 
 // Splits a stream of bytes into lines (LF, CR LF or CR), block by block.
@@ -112,6 +121,10 @@ public:
     explicit TSourceLineDecoder(bool utf8) : Utf8(utf8) {}
     bool Feed(std::string_view block, const std::function<bool(std::u32string_view)>& line);
     bool Finish(const std::function<bool(std::u32string_view)>& line);
+    // While a piece is passed on: whether an earlier piece of its line came
+    // before it, and whether more of the line follows it.
+    bool Continues() const { return InLine; }
+    bool GoesOn() const { return Cutting; }
     static constexpr std::size_t MaxLine = 64 * 1024;
 
 private:
@@ -119,6 +132,7 @@ private:
     bool Cut(const std::function<bool(std::u32string_view)>& line);
     bool Utf8;
     bool First = true, AfterCr = false;
+    bool InLine = false, Cutting = false;
     std::string Pending;
     std::u32string Decoded;
 };

@@ -16,20 +16,33 @@
 // Exit code 0 when every file went well, 1 when some file did not (each
 // named on standard error; the others are still done), 2 for a usage error.
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 #include "platform/dcl/dcl.h"
-#include "platform/text/escaped.h"
 #include "tools/bookpack/packstreams.h"
+#include "tools/common/commandline.h"
 #include "tools/common/toolfiles.h"
 
 namespace {
 
-const char Usage[] =
+const char Help[] =
     "usage: bookpack [--ascii|--binary] [--dict 1024|2048|4096] [--check] [-o DIR] FILE...\n"
-    "       bookpack --expand [--check] [-o DIR] FILE...\n";
+    "       bookpack --expand [--check] [-o DIR] FILE...\n"
+    "\n"
+    "Implodes chapter files for a compressed book, each in its own place or into DIR.\n"
+    "\n"
+    "  --ascii, --binary  the literal coding (ASCII unless given)\n"
+    "  --dict N           the dictionary size: 1024, 2048 or 4096 bytes (4096)\n"
+    "  --expand           explode the files back instead\n"
+    "  --check            write nothing: check the round trip (with --expand,\n"
+    "                     that each file is whole)\n"
+    "  -o, --output DIR   write the results into DIR under their own names\n"
+    "  -h, --help         this text;  --version  the version\n"
+    "\n"
+    "Exit code 0 when every file went well, 1 when some did not, 2 for a usage error.\n";
+
+const TProgramText Program{"bookpack", Help};
 
 struct TOptions {
     unsigned Coding = dcl::dcAscii;
@@ -59,8 +72,7 @@ std::string Target(const TOptions& o, const std::string& file) {
 // and the result written so, however large either is.
 bool Pack(const TOptions& o, const std::string& file) {
     auto fail = [&](const std::string& message) {
-        std::cerr << "bookpack: " << utext::Escaped(message) << '\n';
-        return false;
+        return Failure(Program, message) == 0;
     };
     const std::string target = Target(o, file);
     TPackOutput output;
@@ -84,10 +96,8 @@ bool Pack(const TOptions& o, const std::string& file) {
         }
     }
     if (!r.Error.empty()) return fail(r.Error);
-    if (r.Code == dcl::dcNoLibrary)
-        return fail(std::string("the compression library ") + dcl::LibraryName + " could not be loaded");
     if (o.Expand && r.Code != dcl::dcOk) return fail(file + " is not a whole imploded file: " + Damage(r.Code));
-    if (!o.Expand && r.Code != dcl::dcOk) return fail(file + ": the library refused to implode it");
+    if (!o.Expand && r.Code != dcl::dcOk) return fail(file + ": implode refused it");
     if (!o.Expand && !r.Same) return fail(file + ": the imploded form does not expand to the text");
     if (o.Check) {
         std::cout << file << ": " << (o.Expand ? "whole, " : "round trip ok, ") << r.In << " -> " << r.Out
@@ -98,44 +108,38 @@ bool Pack(const TOptions& o, const std::string& file) {
     return true;
 }
 
-// False after a usage message.
-bool Parse(int argc, char** argv, TOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--ascii") o.Coding = dcl::dcAscii;
-        else if (a == "--binary") o.Coding = dcl::dcBinary;
-        else if (a == "--expand") o.Expand = true;
-        else if (a == "--check") o.Check = true;
-        else if ((a == "--dict" || a == "-o") && i + 1 < argc) {
-            const std::string v = argv[++i];
-            if (a == "-o") o.OutDir = v;
-            else if (v == "1024" || v == "2048" || v == "4096") o.Dict = static_cast<unsigned>(std::stoul(v));
-            else {
-                std::cerr << "bookpack: the dictionary size is 1024, 2048 or 4096, not " << v << '\n';
-                return false;
-            }
-        } else if (a == "--help") {
-            std::cout << Usage;
-            std::exit(0);
-        } else if (!a.empty() && a[0] == '-' && a != "-") {
-            std::cerr << "bookpack: unknown option " << a << '\n';
-            return false;
-        } else {
-            o.Files.push_back(a);
+// -1 to go on, else the exit code after the message.
+int Parse(int argc, char** argv, TOptions& o) {
+    TParsedLine line;
+    const int code = ParseCommandLine(Program,
+                                      {{"ascii", 0, false}, {"binary", 0, false}, {"expand", 0, false},
+                                       {"check", 0, false}, {"dict", 0, true}, {"output", 'o', true}},
+                                      ArgumentsOf(argc, argv), line);
+    if (code >= 0) return code;
+    for (const auto& [name, value] : line.Options) {
+        int64_t n = 0;
+        if (name == "ascii") o.Coding = dcl::dcAscii;
+        else if (name == "binary") o.Coding = dcl::dcBinary;
+        else if (name == "expand") o.Expand = true;
+        else if (name == "check") o.Check = true;
+        else if (name == "output") o.OutDir = value;
+        else if (name == "dict") {
+            if (!ParseWholeNumber(value, 1024, 4096, n) || (n != 1024 && n != 2048 && n != 4096))
+                return UsageError(Program, "the dictionary size is 1024, 2048 or 4096, not " + value);
+            o.Dict = static_cast<unsigned>(n);
         }
     }
-    return !o.Files.empty();
+    if (line.Operands.empty()) return UsageError(Program, "no FILE given");
+    o.Files = line.Operands;
+    return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     TOptions o;
-    if (!Parse(argc, argv, o)) {
-        std::cerr << Usage;
-        return 2;
-    }
+    if (const int code = Parse(argc, argv, o); code >= 0) return code;
     bool ok = true;
     for (const std::string& f : o.Files) ok = Pack(o, f) && ok;
-    return ok ? 0 : 1;
+    return FinishOutput(Program, ok ? 0 : 1);
 }

@@ -224,14 +224,7 @@ TPackResult ImplodeFile(const std::string& path, unsigned coding, unsigned dicti
     check->Socket = sockets[1];
 
     std::thread imploder([&] {
-        auto work = std::make_unique<dcl::TWorkArea>();
-        result.Code = dcl::ImplodeStream(ReadInput, WriteImploded, work->Bytes, &implode, &coding, &dictionary);
-        // As dcl::Implode: a very short result is padded to the five bytes explode needs.
-        static const char Zeros[5] = {};
-        if (result.Code == dcl::dcOk && result.Out < 5) {
-            unsigned pad = static_cast<unsigned>(5 - result.Out);
-            WriteImploded(const_cast<char*>(Zeros), &pad, &implode);
-        }
+        result.Code = dcl::ImplodeStream(ReadInput, WriteImploded, &implode, coding, dictionary);
         shutdown(sockets[0], SHUT_WR);
     });
     auto work = std::make_unique<dcl::TWorkArea>();

@@ -41,7 +41,7 @@ private:
 };
 
 struct TPackResult {
-    unsigned Code = 0;        // the library's result (dcl.h)
+    unsigned Code = 0;        // implode's or explode's result (dcl.h)
     uint64_t In = 0, Out = 0;  // bytes read and made
     std::string Error;        // a file's failure, "" when none
     bool Same = true;         // imploding: the result explodes to the input

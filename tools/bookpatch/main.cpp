@@ -12,20 +12,33 @@
 // failed run leaves no half-patched program. --show prints the settings
 // after the changes. Exit code 0, 1 for a refused file or name, 2 for a
 // usage error.
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include "book/patchblock.h"
-#include "platform/text/escaped.h"
+#include "tools/common/commandline.h"
 #include "tools/common/toolfiles.h"
 
 namespace {
 
-const char Usage[] =
+const char Help[] =
     "usage: bookpatch PROGRAM [--first-chapter NAME] [--bookmark NAME] [--compressed on|off]\n"
-    "                 [--mouse on|off] [--show] [-o OUTPUT]\n";
+    "                 [--mouse on|off] [--show] [-o OUTPUT]\n"
+    "\n"
+    "Shows and sets the book settings a reader program takes from its own file.\n"
+    "\n"
+    "  --first-chapter NAME  the first chapter's file name (a DOS name, 8.3)\n"
+    "  --bookmark NAME       the bookmark file's name (a DOS name, 8.3)\n"
+    "  --compressed on|off   whether the chapters are imploded\n"
+    "  --mouse on|off        whether the mouse is in use\n"
+    "  --show                print the settings after the changes\n"
+    "  -o, --output OUTPUT   write the patched program there, not over PROGRAM\n"
+    "  -h, --help            this text;  --version  the version\n"
+    "\n"
+    "Exit code 0, 1 for a refused file or name, 2 for a usage error.\n";
+
+const TProgramText Program{"bookpatch", Help};
 
 struct TOptions {
     std::string Program, Output;
@@ -61,28 +74,26 @@ bool OnOff(const std::string& v, std::optional<bool>& flag) {
     return true;
 }
 
-bool Parse(int argc, char** argv, TOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--show") o.Show = true;
-        else if (a == "--help") {
-            std::cout << Usage;
-            std::exit(0);
-        } else if (a == "--first-chapter" && hasValue) o.FirstChapter = argv[++i];
-        else if (a == "--bookmark" && hasValue) o.Bookmark = argv[++i];
-        else if (a == "-o" && hasValue) o.Output = argv[++i];
-        else if (a == "--compressed" && hasValue) {
-            if (!OnOff(argv[++i], o.Compressed)) return false;
-        } else if (a == "--mouse" && hasValue) {
-            if (!OnOff(argv[++i], o.Mouse)) return false;
-        } else if (!a.empty() && a[0] == '-') {
-            std::cerr << "bookpatch: unknown option or missing value: " << a << '\n';
-            return false;
-        } else if (o.Program.empty()) o.Program = a;
-        else return false;
+// -1 to go on, else the exit code after the message.
+int Parse(int argc, char** argv, TOptions& o) {
+    TParsedLine line;
+    const int code = ParseCommandLine(Program,
+                                      {{"show", 0, false}, {"first-chapter", 0, true}, {"bookmark", 0, true},
+                                       {"output", 'o', true}, {"compressed", 0, true}, {"mouse", 0, true}},
+                                      ArgumentsOf(argc, argv), line);
+    if (code >= 0) return code;
+    for (const auto& [name, value] : line.Options) {
+        if (name == "show") o.Show = true;
+        else if (name == "first-chapter") o.FirstChapter = value;
+        else if (name == "bookmark") o.Bookmark = value;
+        else if (name == "output") o.Output = value;
+        else if (!OnOff(value, name == "mouse" ? o.Mouse : o.Compressed))
+            return UsageError(Program, "--" + name + " takes on or off, not " + value);
     }
-    return !o.Program.empty();
+    if (line.Operands.size() > 1) return UsageError(Program, "one PROGRAM only: " + line.Operands[1]);
+    if (line.Operands.empty()) return UsageError(Program, "no PROGRAM given");
+    o.Program = line.Operands[0];
+    return -1;
 }
 
 void Show(const TPatchBlock& b) {
@@ -96,32 +107,20 @@ void Show(const TPatchBlock& b) {
 
 int main(int argc, char** argv) {
     TOptions o;
-    if (!Parse(argc, argv, o)) {
-        std::cerr << Usage;
-        return 2;
-    }
+    if (const int code = Parse(argc, argv, o); code >= 0) return code;
     for (const auto* name : {&o.FirstChapter, &o.Bookmark}) {
         if (*name && !IsDosName(**name)) {
-            std::cerr << "bookpatch: \"" << **name
-                      << "\" is not a DOS file name (at most 8 characters, a dot and 3 more)\n";
-            return 1;
+            return Failure(Program, "\"" + **name + "\" is not a DOS file name (at most 8 characters, a dot and 3 more)");
         }
     }
     std::string bytes, error;
-    if (!ReadWholeFile(o.Program, bytes, error)) {
-        std::cerr << "bookpatch: " << utext::Escaped(error) << '\n';
-        return 1;
-    }
+    if (!ReadWholeFile(o.Program, bytes, error)) return Failure(Program, error);
     const std::string marker = Marker();
     const std::size_t at = bytes.find(marker);
-    if (at == std::string::npos || bytes.size() - at < sizeof(TPatchBlock)) {
-        std::cerr << "bookpatch: " << utext::Escaped(o.Program) << " holds no patch block\n";
-        return 1;
-    }
-    if (bytes.find(marker, at + 1) != std::string::npos) {
-        std::cerr << "bookpatch: " << utext::Escaped(o.Program) << " holds the patch block's marker more than once\n";
-        return 1;
-    }
+    if (at == std::string::npos || bytes.size() - at < sizeof(TPatchBlock))
+        return Failure(Program, o.Program + " holds no patch block");
+    if (bytes.find(marker, at + 1) != std::string::npos)
+        return Failure(Program, o.Program + " holds the patch block's marker more than once");
     TPatchBlock block;
     std::memcpy(&block, bytes.data() + at, sizeof block);
     if (o.FirstChapter) block.FirstChapterName = *o.FirstChapter;
@@ -132,11 +131,8 @@ int main(int argc, char** argv) {
     if (changed) {
         std::memcpy(bytes.data() + at, &block, sizeof block);
         const std::string target = o.Output.empty() ? o.Program : o.Output;
-        if (!WriteWholeFile(target, bytes, FileMode(o.Program), error)) {
-            std::cerr << "bookpatch: " << utext::Escaped(error) << '\n';
-            return 1;
-        }
+        if (!WriteWholeFile(target, bytes, FileMode(o.Program), error)) return Failure(Program, error);
     }
     if (o.Show || !changed) Show(block);
-    return 0;
+    return FinishOutput(Program, 0);
 }

@@ -9,33 +9,46 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include "platform/text/escaped.h"
+#include "tools/common/commandline.h"
 #include "tools/helpc/helpcompiler.h"
 
 namespace {
 
-int Fail(const std::string& output, const std::string& message) {
+const char Help[] =
+    "usage: helpc SOURCE OUTPUT\n"
+    "\n"
+    "Compiles a help source into the reader's help file OUTPUT.\n"
+    "  -h, --help  this text;  --version  the version\n"
+    "\n"
+    "Exit code 0, 1 when the source has an error (named with its line) or a file\n"
+    "cannot be read or written, 2 for a usage error.\n";
+
+const TProgramText Program{"helpc", Help};
+
+// An error in the source is told as compilers tell theirs (SOURCE:LINE:
+// message); lineMessage says so.
+int Fail(const std::string& output, const std::string& message, bool lineMessage = false) {
     std::remove(output.c_str());
-    std::cerr << message << '\n';
+    if (lineMessage) std::fprintf(stderr, "%s\n", utext::Escaped(message, true).c_str());
+    else Failure(Program, message);
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: helpc SOURCE OUTPUT\n";
-        return 2;
-    }
-    const std::string sourceName = argv[1], output = argv[2];
+    TParsedLine line;
+    if (const int code = ParseCommandLine(Program, {}, ArgumentsOf(argc, argv), line); code >= 0) return code;
+    if (line.Operands.size() != 2) return UsageError(Program, "SOURCE and OUTPUT are needed, and no more");
+    const std::string sourceName = line.Operands[0], output = line.Operands[1];
     struct stat source {}, target {};
     if (stat(sourceName.c_str(), &source) == 0 && stat(output.c_str(), &target) == 0 &&
         source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
-        std::cerr << output << ": is the source " << sourceName << " itself: not written over\n";
-        return 1;
+        return Failure(Program, output + ": is the source " + sourceName + " itself: not written over");
     }
     std::ifstream in(sourceName, std::ios::binary);
     std::ostringstream text;
@@ -44,7 +57,7 @@ int main(int argc, char** argv) {
     std::string compiled;
     THelpCompileError error;
     if (!CompileHelp(text.str(), compiled, error))
-        return Fail(output, sourceName + ":" + std::to_string(error.Line) + ": " + error.Message);
+        return Fail(output, sourceName + ":" + std::to_string(error.Line) + ": " + error.Message, true);
     const std::string temporary = output + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
