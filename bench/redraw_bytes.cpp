@@ -1,7 +1,9 @@
 // Bytes the reader writes to an 80x25 pty per line move, page move and
-// chapter move in a chapter of 5,000 lines of 60 and of 78 characters,
-// under TERM=xterm-256color (margins, erase in colour) and tmux-256color
-// (neither), beside less on the same text in the same run.
+// chapter move in a chapter of 5,000 lines of 60 and of 78 characters, and
+// in a UTF-8 chapter of 5,000 lines of 78 columns of Cyrillic words with
+// CJK characters among them, under TERM=xterm-256color (margins, erase in
+// colour) and tmux-256color (neither), beside less on the same text in the
+// same run.
 //
 // Every screen the reader leaves after a move is checked cell by cell
 // (character, colours, bold, reverse) against the same screen drawn whole:
@@ -25,7 +27,8 @@
 // differs from the scrolled screen in its colours (LineFloor).
 //
 // Goals: a Down or Up at most 1.0 times less's bytes under xterm, at most
-// 1.05 times its floor under tmux; a PgDn or PgUp at most
+// 1.05 times its floor under tmux (and a Down of the UTF-8 text at most 1.3
+// times less's there too); a PgDn or PgUp at most
 // 1.03 times its floor; F9 and F8 at most 1.1 times one whole draw of the
 // screen they leave; no wrong cell. Exit code 1 when a goal is missed, 2
 // when the measurement could not be made.
@@ -49,25 +52,47 @@ constexpr int Moves = 60;
 constexpr int Lines = 5000;
 constexpr int Cols = 80, Rows = 25;
 
-// width characters, numbered first so the top line can be read off the
-// screen, the rest words of pseudo-random letters: no line repeats another
-// in any column, as in a real text, so no economy can live off the sample.
-std::string LineText(int chapter, int i, std::size_t width) {
+// The head of line i of a chapter: its number, so the top line can be read
+// off the screen.
+std::string LineHead(int chapter, int i) {
     char head[32];
     snprintf(head, sizeof head, "Line %05d of %d:", i, chapter);
-    std::string line = head;
+    return head;
+}
+
+// width columns: the head, the rest words of pseudo-random letters (in
+// UTF-8, Cyrillic ones with now and then a CJK character of two columns):
+// no line repeats another in any column, as in a real text, so no economy
+// can live off the sample.
+std::string LineText(int chapter, int i, std::size_t width, bool utf8) {
+    std::string line = LineHead(chapter, i);
+    std::size_t columns = line.size();
     uint32_t state = static_cast<uint32_t>(i * 2654435761u + chapter * 40503u);
-    while (line.size() < width) {
+    while (columns < width) {
         state = state * 1103515245u + 12345u;
         const uint32_t r = state >> 16;
-        line += r % 7 == 0 ? ' ' : static_cast<char>('a' + r % 26);
+        if (r % 7 == 0) {
+            line += ' ';
+        } else if (!utf8) {
+            line += static_cast<char>('a' + r % 26);
+        } else if (r % 11 == 0 && columns + 2 <= width) {
+            const uint32_t c = 0x4E00 + r % 0x1000;   // a CJK ideograph: three bytes, two columns
+            line += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                     static_cast<char>(0x80 | (c & 0x3F))};
+            ++columns;
+        } else {
+            const uint32_t c = 0x430 + r % 32;   // a Cyrillic small letter: two bytes
+            line += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        ++columns;
     }
     return line;
 }
 
-void WriteText(const fs::path& file, int chapter, std::size_t width, const char* eol) {
+void WriteText(const fs::path& file, int chapter, std::size_t width, bool utf8, const char* eol, bool mark) {
     std::ofstream out(file, std::ios::binary);
-    for (int i = 1; i <= Lines; ++i) out << LineText(chapter, i, width) << eol;
+    if (mark) out << "\xEF\xBB\xBF";   // the byte-order mark of a UTF-8 chapter
+    for (int i = 1; i <= Lines; ++i) out << LineText(chapter, i, width, utf8) << eol;
 }
 
 // The number of the line that starts at (x, y), or -1.
@@ -95,7 +120,10 @@ TScreen Snapshot(const TPtyProgram& p) {
     return s;
 }
 
+// The second cell of a double-width character shows its first cell's
+// colours; the emulator keeps whatever it held before there.
 bool SameCell(const TPtyCell& a, const TPtyCell& b) {
+    if (a.Width == 0 && b.Width == 0) return true;
     return a.Char == b.Char && a.Fg == b.Fg && a.Bg == b.Bg && a.Bold == b.Bold && a.Reverse == b.Reverse &&
            a.Underline == b.Underline && a.Blink == b.Blink;
 }
@@ -252,10 +280,10 @@ void PrintMoves(const char* who, const TRun& r, bool floors) {
 }
 
 // F9 or F8 until the chapter's first line stands and the screen is still.
-bool ChapterMove(TPtyProgram& p, const std::string& key, int chapter, std::size_t width, uint64_t& bytes) {
+bool ChapterMove(TPtyProgram& p, const std::string& key, int chapter, uint64_t& bytes) {
     uint64_t before = p.BytesReceived();
     p.Send(key);
-    if (!p.WaitForText(LineText(chapter, 1, width).substr(0, 40), 5000) || !p.WaitQuiet(100, 5000)) return false;
+    if (!p.WaitForText(LineHead(chapter, 1), 5000) || !p.WaitQuiet(100, 5000)) return false;
     bytes = p.BytesReceived() - before;
     return true;
 }
@@ -280,9 +308,9 @@ int Fail(const char* what, TPtyProgram& p) {
 
 // One line width under one terminal type: the reader and its twin, then
 // less. 0 when every goal is met, 1 when one is missed, 2 on failure.
-int Measure(const std::string& reader, const fs::path& dir, std::size_t width, const std::string& term) {
-    printf("\n%d moves of each kind in %d lines of %zu characters, %dx%d pty, TERM=%s\n", Moves, Lines, width, Cols,
-           Rows, term.c_str());
+int Measure(const std::string& reader, const fs::path& dir, std::size_t width, bool utf8, const std::string& term) {
+    printf("\n%d moves of each kind in %d lines of %zu %s, %dx%d pty, TERM=%s\n", Moves, Lines, width,
+           utf8 ? "columns of UTF-8 Cyrillic and CJK" : "characters", Cols, Rows, term.c_str());
     TPtyProgram p(Cols, Rows), twin(Cols, Rows);
     TChecker checker{twin};
     TRun ours;
@@ -295,8 +323,8 @@ int Measure(const std::string& reader, const fs::path& dir, std::size_t width, c
                         {"F8 to chapter 1 (closes 2)", Key::F(8), 1}};
     auto chapterMove = [&](TChapterMove& m) {
         uint64_t twinBytes = 0;
-        if (!ChapterMove(p, m.Key, m.Chapter, width, m.Bytes) ||
-            !ChapterMove(twin, m.Key, m.Chapter, width, twinBytes) || !checker.Check(p, m.Name))
+        if (!ChapterMove(p, m.Key, m.Chapter, m.Bytes) || !ChapterMove(twin, m.Key, m.Chapter, twinBytes) ||
+            !checker.Check(p, m.Name))
             return false;
         m.Whole = checker.WholeBytes;
         return true;
@@ -333,6 +361,7 @@ int Measure(const std::string& reader, const fs::path& dir, std::size_t width, c
     if (term == "tmux-256color") {
         met &= Ratio("Down bytes / their floor", ours.Down.Bytes, ours.Down.Floor, 1.05);
         met &= Ratio("Up bytes / their floor", ours.Up.Bytes, ours.Up.Floor, 1.05);
+        if (utf8) met &= Ratio("Down bytes / less's", ours.Down.Mean(), less.Down.Mean(), 1.3);
     } else {
         met &= Ratio("Down bytes / less's", ours.Down.Mean(), less.Down.Mean(), 1.0);
         met &= Ratio("Up bytes / less's", ours.Up.Mean(), less.Up.Mean(), 1.0);
@@ -354,15 +383,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     int result = 0;
-    for (std::size_t width : {60, 78}) {
+    const struct {
+        std::size_t Width;
+        bool Utf8;
+    } texts[] = {{60, false}, {78, false}, {78, true}};
+    for (const auto& [width, utf8] : texts) {
         const fs::path dir = MakeScratchDir("redraw-bench-");
         if (dir.empty()) return 2;
         { std::ofstream(dir / "GLIMWORT.000", std::ios::binary) << "Title of the benchmark book\r\n"; }
-        WriteText(dir / "GLIMWORT.001", 1, width, "\r\n");
-        WriteText(dir / "GLIMWORT.002", 2, width, "\r\n");
-        WriteText(dir / "text.txt", 1, width, "\n");
+        WriteText(dir / "GLIMWORT.001", 1, width, utf8, "\r\n", utf8);
+        WriteText(dir / "GLIMWORT.002", 2, width, utf8, "\r\n", utf8);
+        WriteText(dir / "text.txt", 1, width, utf8, "\n", false);
         for (const char* term : {"xterm-256color", "tmux-256color"}) {
-            const int r = Measure(reader, dir, width, term);
+            const int r = Measure(reader, dir, width, utf8, term);
             result = std::max(result, r);
             if (r == 2) break;
         }

@@ -22,18 +22,6 @@ namespace {
 
 const std::string TooLongText = " is too long: a chapter has at most " + IntToStr(MaxChapterLines) + " lines.";
 
-// The display columns of the widest line of a UTF-8 text. A line takes at
-// most a column a byte, so a line no longer than the widest so far is
-// passed over.
-int LongestColumns(const TLineCollection& lines) {
-    int longest = 0;
-    for (int i = 0; i < lines.Count; ++i) {
-        const std::string_view line = lines.LineAt(i);
-        if (static_cast<int>(line.size()) > longest) longest = std::max(longest, utext::Columns(line));
-    }
-    return longest;
-}
-
 }  // namespace
 
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
@@ -56,7 +44,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
         const TExpandResult expanded = ExpandChapterLines(name, *Lines, longest);
         SourceName = name;
         ShowExpansion(expanded, chapter);
-        Limit.X = !Opened ? 0 : Lines->Utf8 ? LongestColumns(*Lines) : longest;
+        Limit.X = Opened ? longest : 0;
         Limit.Y = Lines->Count;
         return;
     }
@@ -75,7 +63,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
             Refuse(SourceName + TooLongText);
             read.Longest = 0;
         }
-        Limit.X = Lines->Utf8 && !read.TooLong ? LongestColumns(*Lines) : read.Longest;
+        Limit.X = read.Longest;
     }
     Limit.Y = Lines->Count;
 }
@@ -119,8 +107,21 @@ void TChapterViewer::ShowHit(int line, std::size_t col, std::size_t length) {
     HitLine = line;
     HitCol = col;
     HitLength = length;
-    ScrollTo(Delta.X, line);
+    // The text moves sideways only when the hit stands outside the view.
+    const auto [from, to] = ByteColumns(Lines->LineAt(line), col, length);
+    int x = Delta.X;
+    if (to > x + Size.X) x = to - Size.X;
+    if (from < x) x = from;
+    ScrollTo(x, line);
     DrawView();
+}
+
+std::pair<int, int> TChapterViewer::ByteColumns(std::string_view line, std::size_t col, std::size_t length) const {
+    if (!Lines->Utf8) return {static_cast<int>(col), static_cast<int>(col + length)};
+    // The columns of the text before the bytes, and of the bytes.
+    const std::size_t start = std::min(col, line.size());
+    const int from = utext::Columns(line.substr(0, start));
+    return {from, from + utext::Columns(line.substr(start, length))};
 }
 
 namespace {
@@ -182,15 +183,8 @@ void TChapterViewer::HandleEvent(TEvent& event) {
 
 void TChapterViewer::MarkHit(TDrawBuffer& b, std::string_view line, std::size_t col, std::size_t length,
                              int firstCol, int width, uint8_t attr) const {
-    long from = static_cast<long>(col), to = static_cast<long>(col + length);
-    if (Lines->Utf8) {
-        // The hit is bytes of the line: its columns are those of the text before it and in it.
-        const std::size_t start = std::min(col, line.size());
-        from = utext::Columns(line.substr(0, start));
-        to = from + utext::Columns(line.substr(start, length));
-    }
-    for (long x = std::max(from - firstCol, 0L); x < to - firstCol && x < width; ++x)
-        b.PutAttribute(static_cast<int>(x), attr);
+    const auto [from, to] = ByteColumns(line, col, length);
+    for (int x = std::max(from - firstCol, 0); x < to - firstCol && x < width; ++x) b.PutAttribute(x, attr);
 }
 
 TPalette& TChapterViewer::GetPalette() const {
@@ -210,8 +204,8 @@ void TChapterViewer::Draw() {
     // Marks scrolled out of the view go for good.
     std::erase_if(Marks, [&](const TMark& m) { return m.Line < Delta.Y || m.Line >= Delta.Y + Size.Y; });
     const auto selected = static_cast<uint8_t>(GetColor(2)), marked = static_cast<uint8_t>(GetColor(3));
+    TDrawBuffer b;   // each row blanks the columns it writes
     for (int y = 0; y < Size.Y; ++y) {
-        TDrawBuffer b;
         b.MoveChar(0, ' ', color, Size.X);
         std::string_view line = Lines->LineAt(Delta.Y + y);
         if (Lines->Utf8) b.MoveUtf8(0, line, color, Delta.X, Size.X);

@@ -42,6 +42,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 #include "platform/dos/pstring.h"
 #include "book/text/linecollection.h"
@@ -86,7 +88,8 @@ public:
     std::string PlaceText() const;
 
     // Scrolls line to the top and marks the text of length bytes from byte
-    // col in it (its columns, in a UTF-8 line).
+    // col in it (its columns, in a UTF-8 line), moving the text sideways
+    // when the hit stands outside the view.
     void ShowHit(int line, std::size_t col, std::size_t length);
     void ChangeBounds(const TRect& bounds) override;   // keeps Delta.X within the new width
 
@@ -112,4 +115,6 @@ private:
     // width wide) in attr, on the columns they take.
     void MarkHit(TDrawBuffer& b, std::string_view line, std::size_t col, std::size_t length, int firstCol, int width,
                  uint8_t attr) const;
+    // The display columns the bytes [col, col + length) of line take, from and past the end.
+    std::pair<int, int> ByteColumns(std::string_view line, std::size_t col, std::size_t length) const;
 };

@@ -4,6 +4,7 @@
 // sends the cells that changed to the terminal.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // How a cell takes part in a double-width character.
@@ -25,8 +26,10 @@ struct TScreenCell {
         while (n < sizeof Text && Text[n]) ++n;
         return std::string_view(Text, n);
     }
-    friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
+    // Whole: the screen writer compares cells in its inner loops.
+    friend bool operator==(const TScreenCell& a, const TScreenCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 };
+static_assert(sizeof(TScreenCell) == 12, "a cell is its bytes, no padding");
 
 // After cells from..to-1 of a row of size cells were written, the
 // double-width characters cut at either edge become blanks, so that no

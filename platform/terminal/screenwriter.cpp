@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cwchar>
-
-#include "platform/text/unicode.h"   // before term.h, whose macros (columns, lines) it would meet
 
 #include <term.h>
 
@@ -25,26 +22,6 @@ bool PlainSgr(const std::string& s) {
 }
 
 bool Blank(const TScreenCell& c) { return !c.IsText() && c.Wide == cwSingle && (c.Char == ' ' || c.Char == 0); }
-
-TScreenCell BlankCell(uint8_t attr) { return TScreenCell{' ', attr}; }
-
-// The locale's bytes for UTF-8 text, empty when a character has none.
-std::string InLocale(std::string_view text) {
-    std::string out;
-    std::mbstate_t state{};
-    for (std::size_t at = 0; at < text.size();) {
-        const utext::TDecoded d = utext::Decode(text, at);
-        at += d.Length;
-        char buf[MB_LEN_MAX];
-        const std::size_t n = std::wcrtomb(buf, static_cast<wchar_t>(d.Char), &state);
-        if (n == static_cast<std::size_t>(-1) || n == 0) {
-            if (out.empty()) return std::string();   // the base character itself
-            continue;                                // a mark the locale lacks is left off
-        }
-        out.append(buf, n);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -90,8 +67,7 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     if (Mgc.empty()) Smglr.clear();
     Sgr0EndsLineDrawing = !Rmacs.empty() && Sgr0.find(Rmacs) != std::string::npos;
     MakeGlyphs(utf8, Glyphs);
-    Utf8 = utf8;
-    LocaleForms.clear();
+    Sent.Setup(utf8);
     UsesLineDrawing = std::any_of(std::begin(Glyphs), std::end(Glyphs), [](const TGlyph& g) { return g.LineDrawing; });
     Invalidate();
 }
@@ -156,8 +132,7 @@ void TScreenWriter::SetStyle(uint8_t attr) {
 std::string_view TScreenWriter::Bytes(const TScreenCell& c) const {
     if (c.Wide == cwTrail) return std::string_view();
     if (!c.IsText()) return Glyphs[c.Char].Bytes;
-    if (!Utf8) return LocaleForms.at(std::string(c.TextBytes()));
-    return c.TextBytes();
+    return Sent.TextBytes(c);
 }
 
 // A glyph at the cursor, in or out of the line-drawing set as it needs.
@@ -168,53 +143,6 @@ void TScreenWriter::PutGlyph(const TScreenCell& c) {
         LineDrawing = want;
     }
     *Out += Bytes(c);
-}
-
-// A cell as the terminal can show it: outside UTF-8 a character the locale
-// lacks becomes its ASCII form or "?" (Wide kept: the caller blanks the
-// second cell).
-TScreenCell TScreenWriter::Sendable(const TScreenCell& c) {
-    if (!c.IsText() || Utf8) return c;
-    const std::string text(c.TextBytes());
-    auto found = LocaleForms.find(text);
-    if (found == LocaleForms.end()) found = LocaleForms.emplace(text, InLocale(text)).first;
-    if (!found->second.empty()) return c;
-    const char ascii = utext::AsciiForm(utext::Decode(text, 0).Char);
-    TScreenCell plain{static_cast<uint8_t>(ascii ? ascii : '?'), c.Attr};
-    plain.Wide = c.Wide;
-    return plain;
-}
-
-// Sent gets the cells as they go out: half a double-width character is a
-// blank, and one the locale shows as a single character keeps its second
-// cell blank.
-void TScreenWriter::Prepare(const TScreenCell* cells, int width, int height, int stride) {
-    Sent.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const TScreenCell* in = cells + static_cast<std::size_t>(y) * stride;
-        TScreenCell* out = &Sent[static_cast<std::size_t>(y) * width];
-        for (int x = 0; x < width; ++x) {
-            const TScreenCell& c = in[x];
-            const bool pair = c.Wide == cwLead && x + 1 < width && in[x + 1].Wide == cwTrail;
-            if (c.Wide == cwTrail) {
-                continue;   // set with its lead, or blank
-            } else if (c.Wide == cwLead && !pair) {
-                out[x] = BlankCell(c.Attr);
-                continue;
-            }
-            out[x] = Sendable(c);
-            if (!pair) continue;
-            if (out[x].IsText()) {
-                out[x + 1] = TScreenCell{' ', c.Attr, cwTrail};
-            } else {
-                out[x].Wide = cwSingle;
-                out[x + 1] = BlankCell(in[x + 1].Attr);
-            }
-            ++x;
-        }
-        for (int x = 0; x < width; ++x)
-            if (in[x].Wide == cwTrail && (x == 0 || out[x - 1].Wide != cwLead)) out[x] = BlankCell(in[x].Attr);
-    }
 }
 
 void TScreenWriter::SetRegion(int top, int bottom) {
@@ -508,8 +436,7 @@ TScreenWriter::TBand TScreenWriter::FindBand() const {
 
 void TScreenWriter::Update(const TScreenCell* cells, int width, int height, int stride, int cursorX, int cursorY,
                            bool cursorVisible, bool cursorBlock, std::string& out) {
-    Prepare(cells, width, height, stride);
-    Cells = Sent.data();
+    Cells = Sent.Prepare(cells, width, height, stride);
     Stride = width;
     Out = &out;
     int first = -1;

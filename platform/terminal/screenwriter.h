@@ -22,12 +22,9 @@
 // Nothing is sent for cells that already show what they should; the caller
 // writes the whole update at once.
 //
-// Characters beyond code page 437 go out as UTF-8 in a UTF-8 locale; in
-// another, in the locale's character set where it holds them, else as
-// their ASCII form without marks or "?". A double-width character goes out
-// only where both its cells are its own (half of one is a blank), and one
-// the locale cannot show is its ASCII form and a blank, so every column
-// stays where video memory has it.
+// Characters beyond code page 437 go out as sentcells.h says: a
+// double-width character only where both its cells are its own, so every
+// column stays where video memory has it.
 //
 // Choices: the scroll region stays set between updates while it is the
 // same (Reset gives the full screen back, with the normal attribute, the
@@ -42,12 +39,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/pc/video.h"
 #include "platform/terminal/colormap.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/terminal/sentcells.h"
 
 class TScreenWriter {
 public:
@@ -83,8 +80,6 @@ private:
     void PutGlyph(const TScreenCell& c);
     std::string_view Bytes(const TScreenCell& c) const;
     bool IsLineDrawing(const TScreenCell& c) const { return !c.IsText() && Glyphs[c.Char].LineDrawing; }
-    void Prepare(const TScreenCell* cells, int width, int height, int stride);
-    TScreenCell Sendable(const TScreenCell& c);
     bool Straddles(const TBand& band) const;
     void MoveTo(int x, int y, const TScreenCell* row, bool forGlyph);
     void SetStyle(uint8_t attr);
@@ -103,10 +98,7 @@ private:
     bool Sgr0EndsLineDrawing = false, UsesLineDrawing = false;
     int Colors = 0;
     TGlyph Glyphs[256];
-    bool Utf8 = true;
-    // Outside UTF-8: each character's bytes in the locale, empty where it has none.
-    std::unordered_map<std::string, std::string> LocaleForms;
-    std::vector<TScreenCell> Sent;   // the update's cells as they go out
+    TSentCells Sent;   // the update's cells as they go out
 
     // The picture of the terminal.
     std::vector<TShown> Screen;

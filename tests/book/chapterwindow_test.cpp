@@ -143,21 +143,16 @@ TEST_F(ChapterWindowTest, LinesNoWiderThanTheWindowDoNotMoveSideways) {
     EXPECT_EQ(TopText(), "line 0001");
 }
 
-// A UTF-8 chapter as the chapter file's reader gives it: the lines, and
-// the viewer's widths measured again.
+// A UTF-8 chapter file: the byte-order mark, then CR LF lines.
 class Utf8ChapterTest : public ChapterWindowTest {
 protected:
     void Open(const std::vector<std::string>& lines) {
-        std::string text;
+        std::string text(utext::ByteOrderMark);
         for (const std::string& l : lines) text += l + "\r\n";
         Write("GLIMWORT.001", text);
         OpenChapterWindow("GLIMWORT.001");
         ASSERT_NE(ChapterWindow, nullptr);
-        Viewer()->Lines->Utf8 = true;
-        int longest = 0;
-        for (const std::string& l : lines) longest = std::max(longest, utext::Columns(l));
-        Viewer()->Limit.X = longest;
-        Viewer()->DrawView();
+        ASSERT_TRUE(Viewer()->Lines->Utf8);
     }
     // Text row y of the window as text, "|" for a double-width character's second cell.
     static std::string Row(int y, int from = 0, int count = TextWidth) {
@@ -209,6 +204,21 @@ TEST_F(Utf8ChapterTest, TheHitIsMarkedOnItsOwnColumns) {
     EXPECT_EQ(Viewer()->Delta.X, 7);
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(pc::CellAt(1 + x, TextTop).Attr, x >= 6 ? hit : normal) << "moved with the text: column " << x;
+}
+
+TEST_F(ChapterWindowTest, AHitOutsideTheViewMovesTheTextSidewaysToIt) {
+    std::string longLine(200, 'x');
+    longLine += "needle" + std::string(40, 'y');
+    Write("GLIMWORT.001", longLine + "\r\n");
+    OpenChapterWindow("GLIMWORT.001");
+    ASSERT_NE(ChapterWindow, nullptr);
+    Viewer()->ShowHit(0, 200, 6);
+    EXPECT_EQ(Viewer()->Delta.X, 206 - TextWidth) << "the hit at the right side";
+    EXPECT_EQ(ScreenAt(1 + TextWidth - 6, TextTop, 6), "needle");
+    Viewer()->ShowHit(0, 3, 2);
+    EXPECT_EQ(Viewer()->Delta.X, 3) << "the hit at the left side";
+    Viewer()->ShowHit(0, 10, 2);
+    EXPECT_EQ(Viewer()->Delta.X, 3) << "a hit in view moves nothing";
 }
 
 TEST_F(Utf8ChapterTest, TheColumnComesBackFromTheBookmark) {

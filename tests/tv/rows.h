@@ -1,6 +1,7 @@
 // A view's region of the screen as text: its rows, each ended by "\n",
-// with every cell shown as its code page 437 glyph, so a layout test can
-// compare a whole dialog with a picture of it.
+// with every cell shown as its code page 437 glyph or its own text (the
+// second cell of a double-width character as nothing), so a layout test
+// can compare a whole dialog with a picture of it.
 #pragma once
 #include <string>
 #include "platform/pc/video.h"
@@ -11,7 +12,11 @@
 inline std::string ScreenRows(int x, int y, int w, int h) {
     std::string out;
     for (int row = y; row < y + h; ++row) {
-        for (int col = x; col < x + w; ++col) AppendUtf8(out, Cp437ToUnicode(pc::CellAt(col, row).Char));
+        for (int col = x; col < x + w; ++col) {
+            const TScreenCell& c = pc::CellAt(col, row);
+            if (c.IsText()) out += c.TextBytes();
+            else if (c.Wide != cwTrail) AppendUtf8(out, Cp437ToUnicode(c.Char));
+        }
         out += '\n';
     }
     return out;

@@ -1,7 +1,9 @@
 #include "platform/tv/dialogs/dirlistbox.h"
 
+#include <algorithm>
 #include "platform/dos/dir.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "platform/tv/group.h"
 
 namespace {
@@ -57,5 +59,14 @@ void TDirListBox::FocusItem(int item) {
 
 std::string TDirListBox::GetText(int item, int maxLen) {
     if (item < 0 || item >= static_cast<int>(Entries.size())) return {};
-    return Entries[item].Text.substr(0, maxLen);
+    const TEntry& e = Entries[item];
+    // A name beyond ASCII is the system's UTF-8: the tree's code page 437
+    // lines before it go along in UTF-8 too.
+    const std::string_view name = std::string_view(e.Path).substr(e.Path.rfind('/') + 1);
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return e.Text.substr(0, maxLen);
+    std::string text;
+    for (char c : std::string_view(e.Text).substr(0, e.Text.size() - name.size()))
+        AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    return Utf8Str(text + std::string(name));
 }

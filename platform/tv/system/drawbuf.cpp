@@ -1,6 +1,7 @@
 #include "platform/tv/system/drawbuf.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include "platform/text/cp437.h"
 #include "platform/text/unicode.h"
@@ -66,7 +67,15 @@ int StrColumns(std::string_view s) {
     return IsUtf8Str(s) ? utext::Columns(Utf8Body(s)) : static_cast<int>(s.size());
 }
 
-TDrawBuffer::TDrawBuffer() { std::fill(std::begin(Data), std::end(Data), TScreenCell{' ', 0x07}); }
+// Views make a buffer for every draw: it starts as one copy of a row of blanks.
+TDrawBuffer::TDrawBuffer() {
+    static const auto blanks = [] {
+        std::array<TScreenCell, maxViewWidth> row;
+        row.fill(TScreenCell{' ', 0x07});
+        return row;
+    }();
+    std::memcpy(Data, blanks.data(), sizeof Data);
+}
 
 void TDrawBuffer::MoveChar(int indent, char c, uint8_t attr, int count) {
     int n = Room(indent, count);

@@ -132,6 +132,19 @@ TEST_F(ChDirTest, TheTreeChosenByKeysThenOK) {
     EXPECT_NE(tree.find("└──deep"), std::string::npos) << tree;
 }
 
+TEST_F(ChDirTest, NamesInAnyScriptShowAsWritten) {
+    fs::create_directories(Root + "/book/книги/日本語");
+    fs::current_path(Root + "/book/книги");
+    auto* d = new TChDirDialog(cdNormal, 101);
+    std::string shown;
+    Probe([&] { shown = Rows(*d); });
+    Key(kbEsc);
+    EXPECT_EQ(Run(d), cmCancel);
+    EXPECT_NE(shown.find("/book/книги "), std::string::npos) << "the name line\n" << shown;
+    EXPECT_NE(shown.find("└─┬книги"), std::string::npos) << "the tree\n" << shown;
+    EXPECT_NE(shown.find("└──日本語"), std::string::npos) << shown;
+}
+
 TEST_F(ChDirTest, TypedNamesChdirRevertAndInvalid) {
     auto* d = new TChDirDialog(cdNormal, 101);
     Type("../other");
