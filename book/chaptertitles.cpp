@@ -9,6 +9,8 @@
 #include "book/text/booklimits.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
+#include "platform/text/unicode.h"
+#include "platform/tv/system/drawbuf.h"
 
 namespace {
 
@@ -114,6 +116,16 @@ std::string FirstTextLine(std::string_view text) {
     return {};
 }
 
+namespace {
+
+// A title of a UTF-8 chapter (its text opens with the mark) is marked for
+// the framework; one of a code page 437 chapter stays as it is.
+std::string TitleOf(std::string_view chapterStart, std::string title) {
+    return chapterStart.substr(0, utext::ByteOrderMark.size()) == utext::ByteOrderMark ? Utf8Str(title) : title;
+}
+
+}  // namespace
+
 std::vector<std::string> ChapterTitles() {
     std::vector<std::string> titles;
     for (int n = 0; n <= MaxChapter && FileExists(ChapterName(static_cast<int16_t>(n))); ++n)
@@ -124,12 +136,14 @@ std::vector<std::string> ChapterTitles() {
     const std::vector<TContentsEntry> made = MadeContents(frontLines);
     for (std::size_t n = 0; n < titles.size(); ++n) {
         std::string title;
-        if (n >= 1 && n <= made.size())
-            title = made[n - 1].Title;
-        else if (n == 0)
-            title = FirstTextLine(std::string_view(front).substr(0, FirstLineBytes));
-        else
-            title = FirstTextLine(ReadStart(ChapterName(static_cast<int16_t>(n)), FirstLineBytes));
+        if (n >= 1 && n <= made.size()) {
+            title = TitleOf(front, made[n - 1].Title);
+        } else if (n == 0) {
+            title = TitleOf(front, FirstTextLine(std::string_view(front).substr(0, FirstLineBytes)));
+        } else {
+            const std::string start = ReadStart(ChapterName(static_cast<int16_t>(n)), FirstLineBytes);
+            title = TitleOf(start, FirstTextLine(start));
+        }
         if (!title.empty()) titles[n] = std::move(title);
     }
     return titles;

@@ -8,8 +8,10 @@
 #include "book/bookglobals.h"
 #include "book/chapters.h"
 #include "book/chaptertitles.h"
+#include "book/contentslist.h"
 #include "book/chapterwindow.h"
 #include "platform/dcl/dcl.h"
+#include "platform/tv/system/drawbuf.h"
 #include "tests/book/bookfixture.h"
 
 namespace {
@@ -103,6 +105,25 @@ TEST_F(ContentsTest, MadeBookListsItsTitlesWithTheChapterShownFocused) {
     // Esc changed nothing.
     EXPECT_EQ(CurrentChapter, 2);
     EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
+}
+
+// The titles of UTF-8 chapters reach the list as UTF-8 and are cut there
+// at whole characters by their columns; code page 437 ones stay bytes.
+TEST_F(ContentsTest, UTF8TitlesReachTheListAsWritten) {
+    const std::string mark = "\xEF\xBB\xBF";
+    Write("GLIMWORT.000", mark + "Книга\r\nContents\r\n\r\n  1  Глава первая\r\n");
+    Write("GLIMWORT.001", mark + "\r\nслово\r\n");
+    Write("GLIMWORT.002", mark + "\r\n  第二章 湖\r\n");
+    Write("GLIMWORT.003", "\r\nCode page \x82t\x82\r\n");
+    const std::vector<std::string> titles = ChapterTitles();
+    EXPECT_EQ(titles, (std::vector<std::string>{Utf8Str("Книга"), Utf8Str("Глава первая"), Utf8Str("第二章 湖"),
+                                                "Code page \x82t\x82"}));
+    TContentsList list(TRect(0, 0, 12, 5), nullptr, titles);
+    EXPECT_EQ(list.GetText(1, 255), Utf8Str("  1  Глава "));
+    EXPECT_EQ(list.GetText(2, 255), Utf8Str("  2  第二章"));
+    EXPECT_EQ(list.GetText(3, 255), "  3  Code p");
+    TContentsList narrower(TRect(0, 0, 11, 5), nullptr, titles);
+    EXPECT_EQ(narrower.GetText(2, 255), Utf8Str("  2  第二"));   // a double-width character never halved
 }
 
 TEST_F(ContentsTest, EnterOpensTheChosenChapterAsSelectDoes) {
