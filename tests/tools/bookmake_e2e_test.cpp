@@ -27,7 +27,7 @@ TEST_F(BookMakeRun, AMadeNamedCompressedBookReadsAndMovesThroughItsChapters) {
           "Caf\u00E9, na\u00EFve, \u00C5ngstr\u00F6m, \u0141\u00F3d\u017A and a snowman \u2603.\n"
           "Chapter 2: The Ship\n"
           "\tA ship came in at dawn.\n");
-    TToolResult r = Run(BOOKMAKE_PATH, std::string("--split '^Chapter ' --name STORY --compress --reader '") +
+    TToolResult r = Run(BOOKMAKE_PATH, std::string("--cp437 --split '^Chapter ' --name STORY --compress --reader '") +
                                            READER_PATH + "' -o book story.txt");
     ASSERT_EQ(r.Code, 0) << r.Output;
     ASSERT_TRUE(fs::exists(Dir / "book" / "STORY.002"));

@@ -1,10 +1,36 @@
 // Lines into chapters as they come (tools/bookmake/plaintext.h).
 #include <utility>
 #include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 #include "tools/bookmake/plaintext.h"
 
-TChapterMaker::TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink)
-    : Rule(rule), Report(report), Sink(std::move(sink)) {}
+TChapterMaker::TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink, TCharset charset)
+    : Rule(rule), Report(report), Sink(std::move(sink)), Charset(charset) {}
+
+std::string TChapterMaker::Converted(std::u32string_view line) {
+    return Charset == csCp437 ? ToCp437Line(line, Report) : ToUtf8Line(line, Report);
+}
+
+std::vector<std::string> TChapterMaker::Wrapped(std::string_view utf8) {
+    std::u32string text;
+    DecodeUtf8(utf8, text);
+    return WrapLine(Converted(text), 78, Charset != csCp437);
+}
+
+std::size_t TChapterMaker::Columns(const std::string& line) const {
+    return Charset == csCp437 ? line.size() : static_cast<std::size_t>(utext::Columns(line));
+}
+
+// The lines are UTF-8 until here, but where the chapter goes in code page
+// 437; each of its characters then has a glyph of its own there.
+bool TChapterMaker::Pass(std::size_t number, TChapter& lines, std::string& error) {
+    Passing = Charset == csUtf8 || (Charset == csAuto && !HasCp437Glyphs(lines));
+    if (Charset == csAuto && !Passing)
+        for (std::string& line : lines) line = Utf8ToCp437(line);
+    const bool ok = Sink(number, lines, error);
+    Passing = false;
+    return ok;
+}
 
 bool TChapterMaker::Push(std::string line, std::string& error) {
     TChapter& chapter = Chapters[Number == 0 ? 0 : 1];
@@ -20,7 +46,7 @@ bool TChapterMaker::Push(std::string line, std::string& error) {
 
 bool TChapterMaker::Flush(std::string& error) {
     if (Number == 0) return true;
-    const bool ok = Sink(Number, Chapters[1], error);
+    const bool ok = Pass(Number, Chapters[1], error);
     Chapters[1].clear();
     return ok;
 }
@@ -37,7 +63,7 @@ bool TChapterMaker::StartChapter(const std::string& title, std::string& error) {
 }
 
 bool TChapterMaker::AddLine(std::u32string_view line, std::string& error) {
-    std::string converted = ToCp437Line(line, Report);
+    std::string converted = Converted(line);
     if (Rule.Heading) {
         Utf8.clear();
         for (char32_t c : line) AppendUtf8(Utf8, c);
@@ -47,11 +73,12 @@ bool TChapterMaker::AddLine(std::u32string_view line, std::string& error) {
     const auto fits = [&] {
         return !every || Chapters[Number == 0 ? 0 : 1].size() < static_cast<std::size_t>(Rule.EveryLines);
     };
-    if (converted.size() <= 78 && (converted.empty() || converted.back() != ' ')) {   // the common case
+    // The common case: no more bytes than columns, so no more columns.
+    if (converted.size() <= 78 && (converted.empty() || converted.back() != ' ')) {
         if (!fits() && !StartChapter("", error)) return false;
         return Push(std::move(converted), error);
     }
-    for (std::string& piece : WrapLine(converted)) {
+    for (std::string& piece : WrapLine(converted, 78, Charset != csCp437)) {
         if (!fits() && !StartChapter("", error)) return false;
         if (!Push(std::move(piece), error)) return false;
     }
@@ -67,10 +94,10 @@ bool TChapterMaker::Finish(std::string& error) {
     if (Rule.Heading && blank && !Headings.empty()) {
         Chapters[0] = {"Contents", ""};
         for (std::size_t i = 0; i < Headings.size(); ++i)
-            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + Headings[i]))
+            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + Headings[i], 78, Charset != csCp437))
                 Chapters[0].push_back(std::move(piece));
     }
-    return Sink(0, Chapters[0], error);
+    return Pass(0, Chapters[0], error);
 }
 
 bool TSourceLineDecoder::Emit(std::string_view bytes, const std::function<bool(std::u32string_view)>& line) {
@@ -141,17 +168,30 @@ bool TSourceLineDecoder::Finish(const std::function<bool(std::u32string_view)>& 
     return ok;
 }
 
-TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report) {
+TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report, TCharset charset,
+                       std::vector<bool>* utf8) {
     TChapters chapters(1);
-    TChapterMaker maker(rule, report, [&](std::size_t number, const TChapter& lines, std::string&) {
-        if (number == 0) chapters[0] = lines;
-        else chapters.push_back(lines);
-        return true;
-    });
+    std::vector<bool> kinds(1);
+    TChapterMaker* made = nullptr;
+    TChapterMaker maker(
+        rule, report,
+        [&](std::size_t number, const TChapter& lines, std::string&) {
+            if (number == 0) {
+                chapters[0] = lines;
+                kinds[0] = made->PassingUtf8();
+            } else {
+                chapters.push_back(lines);
+                kinds.push_back(made->PassingUtf8());
+            }
+            return true;
+        },
+        charset);
+    made = &maker;
     std::string carry, error;
     report.WasUtf8 = ValidUtf8Block(text, carry) && carry.empty();
     TSourceLineDecoder splitter(report.WasUtf8);
     const auto add = [&](std::u32string_view line) { return maker.AddLine(line, error); };
     if (splitter.Feed(text, add) && splitter.Finish(add)) maker.Finish(error);
+    if (utf8) *utf8 = kinds;
     return chapters;
 }

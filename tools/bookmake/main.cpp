@@ -1,7 +1,7 @@
 // bookmake: makes a book from a plain text or a document.
 //
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]
-//            [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT
+//            [--cp437 | --utf8] [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT
 //
 // TEXT is UTF-8 or code page 437, with LF or CR LF line ends; or an EPUB,
 // HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX file (known by its
@@ -12,8 +12,10 @@
 // title page of its title, authors, date and contents, unless --split or
 // --lines is given. DIR, which
 // must not exist yet, receives the chapter files NAME.000, NAME.001, ...
-// (GLIMWORT unless --name says otherwise): code page 437 with CR LF ends,
-// lines wrapped at 78 columns (tools/bookmake/plaintext.h has the rules).
+// (GLIMWORT unless --name says otherwise) with CR LF ends, lines wrapped at
+// 78 columns (tools/bookmake/plaintext.h has the rules): each in code page
+// 437 when every character of it has a glyph there, else in UTF-8 (--cp437
+// or --utf8 for one of them always).
 // --split starts a chapter at each line that matches REGEX (ECMAScript
 // syntax, matched against the text as written); otherwise --lines N starts
 // one every N lines (1000 when neither is given, for a plain text). --compress implodes the
@@ -21,8 +23,8 @@
 // With --name or --compress the book needs a reader set up for it: a copy of
 // PROGRAM (by default the reader beside this tool) patched by bookpatch is
 // put into DIR as "reader", with the reader's help READER.HLP beside it.
-// Characters with no code page 437 glyph are replaced by a close ASCII form
-// and listed in the report.
+// With --cp437, characters with no code page 437 glyph are replaced by a
+// close ASCII form and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
 // SIGINT, SIGTERM and SIGHUP end pandoc, take away what was half made and
 // end the program as the signal would.
@@ -37,16 +39,17 @@ namespace {
 
 const char Usage[] =
     "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
-    "                [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT\n";
+    "                [--cp437 | --utf8] [--reader PROGRAM] [--max-memory SIZE] -o DIR TEXT\n";
 
 const char Help[] =
     "\n"
-    "Makes a book for the reader: chapter files NAME.000, NAME.001, ... in code page\n"
-    "437 with CR LF line ends, lines wrapped at 78 columns, in the new directory DIR.\n"
-    "TEXT is a plain text (UTF-8 or code page 437) or a document that pandoc reads:\n"
-    "EPUB, HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX (known by its name\n"
-    "or its first bytes). Characters without a code page 437 form are replaced by a\n"
-    "close ASCII one, and the report lists them.\n"
+    "Makes a book for the reader: chapter files NAME.000, NAME.001, ... with CR LF\n"
+    "line ends, lines wrapped at 78 columns (a CJK character takes two), in the new\n"
+    "directory DIR. TEXT is a plain text (UTF-8 or code page 437) or a document that\n"
+    "pandoc reads: EPUB, HTML, Markdown, DOCX, ODT, reStructuredText or LaTeX (known\n"
+    "by its name or its first bytes). A chapter is written in code page 437 when it\n"
+    "has a glyph there for every character, else in UTF-8 (NFC form), so a text in\n"
+    "any script keeps every character.\n"
     "\n"
     "  -o DIR            the book's directory; it must not exist yet, and appears\n"
     "                    only when the book is whole.\n"
@@ -63,6 +66,10 @@ const char Help[] =
     "  --binary          with --compress: binary literal coding instead of ASCII.\n"
     "  --dict N          with --compress: a dictionary of 1024, 2048 or 4096 bytes\n"
     "                    (4096 unless given).\n"
+    "  --cp437           every chapter in code page 437: a character without a\n"
+    "                    glyph there becomes a close ASCII form (or ?), and the\n"
+    "                    report lists them.\n"
+    "  --utf8            every chapter in UTF-8.\n"
     "  --reader PROGRAM  the reader a book of its own gets a patched copy of\n"
     "                    (the reader beside bookmake unless given).\n"
     "  --max-memory SIZE\n"
@@ -117,6 +124,14 @@ bool Parse(int argc, char** argv, TMakeOptions& o) {
                 return false;
             }
         } else if (a == "--compress") o.Layout.Compress = true;
+        else if (a == "--cp437" || a == "--utf8") {
+            const TCharset charset = a == "--cp437" ? csCp437 : csUtf8;
+            if (o.Charset != csAuto && o.Charset != charset) {
+                std::cerr << "bookmake: --cp437 and --utf8 exclude each other\n";
+                return false;
+            }
+            o.Charset = charset;
+        }
         else if (a == "--binary") o.Layout.Coding = dcl::dcBinary;
         else if (a == "--dict" && value) {
             const std::string v = argv[++i];
@@ -169,12 +184,16 @@ int main(int argc, char** argv) {
     const TConversionReport& report = made.Conversion;
     std::cout << o.OutDir << ": " << made.Chapters << " chapter" << (made.Chapters == 1 ? "" : "s") << " ("
               << ChapterName(o.Layout.Name, 0) << " to " << ChapterName(o.Layout.Name, static_cast<int>(made.Chapters) - 1)
-              << "), " << made.Lines << " lines" << (o.Layout.Compress ? ", imploded" : "")
+              << "), " << made.Lines << " lines"
+              << (made.Utf8Chapters == 0             ? ""
+                  : made.Utf8Chapters == made.Chapters ? ", in UTF-8"
+                                                       : ", " + std::to_string(made.Utf8Chapters) + " in UTF-8")
+              << (o.Layout.Compress ? ", imploded" : "")
               << (report.WasUtf8 ? "" : "; the text was read as code page 437") << '\n';
     if (made.Patched) std::cout << o.OutDir << "/reader: a reader set up for this book\n";
     if (report.ReplacedCount > 0) {
         std::cout << report.ReplacedCount << " character" << (report.ReplacedCount == 1 ? " has" : "s have")
-                  << " no code page 437 form and became:\n";
+                  << (o.Charset == csCp437 ? " no code page 437 form and became:\n" : " no place in a chapter and became:\n");
         for (const auto& [c, count] : report.Replaced) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

@@ -122,21 +122,16 @@ bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, st
     }
 }
 
-std::string Cp437(const std::string& utf8, TConversionReport& report) {
-    std::u32string text;
-    DecodeUtf8(utf8, text);
-    return ToCp437Line(text, report);
-}
-
 // Chapter 0 of a document: its title, authors and date centred, the
 // contents when it has more than one chapter, then what came before its
 // first chapter.
-void TitlePage(TChapter& front, const TDocumentInfo& info, std::size_t chapters, const std::string& fileStem,
-               TConversionReport& report) {
+void TitlePage(TChapterMaker& maker, const TDocumentInfo& info, const std::string& fileStem) {
+    const std::size_t chapters = maker.Count() - 1;
+    TChapter& front = maker.Front();
     TChapter page = {"", ""};
     auto centred = [&](const std::string& utf8) {
-        for (const std::string& piece : WrapLine(Cp437(utf8, report)))
-            page.push_back(std::string((78 - std::min<std::size_t>(piece.size(), 78)) / 2, ' ') + piece);
+        for (const std::string& piece : maker.Wrapped(utf8))
+            page.push_back(std::string((78 - std::min<std::size_t>(maker.Columns(piece), 78)) / 2, ' ') + piece);
     };
     centred(info.Title.empty() ? fileStem : info.Title);
     page.push_back("");
@@ -148,8 +143,8 @@ void TitlePage(TChapter& front, const TDocumentInfo& info, std::size_t chapters,
     if (chapters > 1) {
         page.insert(page.end(), {"", "", "Contents", ""});
         for (std::size_t i = 0; i < chapters; ++i) {
-            const std::string title = i < info.Contents.size() ? Cp437(info.Contents[i], report) : "";
-            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + title)) page.push_back(std::move(piece));
+            const std::string title = i < info.Contents.size() ? info.Contents[i] : "";
+            for (std::string& piece : maker.Wrapped("  " + std::to_string(i + 1) + "  " + title)) page.push_back(std::move(piece));
         }
     }
     bool blank = true;
@@ -197,11 +192,20 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
     if (!writer.Begin(error)) return mrFailed;
     TConversionReport& report = made.Conversion;
     made.Lines = 0;
-    TChapterMaker maker(rule, report, [&](std::size_t number, const TChapter& lines, std::string& err) {
-        made.Lines += lines.size();
-        reached(msWriting, number, 0);
-        return writer.WriteChapter(number, lines, err);
-    });
+    made.Utf8Chapters = 0;
+    TChapterMaker* passing = nullptr;
+    TChapterMaker maker(
+        rule, report,
+        [&](std::size_t number, const TChapter& lines, std::string& err) {
+            made.Lines += lines.size();
+            made.Utf8Chapters += passing->PassingUtf8();
+            reached(msWriting, number, 0);
+            return writer.WriteChapter(number, lines, err, passing->PassingUtf8());
+        },
+        // A document's text comes through the chapter filter already in code
+        // page 437's characters, and its pages are laid out for them.
+        format == "plain" ? o.Charset : o.Charset == csUtf8 ? csUtf8 : csCp437);
+    passing = &maker;
     if (format == "plain") {
         if (!ReadText(input, maker, report, error)) return mrFailed;
     } else {
@@ -215,7 +219,7 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         };
         if (!ConvertDocument(o.Text, format, convert, info, line, error)) return mrFailed;
         for (const auto& [c, times] : info.Replaced) report.Count(c, PlainForm(c), times);
-        if (byDocument) TitlePage(maker.Front(), info, maker.Count() - 1, fs::path(o.Text).stem().string(), report);
+        if (byDocument) TitlePage(maker, info, fs::path(o.Text).stem().string());
     }
     if (!maker.Finish(error)) return mrFailed;
     const bool patch = o.Named || o.Layout.Compress;

@@ -26,6 +26,7 @@ struct TMakeOptions {
     int Lines = 0;        // else a chapter every Lines lines (1000 for a plain text)
     bool Named = false;   // --name was given: the book needs a patched reader
     uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
+    TCharset Charset = csAuto;               // each chapter's: code page 437 where it has every glyph
     TBookLayout Layout;
 };
 
@@ -35,6 +36,7 @@ using TMakeProgress = std::function<void(TMakeStage stage, std::size_t chaptersD
 
 struct TMakeReport {
     std::size_t Chapters = 0, Lines = 0;
+    std::size_t Utf8Chapters = 0;   // of the chapters, those written in UTF-8
     bool Patched = false;   // a patched reader was put into the book
     TConversionReport Conversion;
 };

@@ -1,7 +1,9 @@
 #include "tools/bookmake/plaintext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 
 namespace {
 
@@ -189,43 +191,139 @@ std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
     return out;
 }
 
-std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
+std::string ToUtf8Line(std::u32string_view line, TConversionReport& report) {
+    std::string out;
+    out.reserve(line.size());
+    bool tab = false;
+    for (char32_t c : line) {
+        if (c == '\t') {
+            tab = true;
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            report.Count(c, "?");
+            c = '?';
+        }
+        AppendUtf8(out, c);
+    }
+    out = utext::ToNfc(out);
+    if (!tab) return out;
+    std::string expanded;
+    for (std::size_t at = 0, from = 0;; from = at + 1) {
+        at = out.find('\t', from);
+        expanded.append(out, from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) return expanded;
+        expanded.append(8 - static_cast<std::size_t>(utext::Columns(expanded)) % 8, ' ');
+    }
+}
+
+bool HasCp437Glyphs(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        for (std::size_t at = 0; at < line.size();) {
+            if (static_cast<unsigned char>(line[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            const utext::TDecoded d = utext::Decode(line, at);
+            if (!d.Valid || !HasCp437Glyph(d.Char)) return false;
+            at += d.Length;
+        }
+    return true;
+}
+
+std::string Utf8ToCp437(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t at = 0; at < line.size();) {
+        const utext::TDecoded d = utext::Decode(line, at);
+        const int glyph = d.Char < 0x80 ? static_cast<int>(d.Char) : UnicodeToCp437(d.Char);
+        out += static_cast<char>(glyph >= 0 ? glyph : '?');
+        at += d.Length;
+    }
+    return out;
+}
+
+namespace {
+
+// The pieces of a word between blanks that a line may end between: in
+// UTF-8, where the line-breaking rules allow a break next to a wide
+// character (CJK text, which has no blanks); elsewhere the word whole.
+std::vector<std::string_view> Pieces(std::string_view word, bool utf8) {
+    // Wide characters all lie past U+1100, whose UTF-8 leads with E1 or more.
+    if (!utf8 || std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE1; }))
+        return {word};
+    std::vector<std::size_t> starts;   // each character's first byte
+    std::u32string chars;
+    for (std::size_t at = 0; at < word.size();) {
+        const utext::TDecoded d = utext::Decode(word, at);
+        starts.push_back(at);
+        chars.push_back(d.Char);
+        at += d.Length;
+    }
+    const std::vector<bool> breaks = utext::BreakOpportunities(chars);
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    for (std::size_t i = 1; i < chars.size(); ++i)
+        if (breaks[i] && (utext::CharColumns(chars[i - 1]) == 2 || utext::CharColumns(chars[i]) == 2)) {
+            pieces.push_back(word.substr(from, starts[i] - from));
+            from = starts[i];
+        }
+    pieces.push_back(word.substr(from));
+    return pieces;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapLine(const std::string& line, std::size_t width, bool utf8) {
+    const auto columns = [utf8](std::string_view s) {
+        return utf8 && s.size() > 1 ? static_cast<std::size_t>(utext::Columns(s)) : s.size();
+    };
     std::string_view text = line;
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.size() <= width) return {std::string(text)};
+    if (text.size() <= width || columns(text) <= width) return {std::string(text)};
     std::size_t indent = text.find_first_not_of(' ');
     if (indent > width / 2) indent = 0;
     const std::string lead(indent, ' ');
     std::vector<std::string> lines;
     std::string current = lead;
+    std::size_t used = indent;   // the columns of current
     std::size_t i = indent;
     auto flush = [&] {
         while (current.size() > indent && current.back() == ' ') current.pop_back();
         lines.push_back(current);
         current = lead;
+        used = indent;
     };
     while (i < text.size()) {
         const std::size_t wordEnd = std::min(text.find(' ', i), text.size());
-        std::string_view word = text.substr(i, wordEnd - i);
+        const std::string_view word = text.substr(i, wordEnd - i);
         if (word.empty()) {   // a run of blanks between words
-            if (current.size() > indent && current.size() < width) current += ' ';
+            if (used > indent && used < width) {
+                current += ' ';
+                ++used;
+            }
             ++i;
             continue;
         }
-        if (current.size() + word.size() > width && current.size() > indent) flush();
-        while (current.size() + word.size() > width) {   // a word longer than a line
-            std::size_t room = width - current.size();
-            // A URL breaks after one of its "/", where the break reads as one.
-            if (const std::size_t slash = word.substr(0, room).rfind('/'); slash != std::string_view::npos && slash > 0)
-                room = slash + 1;
-            current.append(word.substr(0, room));
-            word.remove_prefix(room);
-            flush();
+        for (std::string_view piece : Pieces(word, utf8)) {
+            std::size_t n = columns(piece);
+            if (used + n > width && used > indent) flush();
+            while (used + n > width) {   // a word longer than a line
+                const std::size_t room = width - used;
+                std::size_t take = utf8 ? utext::FitColumns(piece, static_cast<int>(room)) : room;
+                // A URL breaks after one of its "/", where the break reads as one.
+                if (const std::size_t slash = piece.substr(0, take).rfind('/'); slash != std::string_view::npos && slash > 0)
+                    take = slash + 1;
+                if (take == 0) take = utext::NextCluster(piece, 0);
+                current.append(piece.substr(0, take));
+                piece.remove_prefix(take);
+                flush();
+                n = columns(piece);
+            }
+            current.append(piece);
+            used += n;
         }
-        current.append(word);
         i = wordEnd;
     }
-    if (current.size() > indent) flush();
+    if (used > indent) flush();
     return lines;
 }
 

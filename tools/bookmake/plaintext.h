@@ -1,20 +1,28 @@
 // The plain-text pipeline of bookmake: a user's text becomes the lines of a
-// book's chapters, each a line of code page 437 of at most 78 columns. The
-// text passes through in lines, never whole: what is held at any time is
-// the chapter being made and chapter 0, each within the reader's line cap.
+// book's chapters, each a line of at most 78 columns. The text passes
+// through in lines, never whole: what is held at any time is the chapter
+// being made and chapter 0, each within the reader's line cap.
 //   - Decoding: valid UTF-8 is read as UTF-8 (a byte order mark skipped);
 //     anything else is taken to be code page 437 already.
 //   - Lines end at LF, CR LF or a lone CR.
-//   - Conversion: tabs become blanks to the next multiple of 8; characters
-//     with a code page 437 glyph become it; others take a close ASCII form
-//     (letters lose their accents, dashes and quotes become - and ' ")
-//     or, failing one, "?". Control characters never pass into a chapter,
-//     where a CR or a Ctrl-Z would end a line or the text. Every character
-//     replaced is counted in the report, never dropped unsaid.
-//   - Wrapping: a line longer than 78 columns breaks at blanks; the lines it
-//     breaks into keep its indent. A word too long for a line (a URL, say)
-//     breaks after a "/" where it has one, else where the line ends; no
-//     character is lost.
+//   - Charset (TCharset): a chapter is written in code page 437 when every
+//     character of it has a glyph there, else in UTF-8 (with the mark that
+//     tells the reader so); or always in one of them.
+//   - Conversion: tabs become blanks to the next multiple of 8 columns.
+//     Into UTF-8 the text goes in its NFC form, nothing replaced. Into
+//     code page 437 characters with a glyph become it; others take a close
+//     ASCII form (letters lose their accents, dashes and quotes become - and
+//     ' ") or, failing one, "?". Control characters never pass into a
+//     chapter, where a CR or a Ctrl-Z would end a line or the text. Every
+//     character replaced is counted in the report, never dropped unsaid.
+//   - Wrapping, by display columns (a CJK character takes two, a combining
+//     mark none): a line longer than 78 columns breaks at blanks, and in
+//     text without blanks (Chinese, Japanese) between two characters where
+//     the Unicode line-breaking rules allow it (never before a closing
+//     mark such as 。 or after an opening one); the lines it breaks into
+//     keep its indent. A word too long for a line (a URL, say) breaks after
+//     a "/" where it has one, else where the line ends, never inside a
+//     character or between a letter and its marks; no character is lost.
 //   - Splitting: a line that matches the heading pattern starts a chapter,
 //     and what comes before the first heading is chapter 0 (a contents page
 //     of the headings when there is nothing); or every N lines; or where the
@@ -33,6 +41,13 @@
 // The most lines a chapter may have and the most chapters a book may have
 // are the book's own limits (book/booklimits.h).
 inline constexpr std::size_t MaxChapters = MaxChapter + 1;
+
+// How a chapter's characters are written.
+enum TCharset {
+    csAuto,    // code page 437 when every character has a glyph there, else UTF-8
+    csCp437,   // code page 437, a close form for a character without a glyph
+    csUtf8,    // UTF-8
+};
 
 struct TConversionReport {
     std::map<char32_t, int> Replaced;   // character -> times it was replaced
@@ -58,8 +73,15 @@ bool HasCp437Glyph(char32_t c);
 std::string PlainForm(char32_t c);
 // The characters PlainForm knows by name, beyond the "?" of the rest.
 std::vector<char32_t> NamedPlainForms();
-// A code page 437 line broken at blanks into lines of at most width columns.
-std::vector<std::string> WrapLine(const std::string& line, std::size_t width = 78);
+// A code page 437 (or UTF-8) line broken into lines of at most width columns.
+std::vector<std::string> WrapLine(const std::string& line, std::size_t width = 78, bool utf8 = false);
+// One line (without its end) in UTF-8 for a chapter: NFC, tabs expanded,
+// control characters replaced and counted.
+std::string ToUtf8Line(std::u32string_view line, TConversionReport& report);
+// Whether every character of UTF-8 lines has a code page 437 glyph, and
+// such a line in code page 437.
+bool HasCp437Glyphs(const std::vector<std::string>& lines);
+std::string Utf8ToCp437(std::string_view line);
 // Back to UTF-8, for matching a pattern the user wrote.
 std::string EncodeUtf8(std::u32string_view text);
 
@@ -74,10 +96,10 @@ using TChapters = std::vector<TChapter>;
 // returns false with error set to stop.
 using TChapterSink = std::function<bool(std::size_t number, const TChapter& lines, std::string& error)>;
 
-// Makes chapters from lines as they come.
+// Makes chapters from lines as they come, each in the charset's form.
 class TChapterMaker {
 public:
-    TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink);
+    TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink, TCharset charset = csCp437);
     // One line of Unicode text, without its end; false with error set when
     // the book cannot hold it (too many lines or chapters) or the sink failed.
     bool AddLine(std::u32string_view line, std::string& error);
@@ -91,8 +113,16 @@ public:
     const std::vector<std::string>& Titles() const { return Headings; }
     std::size_t Count() const { return Number + 1; }
     std::size_t Lines() const { return LineCount; }
+    // While the sink has a chapter: whether its lines are UTF-8.
+    bool PassingUtf8() const { return Passing; }
+    // A UTF-8 text as the chapters hold it (code page 437 or UTF-8 until the
+    // chapter is passed on), wrapped; and the columns of such a line.
+    std::vector<std::string> Wrapped(std::string_view utf8);
+    std::size_t Columns(const std::string& line) const;
 
 private:
+    std::string Converted(std::u32string_view line);
+    bool Pass(std::size_t number, TChapter& lines, std::string& error);
     bool Push(std::string line, std::string& error);
     bool Flush(std::string& error);
     const TSplitRule& Rule;   // the caller's, which outlives the maker
@@ -102,6 +132,8 @@ private:
     std::vector<std::string> Headings;
     std::size_t Number = 0, LineCount = 0;
     std::string Utf8;
+    const TCharset Charset;
+    bool Passing = false;
 };
 
 // Splits a stream of bytes into lines (LF, CR LF or CR), block by block.
@@ -123,5 +155,7 @@ private:
     std::u32string Decoded;
 };
 
-// The whole pipeline at once, for a text in memory: chapter 0 first.
-TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report);
+// The whole pipeline at once, for a text in memory: chapter 0 first; utf8
+// (when given) gets whether each is UTF-8.
+TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report,
+                       TCharset charset = csCp437, std::vector<bool>* utf8 = nullptr);
