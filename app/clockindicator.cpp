@@ -48,3 +48,9 @@ void TClockIndicator::Update() {
         DrawView();
     }
 }
+
+int TClockIndicator::NextChangeMs() const {
+    // The time of day is known to the hundredth: 2 ms past the boundary
+    // of the hundredth shown is past the second's.
+    return 1000 - pc::TimeOfDay().Hundredths * 10 + 2;
+}

@@ -28,4 +28,7 @@ public:
     void Draw() override;
     virtual std::string FormatTime(unsigned h, unsigned m, unsigned s);
     virtual void Update();
+    // Milliseconds until the time shown next changes: just past the next
+    // second, so a wake-up there finds the new second.
+    int NextChangeMs() const;
 };

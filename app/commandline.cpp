@@ -5,6 +5,7 @@
 #include "app/madebook.h"
 #include "app/options.h"
 #include "platform/dos/dos.h"
+#include "platform/text/escaped.h"
 
 #ifndef READER_VERSION
 #define READER_VERSION "unknown"
@@ -48,7 +49,7 @@ const char* UsageText() {
            "  -h, --help print this text;  --version  print the version\n"
            "\n"
            "Environment: TERM, NO_COLOR, READER_HEAP_LIMIT, READER_LPT1,\n"
-           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME.  See reader(1).\n";
+           "READER_LPT1_STATUS, COMSPEC or SHELL, PATH, XDG_CACHE_HOME, XDG_STATE_HOME.\nSee reader(1).\n";
 }
 
 int HandleCommandLine(int argc, const char* const* argv) {
@@ -69,7 +70,7 @@ int HandleCommandLine(int argc, const char* const* argv) {
         const std::string_view arg = argv[i];
         if (IsReaderOption(arg)) continue;
         if (arg[0] == '-') {
-            std::fprintf(stderr, "reader: unknown option %s (try --help)\n", argv[i]);
+            std::fprintf(stderr, "reader: unknown option %s (try --help)\n", utext::Escaped(arg).c_str());
             return 2;
         }
         // A word with a slash is meant as a directory; another word only
@@ -79,7 +80,7 @@ int HandleCommandLine(int argc, const char* const* argv) {
         if (!isDocument && arg.find('/') == std::string_view::npos && !dos::IsDirectory(arg)) continue;
         if (haveDirectory || !document.empty()) {
             std::fprintf(stderr, "reader: more than one %s given: %s (try --help)\n",
-                         isDocument || !document.empty() ? "book" : "directory", argv[i]);
+                         isDocument || !document.empty() ? "book" : "directory", utext::Escaped(arg).c_str());
             return 2;
         }
         if (isDocument) {
@@ -87,7 +88,8 @@ int HandleCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (const int code = dos::ChDir(arg); code != dos::deOk) {
-            std::fprintf(stderr, "reader: cannot open the book directory %s (%s)\n", argv[i], DirectoryReason(arg, code));
+            std::fprintf(stderr, "reader: cannot open the book directory %s (%s)\n", utext::Escaped(arg).c_str(),
+                         DirectoryReason(arg, code));
             return 1;
         }
         haveDirectory = true;

@@ -6,12 +6,17 @@
 #include <string_view>
 #include <vector>
 #include "book/bookglobals.h"
+#include "book/bookmarkfile.h"
 #include "book/bookmarks.h"
 #include "book/patchblock.h"
 #include "platform/dos/cachedir.h"
 #include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/privatedir.h"
 #include "platform/dos/process/holdsignals.h"
+#include "platform/terminal/terminaldriver.h"
+#include "platform/text/escaped.h"
+#include "platform/text/unicode.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 
@@ -51,23 +56,6 @@ std::string StampText(const std::string& document, const dos::TFileStamp& stamp)
            "\nmodified " + std::to_string(stamp.ModifiedNs) + "\n";
 }
 
-// The directory's name: the document's file name in characters any shell
-// takes as they are, then 8 hex digits of a hash of its whole path.
-std::string BookDirName(const std::string& document) {
-    std::string name = document.substr(document.rfind('/') + 1).substr(0, 48);
-    for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_' || c == '+';
-        if (!plain) c = '_';
-    }
-    if (name.empty() || name[0] == '.') name.insert(0, "_");
-    uint32_t hash = 2166136261u;   // FNV-1a
-    for (unsigned char c : document) hash = (hash ^ c) * 16777619u;
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "-%08x", hash);
-    return name + tail;
-}
-
 // The chapter files as this reader is set up to read them.
 TBookLayout Layout() {
     TBookLayout layout;
@@ -82,7 +70,9 @@ TBookLayout Layout() {
 // there and the work has run for half a second.
 class TProgressLine {
 public:
-    explicit TProgressLine(std::string name) : Name(std::move(name)), Start(Clock::now()) {}
+    // The document's name, its first 40 columns, escaped.
+    explicit TProgressLine(std::string_view name)
+        : Name(utext::Escaped(name.substr(0, utext::FitColumns(name, 40)))), Start(Clock::now()) {}
     // A message of the maker: "P", the stage, the chapters done and of all.
     void Note(std::string_view message) {
         int stage = 0;
@@ -121,7 +111,7 @@ private:
 // stop it; the message of a failure goes to error.
 dos::TChildResult Make(const std::string& document, const std::string& book, const std::string& tempDir,
                        std::string& error) {
-    TProgressLine progress(document.substr(document.rfind('/') + 1).substr(0, 40));
+    TProgressLine progress(document.substr(document.rfind('/') + 1));
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
         // group of its own) and takes its leftovers away before the child ends.
@@ -159,18 +149,24 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
     const std::string cache = dos::UserCacheDirectory();
     if (cache.empty()) return error = "no cache directory for the book: set HOME or XDG_CACHE_HOME", 1;
     const std::string root = cache + "/quirestack-reader";
-    const std::string name = BookDirName(document);
+    const std::string name = dos::CacheKey(document);
     bookDir = root + "/" + name;
     const std::string stampText = StampText(document, stamp);
+    // Nothing is read from the cache or written into it before it is known to be the user's alone.
+    std::vector<std::string> made;
+    std::string refused;
+    if (!dos::MakeDirectories(root, error, made)) return 1;
+    if (!dos::PrivateDirectory(root, refused)) {
+        dos::RemoveEmptyDirectories(made);
+        return error = "cannot keep books in the cache: " + refused, 1;
+    }
     // Kept while the document is the same and the book still has its first chapter.
     if (ReadSmallFile(bookDir + "/" + StampFile) == stampText && dos::FindAny(bookDir + "/" + FirstChapterName.Str()))
         return -1;
 
     std::string scratch;
-    std::vector<std::string> made;
     dos::RemoveStaleDirectories(root, ".making-", StaleScratchSeconds);
-    if (!dos::MakeDirectories(root, error, made) ||
-        !dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
+    if (!dos::MakeScratchDirectory(root + "/.making-" + name + "-", scratch, error)) {
         dos::RemoveEmptyDirectories(made);
         return 1;
     }
@@ -194,6 +190,8 @@ int FindOrMake(const std::string& document, std::string& bookDir, std::string& e
 }  // namespace
 
 int EnterMadeBook(const std::string& document) {
+    // A book that no terminal could show is not worth making.
+    if (!TerminalUsable()) return 1;
     std::string bookDir, error;
     const std::string whole = dos::RealPath(document, error);
     int code = whole.empty() ? 1 : FindOrMake(whole, bookDir, error);
@@ -201,8 +199,9 @@ int EnterMadeBook(const std::string& document) {
         error = "cannot enter " + bookDir + ": " + dos::LastErrorText();
         code = 1;
     }
-    if (code == 1) std::fprintf(stderr, "reader: %s\n", error.c_str());
+    if (code == 1) std::fprintf(stderr, "reader: %s\n", utext::Escaped(error, true).c_str());
     MadeBook = code < 0;
+    if (MadeBook) KeepBookmarkInState(dos::CacheKey(whole));
     return code;
 }
 

@@ -2,8 +2,8 @@
 // (an EPUB, an HTML page, a DOCX ...), with bookmake's own code, so that one
 // command opens any document as a book. Each document has a directory in
 // the user's cache, quirestack-reader/NAME-HASH (its file name and a short
-// hash of its absolute path, links resolved), holding the chapters, the bookmark and the
-// work file as any book directory does, and "made-from", which records the
+// hash of its absolute path, links resolved), holding the chapters and the
+// work file as any book directory does (the bookmark is state: book/bookmarkfile.h), and "made-from", which records the
 // document's path, size and modification time. The book is reused while
 // these are the same; else it is made again in a scratch directory of the
 // cache, the old book's bookmark copied in, and put in the old one's place
@@ -17,6 +17,10 @@
 // program (Alt-X; the terminal's end, SIGTERM or SIGHUP while the reader
 // waits for input) the place is saved as F2 saves it. A book in a directory of the user's
 // own saves nothing at exit.
+//
+// The cache root, quirestack-reader, is used only as a private directory
+// (platform/dos/privatedir.h): one another user made or linked there is
+// refused with the reason before anything is read from it or written.
 #pragma once
 #include <string>
 

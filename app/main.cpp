@@ -8,6 +8,7 @@
 #include "book/bookglobals.h"
 #include "platform/dos/dos.h"
 #include "platform/terminal/terminaldriver.h"
+#include "platform/text/escaped.h"
 #include "print/printglobals.h"
 #include "screens/probes.h"
 
@@ -34,6 +35,6 @@ int main(int argc, char** argv) {
     }
     const std::string noBook = NoBookLine();
     terminal.Stop();   // the line goes to the user's own screen, after it
-    if (!noBook.empty()) std::fprintf(stderr, "%s\n", noBook.c_str());
+    if (!noBook.empty()) std::fprintf(stderr, "%s\n", utext::Escaped(noBook).c_str());
     return 0;
 }

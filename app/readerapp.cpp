@@ -22,6 +22,7 @@
 #include "platform/tv/menus/statusline.h"
 #include "print/printcommands.h"
 #include "screens/copyrightnotice.h"
+#include "platform/text/escaped.h"
 #include "screens/palettes.h"
 #include "screens/screencolors.h"
 #include "utilities/utilities.h"
@@ -123,6 +124,9 @@ void TReaderApp::HandleEvent(TEvent& event) {
     ClearEvent(event);
 }
 
+// The clock is the one thing that changes without input.
+int TReaderApp::NextIdleMs() { return Clock->NextChangeMs(); }
+
 void TReaderApp::Idle() {
     TApplication::Idle();
     Clock->Update();
@@ -147,7 +151,7 @@ void TReaderApp::Hangup(int signal) {
     if (!failed.empty()) {
         // Told once the terminal is given back, where it can be read.
         DoneVideo();
-        std::fprintf(stderr, "reader: %s\n", failed.c_str());
+        std::fprintf(stderr, "reader: %s\n", utext::Escaped(failed).c_str());
     }
     TApplication::Hangup(signal);
 }

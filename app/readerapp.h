@@ -21,6 +21,7 @@ public:
     TPalette& GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void Idle() override;
+    int NextIdleMs() override;
     void OutOfMemory() override;
     // On a made book the place is kept before the program ends.
     [[noreturn]] void Hangup(int signal) override;

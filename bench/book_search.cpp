@@ -13,7 +13,6 @@
 //
 // Medians of several runs, the files in the page cache. Exit code 1 when a
 // goal is missed, 2 when the measurement could not be made.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/childrun.h"
 #include "book/search/booksearch.h"
 #include "tests/harness/ptyprogram.h"
 #include "tests/harness/scratchdir.h"
@@ -75,22 +75,21 @@ bool WriteBook(const fs::path& dir) {
     return true;
 }
 
-// A peer's run to its end, its output dropped; -1 when it failed.
-double PeerMs(const std::vector<const char*>& argv) {
-    std::fflush(stdout);   // else the child hands on what is buffered
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::vector<const char*> args = argv;
-        args.push_back(nullptr);
-        execvp(args[0], const_cast<char* const*>(args.data()));
-        _exit(127);
+// A peer's run to its end, its output read from a pipe as a user's
+// pipeline takes it (GNU grep stops at the first match when its output is
+// /dev/null); -1 when it failed. lines gets the sum of its counts ("FILE:N"
+// lines), so it can be seen to have done the same work.
+double PeerMs(const std::vector<std::string>& argv, long& lines) {
+    const TChildRun run = RunChild(argv, "", "", 1);   // 1: nothing found
+    if (!run.Ok) return -1;
+    lines = 0;
+    for (std::size_t at = 0; at < run.Output.size();) {
+        const std::size_t end = std::min(run.Output.find('\n', at), run.Output.size());
+        const std::size_t colon = run.Output.rfind(':', end);
+        if (colon != std::string::npos && colon >= at) lines += std::atol(run.Output.c_str() + colon + 1);
+        at = end + 1;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;   // 1: nothing found
-    return Ms(std::chrono::steady_clock::now() - t0);
+    return run.Seconds * 1000.0;
 }
 
 double SearchMs(const char* word, int threads, TBookSearch& s) {
@@ -165,32 +164,38 @@ int main(int argc, char** argv) {
                                                 : "Chapter " + std::to_string(s.Hits[0].Chapter) + ", line " +
                                                       std::to_string(s.Hits[0].Line + 1) + ":";
         std::vector<double> one, many, grep, rg, ours;
+        long grepLines = 0, rgLines = 0;
         for (int i = 0; i < kRuns; ++i) {
             one.push_back(SearchMs(word, 1, s));
-            grep.push_back(PeerMs({"grep", "-rFic", word, "."}));
+            grep.push_back(PeerMs({"grep", "-rFic", word, "."}, grepLines));
             many.push_back(SearchMs(word, SearchThreads(), s));
         }
         {
             TReaderSearch session(reader, dir, word, done);
-            PeerMs({"rg", "-c", "-i", "-F", word});   // rg's own start into the page cache
+            PeerMs({"rg", "-c", "-i", "-F", word}, rgLines);   // rg's own start into the page cache
             for (int i = 0; i < kRuns; ++i) {
                 ours.push_back(session.Search());
-                rg.push_back(PeerMs({"rg", "-c", "-i", "-F", word}));
+                rg.push_back(PeerMs({"rg", "-c", "-i", "-F", word}, rgLines));
             }
         }
         for (const auto* v : {&grep, &rg, &ours})
             if (*std::min_element(v->begin(), v->end()) < 0) measured = false;
+        if (grepLines != hits || rgLines != hits) {
+            std::fprintf(stderr, "bench_book_search: \"%s\": %ld hits, but grep counted %ld lines and rg %ld\n", word,
+                         hits, grepLines, rgLines);
+            measured = false;
+        }
         if (!measured) {
             std::fprintf(stderr, "bench_book_search: a run of \"%s\" could not be measured\n", word);
             break;
         }
         const double inTurn = Median(one) / Median(grep), onScreen = Median(ours) / Median(rg);
-        std::printf("\"%s\", %ld hits:\n"
-                    "  in-process, one thread %.1f ms, %d threads %.1f ms; grep -rFic %.1f ms; "
+        std::printf("\"%s\", %ld hits (grep counted %ld lines, rg %ld):\n"
+                    "  in-process, one thread %.1f ms, %d threads %.1f ms; grep -rFic to a pipe %.1f ms; "
                     "one thread's ratio %.2f (goal <= 1.5)\n"
-                    "  Enter to \"%s\" on screen %.1f ms; rg -c -i -F %.1f ms; ratio %.2f (goal <= 1.0)\n",
-                    word, hits, Median(one), SearchThreads(), Median(many), Median(grep), inTurn, done.c_str(),
-                    Median(ours), Median(rg), onScreen);
+                    "  Enter to \"%s\" on screen %.1f ms; rg -c -i -F to a pipe %.1f ms; ratio %.2f (goal <= 1.0)\n",
+                    word, hits, grepLines, rgLines, Median(one), SearchThreads(), Median(many), Median(grep), inTurn,
+                    done.c_str(), Median(ours), Median(rg), onScreen);
         met = met && inTurn <= 1.5 && onScreen <= 1.0;
     }
     fs::current_path(old);

@@ -20,7 +20,12 @@
 // motion from the end of the one before (a cursor address for the first).
 // less's window shows other rows, so it is no measure for page moves.
 //
-// Goals: a Down or Up at most 1.3 times less's bytes; a PgDn or PgUp at most
+// A line move on a terminal without margins (tmux) is measured against its
+// own floor: the scroll of the chapter's rows whole, then each cell that
+// differs from the scrolled screen in its colours (LineFloor).
+//
+// Goals: a Down or Up at most 1.0 times less's bytes under xterm, at most
+// 1.05 times its floor under tmux; a PgDn or PgUp at most
 // 1.03 times its floor; F9 and F8 at most 1.1 times one whole draw of the
 // screen they leave; no wrong cell. Exit code 1 when a goal is missed, 2
 // when the measurement could not be made.
@@ -97,11 +102,23 @@ bool SameCell(const TPtyCell& a, const TPtyCell& b) {
 
 int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
+// The bytes of the shortest SGR that sets a cell's colours from the pen's:
+// one of foreground and background (CSI 97 m), or both (CSI 34;46 m).
+int StyleBytes(const TPtyCell& pen, const TPtyCell& c, bool penKnown) {
+    const bool fg = !penKnown || !(pen.Fg == c.Fg), bg = !penKnown || !(pen.Bg == c.Bg);
+    if (!fg && !bg) return 0;
+    const int bgDigits = c.PcBg() >= 8 ? 3 : 2;
+    return 3 + (fg ? 2 : 0) + (bg ? bgDigits : 0) + (fg && bg ? 1 : 0);
+}
+
 // The fewest bytes that take the terminal from screen a to screen b (see
 // the head of this file). Moves: CSI row;col H, CSI col G, CSI n C, CR, LF.
-uint64_t FloorBytes(const TScreen& a, const TScreen& b) {
+// With styled, each change of colours on the way costs its SGR too.
+uint64_t FloorBytes(const TScreen& a, const TScreen& b, bool styled = false) {
     uint64_t bytes = 0;
     int lastY = -1;   // the row of the last cell written
+    TPtyCell pen;
+    bool penKnown = false;
     for (int y = 0; y < Rows; ++y) {
         int gapFrom = -1;
         for (int x = 0; x < Cols; ++x) {
@@ -122,12 +139,35 @@ uint64_t FloorBytes(const TScreen& a, const TScreen& b) {
                 }
                 bytes += move;
             }
+            if (styled) {
+                bytes += StyleBytes(pen, b[i], penKnown);
+                pen = b[i];
+                penKnown = true;
+            }
             bytes += glyph;
             lastY = y;
             gapFrom = x + 1;
         }
     }
     return bytes;
+}
+
+// The floor of a one-line move on a terminal without margins, bce, ech or
+// rep (tmux): the chapter's rows scrolled whole by the scroll region (set
+// once and kept; a cursor address and LF, or RI), the row that comes in
+// blank in the terminal's own colours; then every cell that differs from
+// that, in its colours: the frame's and scroll bar's repair, the new line,
+// its trailing blanks as spaces, the position's digits.
+uint64_t LineFloor(const TScreen& a, const TScreen& b, int down) {
+    const int top = 2, bottom = Rows - 3;
+    TScreen scrolled = a;
+    for (int y = top; y <= bottom; ++y) {
+        const int from = y + down;
+        for (int x = 0; x < Cols; ++x)
+            scrolled[y * Cols + x] = from >= top && from <= bottom ? a[from * Cols + x] : TPtyCell{};
+    }
+    const uint64_t scroll = down > 0 ? 4 + Digits(bottom + 1) + 1 + 1 : 4 + Digits(top + 1) + 1 + 2;
+    return scroll + FloorBytes(scrolled, b, true);
 }
 
 bool Digit(uint32_t c) { return c >= '0' && c <= '9'; }
@@ -183,7 +223,8 @@ bool MoveMany(TPtyProgram& p, TKey key, TMoveFigures& f, int topX, int topY, TCh
         uint64_t n = p.BytesReceived() - before;
         f.Bytes += n;
         f.Max = std::max(f.Max, n);
-        f.Floor += FloorBytes(start, Snapshot(p));
+        const bool line = key == TKey::Down || key == TKey::Up;
+        f.Floor += line ? LineFloor(start, Snapshot(p), key == TKey::Down ? 1 : -1) : FloorBytes(start, Snapshot(p));
         f.Lines += std::labs(LineAt(p, topX, topY) - from);
         if (checker && !checker->Check(p, f.Name)) return false;
     }
@@ -199,12 +240,13 @@ struct TRun {
     }
 };
 
-// The floor is a page move's measure; a line move's is a scroll.
+// A page move's floor is its changed cells; a line move's the scroll and
+// its repairs on a terminal without margins (see LineFloor).
 void PrintMoves(const char* who, const TRun& r, bool floors) {
     for (const TMoveFigures* f : {&r.Page, &r.PageUp, &r.Down, &r.Up}) {
         printf("%-6s %-4s %7.1f bytes a move (max %4llu), %5.1f a line moved", who, f->Name, f->Mean(),
                static_cast<unsigned long long>(f->Max), f->PerLine());
-        if (floors && (f == &r.Page || f == &r.PageUp)) printf(", floor %7.1f", static_cast<double>(f->Floor) / Moves);
+        if (floors) printf(", floor %7.1f", static_cast<double>(f->Floor) / Moves);
         printf("\n");
     }
 }
@@ -286,8 +328,15 @@ int Measure(const std::string& reader, const fs::path& dir, std::size_t width, c
     printf("screens checked cell by cell: %ld, wrong cells: %ld\n", checker.Screens, checker.WrongCells);
 
     bool met = true;
-    met &= Ratio("Down bytes / less's", ours.Down.Mean(), less.Down.Mean(), 1.3);
-    met &= Ratio("Up bytes / less's", ours.Up.Mean(), less.Up.Mean(), 1.3);
+    // Where the terminal scrolls a band of columns (xterm's margins) a line
+    // move is measured against less; where it cannot, against its floor.
+    if (term == "tmux-256color") {
+        met &= Ratio("Down bytes / their floor", ours.Down.Bytes, ours.Down.Floor, 1.05);
+        met &= Ratio("Up bytes / their floor", ours.Up.Bytes, ours.Up.Floor, 1.05);
+    } else {
+        met &= Ratio("Down bytes / less's", ours.Down.Mean(), less.Down.Mean(), 1.0);
+        met &= Ratio("Up bytes / less's", ours.Up.Mean(), less.Up.Mean(), 1.0);
+    }
     met &= Ratio("PgDn bytes / their floor", ours.Page.Bytes, ours.Page.Floor, 1.03);
     met &= Ratio("PgUp bytes / their floor", ours.PageUp.Bytes, ours.PageUp.Floor, 1.03);
     for (const TChapterMove& m : chapterMoves)

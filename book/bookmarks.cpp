@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "book/bookmarkfile.h"
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/chapternames.h"
@@ -22,11 +23,11 @@ bool IsAbsolute(std::string_view dir) {
 }
 
 // The chapter's path as the record can hold it: whole, else relative to the
-// bookmark file's directory; nothing when neither fits.
+// book's directory; nothing when neither fits.
 std::optional<std::string> RecordPath(std::string_view chapterFile) {
     std::string path = FullName(chapterFile);
     if (path.size() <= TString<79>::Capacity()) return path;
-    path = RelativePath(path, DirOf(BookmarkFileName));
+    path = RelativePath(path, BookmarkBase());
     if (path.size() <= TString<79>::Capacity()) return path;
     return std::nullopt;
 }
@@ -54,7 +55,7 @@ void Report(const std::string& text, uint16_t options) {
 std::string ReadPlace(TBookmarkRecord& record) {
     // Read access is enough: a bookmark the user may not overwrite still restores.
     dos::TFile file;
-    if (file.Open(BookmarkFileName, dos::omRead, dos::fkRegularOnly) != 0)
+    if (file.Open(BookmarkSource(), dos::omRead, dos::fkRegularOnly) != 0)
         return "it cannot be opened (" + dos::LastErrorText() + ")";
     char bytes[sizeof record];
     std::size_t got = 0;
@@ -117,7 +118,7 @@ std::string BookmarkDirectory(const TBookmarkRecord& record) {
     // DriveOf names no drive on this platform's paths, and a DOS drive letter
     // has nothing to change to here: the directory alone decides.
     std::string dir = DirOf(record.ChapterPath);
-    if (!dir.empty() && !IsAbsolute(dir)) dir = DirOf(BookmarkFileName) + "/" + dir;
+    if (!dir.empty() && !IsAbsolute(dir)) dir = BookmarkBase() + "/" + dir;
     return dir;
 }
 
@@ -130,6 +131,10 @@ TSaveResult SaveBookmarkQuietly(std::string& why) {
     }
     BookmarkRecord.Chapter = CurrentChapter;
     BookmarkRecord.ChapterPath = *path;
+    if (!PrepareBookmarkDirectory(why)) {
+        why = "The bookmark could not be saved: " + why + ".";
+        return srNotWritten;
+    }
     if (WriteBookmarkFile(why) != 0) {
         why = "The bookmark could not be saved in " + BookmarkFileName + ": " + why + ".";
         return srNotWritten;
@@ -140,7 +145,11 @@ TSaveResult SaveBookmarkQuietly(std::string& why) {
 void SaveBookmark() {
     std::string why;
     switch (SaveBookmarkQuietly(why)) {
-    case srSaved: break;
+    case srSaved:
+        if (BookmarkAway())
+            Report("The book's directory cannot be written, so the bookmark is kept in " + BookmarkFileName + ".",
+                   mfInformation | mfOKButton);
+        break;
     case srPathTooLong: MessageBox(why, mfError | mfOKButton); break;
     case srNotWritten: Report(why, mfError | mfOKButton); break;
     }
@@ -158,7 +167,8 @@ void DeleteBookmark() {
 }
 
 void RestoreBookmark() {
-    if (!FileExists(BookmarkFileName)) return;
+    const std::string source = BookmarkSource();
+    if (!FileExists(source)) return;
     TView* notice = ShowLoadingNotice();
     RestoreScrollPending = 1;
 
@@ -168,7 +178,7 @@ void RestoreBookmark() {
         // As if there were no bookmark: chapter 0 in the start directory.
         RestoreScrollPending = 0;
         delete notice;
-        Report("The place kept in " + BookmarkFileName + " could not be restored: " + problem + ".",
+        Report("The place kept in " + source + " could not be restored: " + problem + ".",
                mfWarning | mfOKButton);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
+#include "book/bookmarkfile.h"
 #include "book/bookmarks.h"
 #include "book/chapterdialogs.h"
 #include "book/chapternames.h"
@@ -72,7 +73,7 @@ void SelectChapter() {
 
 void OpenBook() {
     BookFileName = FirstChapterName;
-    BookmarkFileName = FullName(BookmarkName);
+    ChooseBookmarkFile();
     OpenChapterWindow(BookFileName);
     RestoreBookmark();
 }

@@ -11,6 +11,7 @@
 #include "book/paths.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/video.h"
+#include "platform/text/unicode.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/windows/frame.h"
@@ -19,6 +20,18 @@
 namespace {
 
 const std::string TooLongText = " is too long: a chapter has at most " + IntToStr(MaxChapterLines) + " lines.";
+
+// The display columns of the widest line of a UTF-8 text. A line takes at
+// most a column a byte, so a line no longer than the widest so far is
+// passed over.
+int LongestColumns(const TLineCollection& lines) {
+    int longest = 0;
+    for (int i = 0; i < lines.Count; ++i) {
+        const std::string_view line = lines.LineAt(i);
+        if (static_cast<int>(line.size()) > longest) longest = std::max(longest, utext::Columns(line));
+    }
+    return longest;
+}
 
 }  // namespace
 
@@ -42,7 +55,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
         const TExpandResult expanded = ExpandChapterLines(name, *Lines, longest);
         SourceName = name;
         ShowExpansion(expanded, chapter);
-        Limit.X = Opened ? longest : 0;
+        Limit.X = !Opened ? 0 : Lines->Utf8 ? LongestColumns(*Lines) : longest;
         Limit.Y = Lines->Count;
         return;
     }
@@ -61,7 +74,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
             Refuse(SourceName + TooLongText);
             read.Longest = 0;
         }
-        Limit.X = read.Longest;
+        Limit.X = Lines->Utf8 && !read.TooLong ? LongestColumns(*Lines) : read.Longest;
     }
     Limit.Y = Lines->Count;
 }
@@ -76,6 +89,7 @@ void TChapterViewer::ShowExpansion(int expanded, const std::string& chapter) {
     switch (expanded) {
     case erCannotWrite: return Refuse("The work file " + SourceName + " could not be written.");
     case erCannotOpen: return Refuse("Cannot open file " + SourceName + ".");
+    case erNoWorkPlace: return Refuse(NoWorkPlaceText());
     case erTooLong: return Refuse(SourceName + TooLongText);
     case erStopped: return Refuse("The expansion of " + chapter + " was stopped.");
     case erDamaged:
@@ -95,6 +109,11 @@ void TChapterViewer::SetState(uint16_t aState, bool enable) {
 
 bool TChapterViewer::Valid(uint16_t) { return Opened; }
 
+void TChapterViewer::ChangeBounds(const TRect& bounds) {
+    TScroller::ChangeBounds(bounds);
+    ScrollTo(Delta.X, Delta.Y);
+}
+
 void TChapterViewer::ShowHit(int line, std::size_t col, std::size_t length) {
     HitLine = line;
     HitCol = col;
@@ -107,10 +126,14 @@ namespace {
 
 void FirstPage(TChapterViewer& v) { v.ScrollTo(v.Delta.X, 0); }
 void LastPage(TChapterViewer& v) { v.ScrollTo(v.Delta.X, v.Limit.Y - v.Size.Y); }
+void ColumnLeft(TChapterViewer& v) { v.ScrollTo(v.Delta.X - 1, v.Delta.Y); }
+void ColumnRight(TChapterViewer& v) { v.ScrollTo(v.Delta.X + 1, v.Delta.Y); }
 
 const TViewerKey OwnKeys[] = {
     {kbHome, 0, FirstPage},
     {kbEnd, 0, LastPage},
+    {kbLeft, 0, ColumnLeft},
+    {kbRight, 0, ColumnRight},
 };
 
 std::vector<std::span<const TViewerKey>>& PluggedKeys() {
@@ -147,21 +170,25 @@ void TChapterViewer::HandleEvent(TEvent& event) {
     TScroller::HandleEvent(event);
 }
 
-void TChapterViewer::MarkHit(TDrawBuffer& b, int firstCol, int width) {
+void TChapterViewer::MarkHit(TDrawBuffer& b, std::string_view line, int firstCol, int width) {
     const auto selected = static_cast<uint8_t>(GetColor(2));
-    for (std::size_t c = HitCol; c < HitCol + HitLength; ++c) {
-        const long x = static_cast<long>(c) - firstCol;
-        if (x >= 0 && x < width) b.PutAttribute(static_cast<int>(x), selected);
+    long from = static_cast<long>(HitCol), to = static_cast<long>(HitCol + HitLength);
+    if (Lines->Utf8) {
+        // The hit is bytes of the line: its columns are those of the text before it and in it.
+        const std::size_t start = std::min(HitCol, line.size());
+        from = utext::Columns(line.substr(0, start));
+        to = from + utext::Columns(line.substr(start, HitLength));
     }
+    for (long x = std::max(from - firstCol, 0L); x < to - firstCol && x < width; ++x)
+        b.PutAttribute(static_cast<int>(x), selected);
 }
 
 void TChapterViewer::Draw() {
     uint8_t color = static_cast<uint8_t>(GetColor(1));
     if (RestoreScrollPending) {
         // Cleared first: the scroll draws the view again from inside here.
-        // Without a horizontal bar the text never moves sideways.
         RestoreScrollPending = 0;
-        ScrollTo(Delta.X, BookmarkRecord.ScrollY);
+        ScrollTo(BookmarkRecord.ScrollX, BookmarkRecord.ScrollY);
     }
     BookmarkRecord.ScrollX = static_cast<int16_t>(Delta.X);
     BookmarkRecord.ScrollY = static_cast<int16_t>(Delta.Y);
@@ -169,9 +196,10 @@ void TChapterViewer::Draw() {
         TDrawBuffer b;
         b.MoveChar(0, ' ', color, Size.X);
         std::string_view line = Lines->LineAt(Delta.Y + y);
-        if (static_cast<std::size_t>(Delta.X) < line.size())
-            b.MoveStr(0, line.substr(Delta.X, Size.X), color);
-        if (Delta.Y + y == HitLine) MarkHit(b, Delta.X, Size.X);
+        if (Lines->Utf8) b.MoveUtf8(0, line, color, Delta.X, Size.X);
+        else if (static_cast<std::size_t>(Delta.X) < line.size())
+            b.MoveBuf(0, line.data() + Delta.X, color, static_cast<int>(std::min<std::size_t>(line.size() - Delta.X, Size.X)));
+        if (Delta.Y + y == HitLine) MarkHit(b, line, Delta.X, Size.X);
         WriteLine(0, y, Size.X, 1, b);
     }
     // A scroll draws the view: the frame follows when the place shown changed.

@@ -1,6 +1,13 @@
 // TChapterViewer: the text of one chapter file, read whole when the view is
 // made and then only scrolled and drawn. Delta.Y is the line at the top;
-// only the vertical scroll bar moves it. Limit is (longest line, lines).
+// only the vertical scroll bar moves it. Delta.X is the first display
+// column shown: where a line is wider than the view, Left and Right move
+// the text by a column (there is no horizontal bar). Limit is (the longest
+// line's columns, lines).
+//
+// A code page 437 chapter shows a byte a column; a UTF-8 one each
+// character in its columns (a double-width character in two, one cut by
+// either side of the view as a blank).
 //
 // Every draw stores the scroll offsets in BookmarkRecord (the scroll memory
 // of bookmarks and print jobs); the first draw after RestoreScrollPending is
@@ -68,8 +75,10 @@ public:
     // page, " End " on the last, else " line/lines " for the line at the top.
     std::string PlaceText() const;
 
-    // Scrolls line to the top and marks length characters from col in it.
+    // Scrolls line to the top and marks the text of length bytes from byte
+    // col in it (its columns, in a UTF-8 line).
     void ShowHit(int line, std::size_t col, std::size_t length);
+    void ChangeBounds(const TRect& bounds) override;   // keeps Delta.X within the new width
 
     std::string SourceName;
     TLineCollection* Lines = nullptr;
@@ -84,5 +93,5 @@ private:
     void Refuse(const std::string& message);
     // What a compressed chapter's expansion (a TExpandResult) comes to.
     void ShowExpansion(int expanded, const std::string& chapter);
-    void MarkHit(TDrawBuffer& b, int firstCol, int width);
+    void MarkHit(TDrawBuffer& b, std::string_view line, int firstCol, int width);
 };

@@ -155,11 +155,13 @@ void WriteExpanded(char* buffer, unsigned int* size, void* param) {
         x->Halted = true;
 }
 
+std::string WorkPlaceRefused;   // why the last expansion found no place for the work file
+
 // The work file's full name where the current directory would have it, 0
 // or the DOS code of a failure to find a place for it.
 int WorkFilePlace(std::string& workName) {
     std::string place;
-    const int code = dos::WorkPlace(dos::GetCurDir(), place);
+    const int code = dos::WorkPlace(dos::GetCurDir(), place, WorkPlaceRefused);
     workName = code == 0 && place != dos::GetCurDir() ? place + "/READER.WRK" : FullName(WorkFileName);
     return code;
 }
@@ -173,7 +175,8 @@ TExpandResult Expand(std::string& fileName, TLineAdder* adder) {
     TExpansion x;
     if (x.CompressedFile.Open(chapter, dos::omRead, dos::fkRegularOnly) != 0) return erCannotOpen;
     std::string tempName;
-    if (placed != 0 || dos::IsDirectory(workName)) return erCannotOpen;
+    if (placed != 0) return erNoWorkPlace;
+    if (dos::IsDirectory(workName)) return erCannotOpen;
     dos::RemoveLeftoversBeside(workName);
     if (x.WorkFile.CreateBeside(workName, tempName) != 0) return erCannotOpen;
 
@@ -207,6 +210,8 @@ TExpandResult Expand(std::string& fileName, TLineAdder* adder) {
 }  // namespace
 
 TExpandResult ExpandChapter(std::string& fileName) { return Expand(fileName, nullptr); }
+
+std::string NoWorkPlaceText() { return "No place for the work file: " + WorkPlaceRefused + "."; }
 
 TExpandResult ExpandChapterLines(std::string& fileName, TLineCollection& lines, int& longest) {
     TLineAdder adder(lines);

@@ -33,6 +33,7 @@ enum TExpandResult {
     erExpanded,       // the work file holds the whole chapter
     erDamaged,        // the work file holds what came before damage in the chapter (maybe nothing)
     erCannotOpen,     // the chapter could not be opened, or the work file not be made
+    erNoWorkPlace,    // no directory could be trusted with the work file: NoWorkPlaceText says why
     erCannotWrite,    // a write of the work file failed (a full disk): it holds nothing new
     erTooLong,        // the text passed MaxChapterLines lines: the work file holds nothing new
     erStopped,        // Esc stopped the expansion: likewise
@@ -51,3 +52,7 @@ TExpandResult ExpandChapterLines(std::string& fileName, TLineCollection& lines, 
 
 // The notice's wait before it says that Esc stops the expansion.
 extern int EscNoticeDelayMs;   // 1000
+
+// The message for erNoWorkPlace, naming the place refused and the reason:
+// "No place for the work file: /tmp/quirestack-reader-65534 belongs to another user."
+std::string NoWorkPlaceText();

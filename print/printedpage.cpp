@@ -84,8 +84,9 @@ TPrintResult PrintFile(std::string_view fileName) {
     std::string name(fileName);   // a compressed chapter prints from the work file
     const TExpandResult expanded = CompressedChapters && !name.empty() ? ExpandChapter(name) : erExpanded;
     dos::TFile file;
-    if (expanded == erCannotWrite) {
-        MessageBox("The work file " + name + " could not be written.", mfError | mfOKButton);
+    if (expanded == erCannotWrite || expanded == erNoWorkPlace) {
+        MessageBox(expanded == erNoWorkPlace ? NoWorkPlaceText() : "The work file " + name + " could not be written.",
+                   mfError | mfOKButton);
         return prNotOpened;
     }
     if (name.empty() || expanded == erCannotOpen || file.Open(name, dos::omRead, dos::fkRegularOnly) != dos::deOk) {

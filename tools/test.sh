@@ -22,6 +22,7 @@ export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev clang libclang-rt-
 
 step "layers"
 bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor"; exit 1; }
+bash tools/escapes.sh
 
 step "GCC"
 bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON

@@ -39,7 +39,7 @@ public:
     }
     void Show(const TBookSearch& s) {
         Text->Text = "\x0D\x03Searching " + ChapterName(s.Chapter) + "\x0D\x03" +
-                     std::to_string(s.Hits.size() + s.More) + " found so far\x0D\x0D\x03Esc stops the search";
+                     std::to_string(s.Hits.size() + s.More) + " found so far\x0D\x0D\x03" "Esc stops the search";
         Text->DrawView();
         pc::FlushScreen();
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -24,6 +25,21 @@ std::string UserCacheDirectory() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); Absolute(xdg)) return xdg;
     if (const char* home = std::getenv("HOME"); Absolute(home)) return std::string(home) + "/.cache";
     return "";
+}
+
+std::string CacheKey(const std::string& document) {
+    std::string name = document.substr(document.rfind('/') + 1).substr(0, 48);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '-' || c == '_' || c == '+';
+        if (!plain) c = '_';
+    }
+    if (name.empty() || name[0] == '.') name.insert(0, "_");
+    uint32_t hash = 2166136261u;   // FNV-1a
+    for (unsigned char c : document) hash = (hash ^ c) * 16777619u;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "-%08x", hash);
+    return name + tail;
 }
 
 bool MakeDirectories(const std::string& dir, std::string& error, std::vector<std::string>& made) {

@@ -24,6 +24,10 @@ namespace dos {
 
 // "" when neither XDG_CACHE_HOME nor HOME gives an absolute path.
 std::string UserCacheDirectory();
+// The name a file's entry has in the cache, for its absolute path: its
+// file name in characters any shell takes as they are, then 8 hex digits of
+// a hash of the whole path. The state directory keys its books alike.
+std::string CacheKey(const std::string& path);
 // made receives the directories that were new, parents first, so that a
 // failed run can take back what it made.
 bool MakeDirectories(const std::string& dir, std::string& error, std::vector<std::string>& made);

@@ -14,29 +14,10 @@
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/privatedir.h"
 
 namespace dos {
 namespace {
-
-// Makes path (0700) unless it is there, then trusts it only as a directory
-// of the user's own that is no link.
-bool OwnDirectory(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        NoteError(errno);
-        return false;
-    }
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) {
-        NoteError(errno);
-        return false;
-    }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-        NoteError(S_ISLNK(st.st_mode) ? "A symbolic link" : S_ISDIR(st.st_mode) ? "Another user's directory"
-                                                                                 : "Not a directory");
-        return false;
-    }
-    return true;
-}
 
 std::string Trimmed(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -66,25 +47,47 @@ std::string WorkPlaceName(std::string_view dir) {
     return name + tail;
 }
 
-int WorkPlace(const std::string& dir, std::string& place) {
+bool ClosedToUser(const std::string& dir) {
+    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    return errno == EROFS || errno == EACCES || errno == EPERM;
+}
+
+int WorkPlace(const std::string& dir, std::string& place, std::string& why) {
     place = dir;
-    if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return deOk;
-    const int err = errno;
+    why.clear();
     // Any other trouble is the current directory's to report, at the create.
-    if (err != EROFS && err != EACCES && err != EPERM) return deOk;
+    if (!ClosedToUser(dir)) return deOk;
+    const std::string user = "quirestack-reader-" + std::to_string(geteuid());
     std::vector<std::string> bases;
     if (const std::string runtime = GetEnv("XDG_RUNTIME_DIR"); !runtime.empty())
         bases.push_back(Trimmed(runtime) + "/quirestack-reader");
-    std::string tmp = GetEnv("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    bases.push_back(Trimmed(tmp) + "/quirestack-reader-" + std::to_string(geteuid()));
-    for (const std::string& base : bases) {
+    std::vector<std::string> temps = {"/tmp"};
+    if (const std::string tmp = GetEnv("TMPDIR"); !tmp.empty() && Trimmed(tmp) != "/tmp")
+        temps.insert(temps.begin(), Trimmed(tmp));
+    for (const std::string& tmp : temps) bases.push_back(tmp + "/" + user);
+    const auto use = [&](const std::string& base) {
         const std::string sub = base + "/" + WorkPlaceName(dir);
-        if (OwnDirectory(base) && OwnDirectory(sub)) {
+        std::string refused;
+        if (PrivateDirectory(base, refused) && PrivateDirectory(sub, refused)) {
             place = sub;
+            return true;
+        }
+        if (why.empty()) why = refused;   // the first refusal is the place the user would look
+        return false;
+    };
+    for (const std::string& base : bases)
+        if (use(base)) return deOk;
+    // Last, a directory nobody can have made before us, made once a run.
+    static std::string fresh;
+    if (!fresh.empty() && use(fresh)) return deOk;
+    for (const std::string& tmp : temps) {
+        std::string name = tmp + "/" + user + "-XXXXXX";
+        if (mkdtemp(name.data()) && use(name)) {
+            fresh = name;
             return deOk;
         }
     }
+    NoteError(why.c_str());
     return deAccessDenied;
 }
 

@@ -86,8 +86,9 @@ int WhereY() { return State().CursorY; }
 void WriteDirect(const char* chars, int count) {
     TVideoState& s = State();
     for (int i = 0; i < count && s.CursorY < s.Height; ++i) {
-        s.Cells[static_cast<std::size_t>(s.CursorY) * s.Width + s.CursorX] =
-            TScreenCell{static_cast<uint8_t>(chars[i]), s.Attr};
+        TScreenCell* row = &s.Cells[static_cast<std::size_t>(s.CursorY) * s.Width];
+        row[s.CursorX] = TScreenCell{static_cast<uint8_t>(chars[i]), s.Attr};
+        MendWideEdges(row, s.Width, s.CursorX, s.CursorX + 1);
         if (++s.CursorX == s.Width) {
             s.CursorX = 0;
             ++s.CursorY;
@@ -121,3 +122,13 @@ void FlushScreenIfDue() {
 void DropPendingFlush() { State().FlushPending = false; }
 
 }  // namespace pc
+
+void MendWideEdges(TScreenCell* row, int size, int from, int to) {
+    auto blank = [](TScreenCell& c) { c = TScreenCell{' ', c.Attr}; };
+    if (from > 0 && from < size && row[from - 1].Wide == cwLead && row[from].Wide != cwTrail) blank(row[from - 1]);
+    if (from >= 0 && from < size && row[from].Wide == cwTrail && (from == 0 || row[from - 1].Wide != cwLead))
+        blank(row[from]);
+    if (to > 0 && to <= size && row[to - 1].Wide == cwLead && (to == size || row[to].Wide != cwTrail))
+        blank(row[to - 1]);
+    if (to > 0 && to < size && row[to].Wide == cwTrail && row[to - 1].Wide != cwLead) blank(row[to]);
+}

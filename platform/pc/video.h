@@ -1,14 +1,37 @@
-// The text screen as video memory: a buffer of cells (a code page 437
-// character and a PC attribute each), rows of ScreenWidth cells. The
-// framework draws into it, the title pictures write into it directly, and
-// the terminal driver sends the cells that changed to the terminal.
+// The text screen as video memory: a buffer of cells (a character and a
+// PC attribute each), rows of ScreenWidth cells. The framework draws into
+// it, the title pictures write into it directly, and the terminal driver
+// sends the cells that changed to the terminal.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
+// How a cell takes part in a double-width character.
+enum : uint8_t { cwSingle = 0, cwLead = 1, cwTrail = 2 };
+
+// A cell. Code page 437 text, the PC's own, is Char alone. A character
+// code page 437 lacks, or one with combining marks, is Text: its UTF-8
+// bytes, zero-padded (as many marks as fit), with Char '?'. A double-width
+// character stands in its cwLead cell; the cwTrail cell after it holds
+// nothing of its own (Char ' ', the same attribute).
 struct TScreenCell {
-    uint8_t Char;
-    uint8_t Attr;
+    uint8_t Char = ' ';
+    uint8_t Attr = 0x07;
+    uint8_t Wide = cwSingle;
+    char Text[9] = {};
+    bool IsText() const { return Text[0] != 0; }
+    std::string_view TextBytes() const {
+        std::size_t n = 0;
+        while (n < sizeof Text && Text[n]) ++n;
+        return std::string_view(Text, n);
+    }
+    friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
 };
+
+// After cells from..to-1 of a row of size cells were written, the
+// double-width characters cut at either edge become blanks, so that no
+// half of one is left.
+void MendWideEdges(TScreenCell* row, int size, int from, int to);
 
 namespace pc {
 

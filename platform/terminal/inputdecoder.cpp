@@ -57,10 +57,49 @@ TRawInput NavKey(const TNavKey& key, int mod) {
     return KeyInput(code, shift);
 }
 
+// The keys the final byte of a sequence names (and for '~' its first
+// number, From..To): a cursor or page key, a function key from FirstF on,
+// or a fixed code; Csi and Ss3 say after which introducer.
+struct TKeyForm {
+    char Final;
+    int From, To;
+    const TNavKey* Nav;
+    int FirstF;
+    uint16_t Code, Shift;
+    bool Csi, Ss3;
+};
+constexpr TKeyForm KeyForms[] = {
+    {'A', 0, 0, &NavUp, 0, 0, 0, true, true},
+    {'B', 0, 0, &NavDown, 0, 0, 0, true, true},
+    {'C', 0, 0, &NavRight, 0, 0, 0, true, true},
+    {'D', 0, 0, &NavLeft, 0, 0, 0, true, true},
+    {'H', 0, 0, &NavHome, 0, 0, 0, true, true},
+    {'F', 0, 0, &NavEnd, 0, 0, 0, true, true},
+    {'P', 0, 0, nullptr, 1, 0, 0, true, true},
+    {'Q', 0, 0, nullptr, 2, 0, 0, true, true},
+    {'R', 0, 0, nullptr, 3, 0, 0, true, true},
+    {'S', 0, 0, nullptr, 4, 0, 0, true, true},
+    {'Z', 0, 0, nullptr, 0, kbShiftTab, kbLeftShift, true, true},
+    {'M', 0, 0, nullptr, 0, kbEnter, 0, false, true},   // keypad Enter in application mode
+    {'~', 1, 1, &NavHome, 0, 0, 0, true, false},
+    {'~', 7, 7, &NavHome, 0, 0, 0, true, false},
+    {'~', 2, 2, &NavIns, 0, 0, 0, true, false},
+    {'~', 3, 3, &NavDel, 0, 0, 0, true, false},
+    {'~', 4, 4, &NavEnd, 0, 0, 0, true, false},
+    {'~', 8, 8, &NavEnd, 0, 0, 0, true, false},
+    {'~', 5, 5, &NavPgUp, 0, 0, 0, true, false},
+    {'~', 6, 6, &NavPgDn, 0, 0, 0, true, false},
+    {'~', 11, 15, nullptr, 1, 0, 0, true, false},
+    {'~', 17, 21, nullptr, 6, 0, 0, true, false},
+};
+
 // Alt held with the key that typed character ch (its key code is key).
 TRawInput WithAlt(TRawInput key, uint8_t ch) {
     if (ch < 0x80) {
-        if (uint16_t alt = PcAltKeyOfAscii(ch)) key.KeyCode = alt;
+        if (uint16_t alt = PcAltKeyOfAscii(ch)) {
+            key.KeyCode = alt;
+            key.Char = 0;   // an Alt key types nothing
+        }
     }
     key.Shift |= kbAltShift;
     return key;
@@ -84,6 +123,7 @@ int Utf8Length(uint8_t b) {
 // The parts of an escape sequence: ESC, an introducer ('[' or 'O'), a
 // private prefix (<=>?), parameters separated by ';', and a final byte.
 struct TInputDecoder::TSequence {
+    bool Ss3 = false;
     char Prefix = 0;
     bool Intermediate = false;
     char Final = 0;
@@ -161,6 +201,7 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
         step.Used = 1;
         step.Has = true;
         step.Input = KeyInput(PcKeyOfAscii(b), IsCtrlLetter(b) ? kbCtrlShift : 0);
+        if (b >= 0x20 && b < 0x7F) step.Input.Char = b;
         return step;
     }
     if (!Utf8) {
@@ -168,6 +209,7 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
             step.Used = 1;
             step.Has = true;
             step.Input = KeyInput(static_cast<uint16_t>(c));
+            step.Input.Char = Cp437ToUnicode(static_cast<uint8_t>(c));
             return step;
         }
         return Meta(b, 1);
@@ -192,12 +234,16 @@ TInputDecoder::TStep TInputDecoder::ParseText(std::string_view s) {
     }
     step.Used = len;
     const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
-    const int c = overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? -1 : UnicodeToCp437(u);
-    if (c >= 0) {
-        step.Has = true;
-        step.Input = KeyInput(static_cast<uint16_t>(c));
-    } else if (u >= 0x80 && u <= 0xFF && !overlong) {
+    const bool bad = overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF);
+    const int c = bad ? -1 : UnicodeToCp437(u);
+    if (u >= 0x80 && u <= 0xFF && c < 0 && !overlong) {
         return Meta(static_cast<uint8_t>(u), step.Used);   // the meta bit's UTF-8 form
+    }
+    if (!bad) {
+        // A character code page 437 lacks comes as itself, with no key code.
+        step.Has = true;
+        step.Input = KeyInput(static_cast<uint16_t>(c >= 0 ? c : 0));
+        step.Input.Char = u;
     }
     return step;
 }
@@ -265,14 +311,12 @@ TInputDecoder::TStep TInputDecoder::ParseEscape(std::string_view s) {
 
 TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) {
     TStep step;
-    const bool ss3 = s[1] == 'O';
-    std::size_t i = 2;
-    if (i >= s.size()) {
+    if (s.size() < 3) {
         step.Partial = true;
         return step;
     }
     // Legacy mouse report: CSI M and three bytes of button, column and row, each plus 32.
-    if (!ss3 && s[i] == 'M') {
+    if (s[1] == '[' && s[2] == 'M') {
         if (s.size() < 6) {
             step.Partial = true;
             return step;
@@ -286,13 +330,33 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) 
         return Mouse(report, at(4) - 1, at(5) - 1, !(report & 64) && (report & 3) == 3, 6);
     }
     TSequence seq;
+    step.Used = ScanSequence(s, seq);
+    if (step.Used == 0) {
+        step.Partial = true;
+        return step;
+    }
+    if (seq.Final == 0) return step;
+    if (seq.Prefix == '<' && (seq.Final == 'M' || seq.Final == 'm') && !seq.Intermediate &&
+        seq.Params.size() == 3) {
+        return Mouse(seq.Params[0], seq.Params[1] - 1, seq.Params[2] - 1, seq.Final == 'm', step.Used);
+    }
+    if (seq.Prefix || seq.Intermediate) return step;
+    step.Has = KeyOfSequence(seq, alt, step.Input);
+    return step;
+}
+
+// Reads ESC [ or ESC O, a private prefix, the parameters and the final
+// byte into seq. Returns the bytes used, 0 when the buffer ends inside the
+// sequence; a cut or overlong sequence is used up to the cut with Final 0.
+std::size_t TInputDecoder::ScanSequence(std::string_view s, TSequence& seq) {
+    seq.Ss3 = s[1] == 'O';
+    std::size_t i = 2;
     if (s[i] >= '<' && s[i] <= '?') seq.Prefix = s[i++];
     seq.Params.push_back(-1);
     for (;; ++i) {
         if (i >= s.size()) {
             if (i > MaxSequence) break;   // never finishing: drop what came
-            step.Partial = true;
-            return step;
+            return 0;
         }
         const uint8_t c = s[i];
         if (c >= '0' && c <= '9') {
@@ -311,56 +375,27 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) 
             break;   // a control byte or text inside: the sequence was cut; c starts anew
         }
     }
-    step.Used = i;
-    if (seq.Final == 0) return step;
     for (int& p : seq.Params)
         if (p < 0) p = 0;
-    if (seq.Prefix == '<' && (seq.Final == 'M' || seq.Final == 'm') && !seq.Intermediate &&
-        seq.Params.size() == 3) {
-        return Mouse(seq.Params[0], seq.Params[1] - 1, seq.Params[2] - 1, seq.Final == 'm', i);
-    }
-    if (seq.Prefix || seq.Intermediate) return step;
+    return i;
+}
 
+// The key a parsed sequence names, found in KeyForms; false for none.
+bool TInputDecoder::KeyOfSequence(const TSequence& seq, bool alt, TRawInput& key) {
     // The modifier: CSI 1;N x and CSI n;N ~, or SS3 N x.
-    int mod = ss3 && seq.Params.size() == 1 ? seq.Param(0, 1) : seq.Param(1, 1);
+    int mod = seq.Ss3 && seq.Params.size() == 1 ? seq.Param(0, 1) : seq.Param(1, 1);
     if (alt) mod = 1 + ((mod > 1 ? mod - 1 : 0) | 2);
-    step.Has = true;
-    switch (seq.Final) {
-    case 'A': step.Input = NavKey(NavUp, mod); break;
-    case 'B': step.Input = NavKey(NavDown, mod); break;
-    case 'C': step.Input = NavKey(NavRight, mod); break;
-    case 'D': step.Input = NavKey(NavLeft, mod); break;
-    case 'H': step.Input = NavKey(NavHome, mod); break;
-    case 'F': step.Input = NavKey(NavEnd, mod); break;
-    case 'P': case 'Q': case 'R': case 'S':
-        step.Input = FunctionKey(seq.Final - 'P' + 1, mod);
-        break;
-    case 'Z': step.Input = KeyInput(kbShiftTab, kbLeftShift); break;
-    case 'M':
-        if (!ss3) {
-            step.Has = false;
-            break;
-        }
-        step.Input = KeyInput(kbEnter);   // keypad Enter in application mode
-        break;
-    case '~': {
-        const int n = seq.Param(0, 0);
-        if (ss3) step.Has = false;
-        else if (n == 1 || n == 7) step.Input = NavKey(NavHome, mod);
-        else if (n == 2) step.Input = NavKey(NavIns, mod);
-        else if (n == 3) step.Input = NavKey(NavDel, mod);
-        else if (n == 4 || n == 8) step.Input = NavKey(NavEnd, mod);
-        else if (n == 5) step.Input = NavKey(NavPgUp, mod);
-        else if (n == 6) step.Input = NavKey(NavPgDn, mod);
-        else if (n >= 11 && n <= 15) step.Input = FunctionKey(n - 10, mod);
-        else if (n >= 17 && n <= 21) step.Input = FunctionKey(n - 11, mod);
-        else step.Has = false;
-        break;
+    const int n = seq.Param(0, 0);
+    for (const TKeyForm& f : KeyForms) {
+        if (f.Final != seq.Final || (seq.Ss3 ? !f.Ss3 : !f.Csi)) continue;
+        if (f.Final == '~' && (n < f.From || n > f.To)) continue;
+        if (f.Nav) key = NavKey(*f.Nav, mod);
+        else if (f.FirstF) key = FunctionKey(f.FirstF + (f.Final == '~' ? n - f.From : 0), mod);
+        else key = KeyInput(f.Code, f.Shift);
+        if (alt) key.Shift |= kbAltShift;
+        return true;
     }
-    default: step.Has = false; break;
-    }
-    if (alt) step.Input.Shift |= kbAltShift;
-    return step;
+    return false;
 }
 
 // A mouse report in xterm's button encoding: bits 0-1 the button (3 none),

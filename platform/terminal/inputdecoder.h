@@ -1,5 +1,7 @@
 // Turns the bytes a terminal sends into the framework's raw input: keys as
-// PC key codes, xterm mouse reports, typed text as code page 437.
+// PC key codes, xterm mouse reports, typed text as Unicode characters
+// (TRawInput::Char) with their code page 437 form in the key code where
+// they have one (KeyCode 0 where not).
 //
 // Understood: the xterm/VT forms of the function, cursor and page keys with
 // their Shift/Ctrl/Alt modifiers (CSI 1;N P..S, CSI n;N ~, SS3 P..S, CSI
@@ -23,8 +25,7 @@
 // Bad input costs nothing: an unknown or malformed sequence is swallowed
 // whole, one left unfinished for EscDelayMs is dropped (a lone ESC then is
 // the Esc key, ESC O and ESC [ are Alt-O and Alt-[), a UTF-8 character cut
-// after its second byte, an overlong or surrogate form and characters
-// without a code page 437 form (beyond the meta bit's) are dropped, and
+// after its second byte and an overlong or surrogate form are dropped, and
 // mouse positions are clamped to the screen.
 //
 // The decoder is pure: the caller gives it the time with every call.
@@ -72,6 +73,8 @@ private:
     TStep ParseEscape(std::string_view s);
     TStep ParseText(std::string_view s);
     TStep ParseSequence(std::string_view s, bool alt = false);
+    static std::size_t ScanSequence(std::string_view s, TSequence& seq);
+    static bool KeyOfSequence(const TSequence& seq, bool alt, TRawInput& key);
     TStep KeyString(std::string_view s) const;
     TStep Mouse(int report, int x, int y, bool release, std::size_t used);
     TStep TimedOut(std::string_view s);

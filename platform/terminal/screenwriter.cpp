@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
+
+#include "platform/text/unicode.h"   // before term.h, whose macros (columns, lines) it would meet
 
 #include <term.h>
 
@@ -21,7 +24,27 @@ bool PlainSgr(const std::string& s) {
     return std::all_of(s.begin() + 2, s.end() - 1, [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
 }
 
-bool Blank(const TScreenCell& c) { return c.Char == ' ' || c.Char == 0; }
+bool Blank(const TScreenCell& c) { return !c.IsText() && c.Wide == cwSingle && (c.Char == ' ' || c.Char == 0); }
+
+TScreenCell BlankCell(uint8_t attr) { return TScreenCell{' ', attr}; }
+
+// The locale's bytes for UTF-8 text, empty when a character has none.
+std::string InLocale(std::string_view text) {
+    std::string out;
+    std::mbstate_t state{};
+    for (std::size_t at = 0; at < text.size();) {
+        const utext::TDecoded d = utext::Decode(text, at);
+        at += d.Length;
+        char buf[MB_LEN_MAX];
+        const std::size_t n = std::wcrtomb(buf, static_cast<wchar_t>(d.Char), &state);
+        if (n == static_cast<std::size_t>(-1) || n == 0) {
+            if (out.empty()) return std::string();   // the base character itself
+            continue;                                // a mark the locale lacks is left off
+        }
+        out.append(buf, n);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -32,6 +55,7 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     Vpa = Cap("vpa");
     Cuf = Cap("cuf");
     Cuf1 = Cap("cuf1");
+    Cub1 = Cap("cub1");
     Cud1 = Cap("cud1");
     Cr = Cap("cr");
     Csr = Cap("csr");
@@ -66,6 +90,8 @@ void TScreenWriter::Setup(int colors, bool utf8) {
     if (Mgc.empty()) Smglr.clear();
     Sgr0EndsLineDrawing = !Rmacs.empty() && Sgr0.find(Rmacs) != std::string::npos;
     MakeGlyphs(utf8, Glyphs);
+    Utf8 = utf8;
+    LocaleForms.clear();
     UsesLineDrawing = std::any_of(std::begin(Glyphs), std::end(Glyphs), [](const TGlyph& g) { return g.LineDrawing; });
     Invalidate();
 }
@@ -125,15 +151,70 @@ void TScreenWriter::SetStyle(uint8_t attr) {
     StyleAttr = attr;
 }
 
+// What a sendable cell costs: its glyph, its text, nothing for the second
+// cell of a double-width character.
+std::string_view TScreenWriter::Bytes(const TScreenCell& c) const {
+    if (c.Wide == cwTrail) return std::string_view();
+    if (!c.IsText()) return Glyphs[c.Char].Bytes;
+    if (!Utf8) return LocaleForms.at(std::string(c.TextBytes()));
+    return c.TextBytes();
+}
+
 // A glyph at the cursor, in or out of the line-drawing set as it needs.
-void TScreenWriter::PutGlyph(uint8_t c) {
-    const TGlyph& g = Glyphs[c];
-    const int want = g.LineDrawing ? 1 : 0;
+void TScreenWriter::PutGlyph(const TScreenCell& c) {
+    const int want = IsLineDrawing(c) ? 1 : 0;
     if (UsesLineDrawing && LineDrawing != want) {
         *Out += want ? Smacs : Rmacs;
         LineDrawing = want;
     }
-    *Out += g.Bytes;
+    *Out += Bytes(c);
+}
+
+// A cell as the terminal can show it: outside UTF-8 a character the locale
+// lacks becomes its ASCII form or "?" (Wide kept: the caller blanks the
+// second cell).
+TScreenCell TScreenWriter::Sendable(const TScreenCell& c) {
+    if (!c.IsText() || Utf8) return c;
+    const std::string text(c.TextBytes());
+    auto found = LocaleForms.find(text);
+    if (found == LocaleForms.end()) found = LocaleForms.emplace(text, InLocale(text)).first;
+    if (!found->second.empty()) return c;
+    const char ascii = utext::AsciiForm(utext::Decode(text, 0).Char);
+    TScreenCell plain{static_cast<uint8_t>(ascii ? ascii : '?'), c.Attr};
+    plain.Wide = c.Wide;
+    return plain;
+}
+
+// Sent gets the cells as they go out: half a double-width character is a
+// blank, and one the locale shows as a single character keeps its second
+// cell blank.
+void TScreenWriter::Prepare(const TScreenCell* cells, int width, int height, int stride) {
+    Sent.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const TScreenCell* in = cells + static_cast<std::size_t>(y) * stride;
+        TScreenCell* out = &Sent[static_cast<std::size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            const TScreenCell& c = in[x];
+            const bool pair = c.Wide == cwLead && x + 1 < width && in[x + 1].Wide == cwTrail;
+            if (c.Wide == cwTrail) {
+                continue;   // set with its lead, or blank
+            } else if (c.Wide == cwLead && !pair) {
+                out[x] = BlankCell(c.Attr);
+                continue;
+            }
+            out[x] = Sendable(c);
+            if (!pair) continue;
+            if (out[x].IsText()) {
+                out[x + 1] = TScreenCell{' ', c.Attr, cwTrail};
+            } else {
+                out[x].Wide = cwSingle;
+                out[x + 1] = BlankCell(in[x + 1].Attr);
+            }
+            ++x;
+        }
+        for (int x = 0; x < width; ++x)
+            if (in[x].Wide == cwTrail && (x == 0 || out[x - 1].Wide != cwLead)) out[x] = BlankCell(in[x].Attr);
+    }
 }
 
 void TScreenWriter::SetRegion(int top, int bottom) {
@@ -176,6 +257,12 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
     const bool held = CurKnown && CurX == Width;
     if (CurKnown && CurY == y) {
         if (x > CurX && !held) consider(x - CurX == 1 && !Cuf1.empty() ? Cuf1 : Parm(Cuf, x - CurX));
+        // A step or two back (a figure's next digits) is a backspace each.
+        if (x < CurX && !held && !Cub1.empty() && CurX - x <= 4) {
+            std::string back;
+            for (int i = x; i < CurX; ++i) back += Cub1;
+            consider(std::move(back));
+        }
         if (x > CurX && row && !held) {
             // The cells between show what they should in the present style:
             // writing them again may be shorter.
@@ -183,10 +270,11 @@ void TScreenWriter::MoveTo(int x, int y, const TScreenCell* row, bool forGlyph) 
             bool same = true;
             for (int i = CurX; i < x && same; ++i) {
                 const TShown& s = Shown(i, y);
-                same = s.Known && s.Char == row[i].Char && s.Attr == row[i].Attr && StyleKnown &&
-                       MapAttribute(row[i].Attr, Colors) == Style &&
-                       (Glyphs[row[i].Char].LineDrawing ? 1 : 0) == LineDrawing;
-                if (same) again += Glyphs[row[i].Char].Bytes;
+                // Never from the middle of a double-width character, nor into x's cell.
+                const bool whole = row[i].Wide == cwTrail ? i > CurX : row[i].Wide != cwLead || i + 1 < x;
+                same = whole && s.Is(row[i]) && StyleKnown && MapAttribute(row[i].Attr, Colors) == Style &&
+                       (IsLineDrawing(row[i]) ? 1 : 0) == LineDrawing;
+                if (same) again += Bytes(row[i]);
             }
             if (same) consider(std::move(again));
         }
@@ -218,16 +306,18 @@ void TScreenWriter::WriteRow(int y) {
     while (tail > 0) {
         const TShown& s = Shown(tail - 1, y);
         const TScreenCell& c = row[tail - 1];
-        if (s.Known && s.Char == c.Char && s.Attr == c.Attr && !Erasable(c)) break;
+        if (s.Is(c) && !Erasable(c)) break;
         --tail;
     }
     for (int x = 0; x < Width;) {
-        TShown& shown = Shown(x, y);
-        if (shown.Known && shown.Char == row[x].Char && shown.Attr == row[x].Attr) {
+        if (Shown(x, y).Is(row[x])) {
             ++x;
             continue;
         }
-        const bool lastCell = x == Width - 1 && y == Height - 1;
+        if (row[x].Wide == cwTrail) --x;   // written with its first cell
+        TShown& shown = Shown(x, y);
+        const int cells = row[x].Wide == cwLead ? 2 : 1;
+        const bool lastCell = x + cells == Width && y == Height - 1;
         if (lastCell && AutoWrap && !WrapGlitch) break;   // writing it would scroll the screen
         // A run of blanks in one attribute, erased rather than written.
         if (Erasable(row[x])) {
@@ -242,15 +332,19 @@ void TScreenWriter::WriteRow(int y) {
                 SetStyle(row[x].Attr);
                 *Out += toEnd ? El : ech;
                 for (int i = x; i < (toEnd ? Width : end); ++i)
-                    Shown(i, y) = i < end ? TShown{' ', row[x].Attr, true} : TShown{};
+                    Shown(i, y) = i < end ? TShown{BlankCell(row[x].Attr), true} : TShown{};
+                // The terminal may blank the rest of a double-width character cut by the erase.
+                if (end < Width && Shown(end, y).Cell.Wide == cwTrail) Shown(end, y) = TShown{};
                 x = end;
                 continue;
             }
         }
         MoveTo(x, y, row, true);
         SetStyle(row[x].Attr);
-        PutGlyph(row[x].Char);
-        shown = TShown{row[x].Char, row[x].Attr, true};
+        PutGlyph(row[x]);
+        shown = TShown{row[x], true};
+        if (cells == 2) Shown(x + 1, y) = TShown{row[x + 1], true};
+        x += cells - 1;
         if (x == Width - 1) {
             // The next glyph wraps to the next row's start unless that would
             // scroll; without xenl the cursor's place is not known.
@@ -269,9 +363,7 @@ int TScreenWriter::RowCost(int t, int s) const {
     int cost = 0;
     const TScreenCell* row = &Target(0, t);
     for (int x = 0; x < Width; ++x) {
-        const TShown& shown = Shown(x, s);
-        if (!shown.Known || shown.Char != row[x].Char || shown.Attr != row[x].Attr)
-            cost += static_cast<int>(Glyphs[row[x].Char].Bytes.size());
+        if (!Shown(x, s).Is(row[x])) cost += static_cast<int>(Bytes(row[x]).size());
     }
     return cost;
 }
@@ -308,7 +400,7 @@ void TScreenWriter::Scroll(const TBand& band) {
     if (!many.empty() && many.size() < one.size() * n) *Out += many;
     else for (int i = 0; i < n; ++i) *Out += one;
     if (margins) *Out += Mgc;
-    const TShown in = BackColorErase && Colors && StyleAttr >= 0 ? TShown{' ', static_cast<uint8_t>(StyleAttr), true}
+    const TShown in = BackColorErase && Colors && StyleAttr >= 0 ? TShown{BlankCell(static_cast<uint8_t>(StyleAttr)), true}
                                                                  : TShown{};
     // Up: rows top+n..bottom move up by n and n blank rows come in at the
     // bottom; down the other way round.
@@ -331,9 +423,7 @@ void TScreenWriter::Margins(TBand& band) const {
     if (Smglr.empty()) return;
     auto still = [&](int x) {
         for (int y = band.Top; y <= band.Bottom; ++y) {
-            const TShown& s = Shown(x, y);
-            const TScreenCell& c = Target(x, y);
-            if (!s.Known || s.Char != c.Char || s.Attr != c.Attr) return false;
+            if (!Shown(x, y).Is(Target(x, y))) return false;
         }
         return true;
     };
@@ -345,9 +435,8 @@ void TScreenWriter::Margins(TBand& band) const {
         for (int y = band.Top; y <= band.Bottom; ++y) {
             const int src = band.Lines > 0 ? y + n : y - n;
             const bool kept = src >= band.Top && src <= band.Bottom;
-            const TShown& s = Shown(x, kept ? src : y);
-            if (!kept || s.Char != Target(x, y).Char || s.Attr != Target(x, y).Attr)
-                cost += kept ? 8 : static_cast<int>(Glyphs[Target(x, y).Char].Bytes.size()) + 4;
+            if (!kept || !Shown(x, src).Is(Target(x, y)))
+                cost += kept ? 8 : static_cast<int>(Bytes(Target(x, y)).size()) + 4;
         }
         return cost;
     };
@@ -356,22 +445,34 @@ void TScreenWriter::Margins(TBand& band) const {
     while (narrow.Left < narrow.Right && still(narrow.Left)) saved += spoiled(narrow.Left++);
     while (narrow.Right > narrow.Left && still(narrow.Right)) saved += spoiled(narrow.Right--);
     const int cost = static_cast<int>(Parm(Smglr, narrow.Left, narrow.Right).size() + Mgc.size()) + 8;
-    if (narrow.Right - narrow.Left >= 1 && saved > cost) band = narrow;
+    if (narrow.Right - narrow.Left >= 1 && saved > cost && !Straddles(narrow)) band = narrow;
+}
+
+// True when a double-width character, shown or to be shown, stands across
+// a side of the band: scrolling between margins would cut it.
+bool TScreenWriter::Straddles(const TBand& band) const {
+    for (int y = band.Top; y <= band.Bottom; ++y) {
+        for (const int x : {band.Left, band.Right + 1}) {
+            if (x <= 0 || x >= Width) continue;
+            if (Target(x, y).Wide == cwTrail || Shown(x, y).Cell.Wide == cwTrail) return true;
+        }
+    }
+    return false;
 }
 
 // Finds the band of rows and the distance whose scroll saves the most
 // bytes over writing the rows in place, and scrolls it.
-void TScreenWriter::ScrollBand() {
-    if (Csr.empty() || Height < 3) return;
+TScreenWriter::TBand TScreenWriter::FindBand() const {
+    if (Csr.empty() || Height < 3) return {};
     std::vector<int> inPlace(Height), fresh(Height);
     int changed = 0;
     for (int y = 0; y < Height; ++y) {
         inPlace[y] = RowCost(y, y);
         fresh[y] = 0;
-        for (int x = 0; x < Width; ++x) fresh[y] += static_cast<int>(Glyphs[Target(x, y).Char].Bytes.size());
+        for (int x = 0; x < Width; ++x) fresh[y] += static_cast<int>(Bytes(Target(x, y)).size());
         if (inPlace[y]) ++changed;
     }
-    if (changed < 2) return;
+    if (changed < 2) return {};
     const int opCost = 16;   // the region, a cursor move and the scroll
     int bestGain = 0;
     TBand best;
@@ -400,24 +501,35 @@ void TScreenWriter::ScrollBand() {
             }
         }
     }
-    if (bestGain <= 0) return;
+    if (bestGain <= 0) return {};
     Margins(best);
-    Scroll(best);
+    return best;
 }
 
 void TScreenWriter::Update(const TScreenCell* cells, int width, int height, int stride, int cursorX, int cursorY,
                            bool cursorVisible, bool cursorBlock, std::string& out) {
-    Cells = cells;
-    Stride = stride;
+    Prepare(cells, width, height, stride);
+    Cells = Sent.data();
+    Stride = width;
     Out = &out;
+    int first = -1;
     if (!Valid || width != Width || height != Height) {
         Width = width;
         Height = height;
         ClearScreen();
     } else {
-        ScrollBand();
+        const TBand band = FindBand();
+        // The cursor's row goes first where the scroll leaves it alone: what
+        // changes there (a position's digits) is then a step from the cursor,
+        // in the attribute the last update ended in.
+        if (CurKnown && CurY >= 0 && CurY < Height && (band.Lines == 0 || CurY < band.Top || CurY > band.Bottom)) {
+            first = CurY;
+            WriteRow(first);
+        }
+        if (band.Lines != 0) Scroll(band);
     }
-    for (int y = 0; y < Height; ++y) WriteRow(y);
+    for (int y = 0; y < Height; ++y)
+        if (y != first) WriteRow(y);
     const int shown = cursorVisible ? (cursorBlock ? 2 : 1) : 0;
     if (shown) MoveTo(std::clamp(cursorX, 0, Width - 1), std::clamp(cursorY, 0, Height - 1), nullptr, false);
     if (shown != CursorShown) {

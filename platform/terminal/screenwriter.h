@@ -10,8 +10,9 @@
 //    moved are scrolled, so a window's frame and scroll bar stay where they
 //    stand. With bce the rows that come in are blank in the attribute the
 //    scroll was made in, which is the most common blank of those rows;
-//  - then writes each changed cell, reaching it by the shortest of cup,
-//    hpa, vpa, cuf, cr, cud1, the wrap at a row's end or rewriting the
+//  - then writes each changed cell, the cursor's own row first where the
+//    scroll leaves it alone, reaching each by the shortest of cup, hpa,
+//    vpa, cuf, cub1, cr, cud1, the wrap at a row's end or rewriting the
 //    unchanged cells between; runs of blanks, and the trailing blanks of a
 //    row, go out as ech/el where the terminal erases in the current
 //    background (bce) or the blank is in the terminal's own colours;
@@ -20,6 +21,13 @@
 //  - ends with the cursor where the program wants it, shown or hidden.
 // Nothing is sent for cells that already show what they should; the caller
 // writes the whole update at once.
+//
+// Characters beyond code page 437 go out as UTF-8 in a UTF-8 locale; in
+// another, in the locale's character set where it holds them, else as
+// their ASCII form without marks or "?". A double-width character goes out
+// only where both its cells are its own (half of one is a blank), and one
+// the locale cannot show is its ASCII form and a blank, so every column
+// stays where video memory has it.
 //
 // Choices: the scroll region stays set between updates while it is the
 // same (Reset gives the full screen back, with the normal attribute, the
@@ -34,6 +42,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/pc/video.h"
@@ -59,18 +68,24 @@ public:
 
 private:
     struct TShown {
-        uint8_t Char = 0, Attr = 0;
+        TScreenCell Cell{0, 0};
         bool Known = false;
+        bool Is(const TScreenCell& c) const { return Known && Cell == c; }
     };
     struct TBand {
         int Top = 0, Bottom = 0, Lines = 0, Left = 0, Right = 0;
     };
     void ClearScreen();
-    void ScrollBand();
+    TBand FindBand() const;
     void Margins(TBand& band) const;
     void Scroll(const TBand& band);
     void WriteRow(int y);
-    void PutGlyph(uint8_t c);
+    void PutGlyph(const TScreenCell& c);
+    std::string_view Bytes(const TScreenCell& c) const;
+    bool IsLineDrawing(const TScreenCell& c) const { return !c.IsText() && Glyphs[c.Char].LineDrawing; }
+    void Prepare(const TScreenCell* cells, int width, int height, int stride);
+    TScreenCell Sendable(const TScreenCell& c);
+    bool Straddles(const TBand& band) const;
     void MoveTo(int x, int y, const TScreenCell* row, bool forGlyph);
     void SetStyle(uint8_t attr);
     void ResetStyle();
@@ -82,12 +97,16 @@ private:
     const TShown& Shown(int x, int y) const { return Screen[static_cast<std::size_t>(y) * Width + x]; }
 
     // Capabilities (empty: the terminal lacks it).
-    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cud1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab, El,
+    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cub1, Cud1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab, El,
         Ech, Clear, Civis, Cnorm, Cvvis, Smglr, Mgc, Smacs, Rmacs;
     bool AutoWrap = false, WrapGlitch = false, BackColorErase = false, MoveInStandout = false;
     bool Sgr0EndsLineDrawing = false, UsesLineDrawing = false;
     int Colors = 0;
     TGlyph Glyphs[256];
+    bool Utf8 = true;
+    // Outside UTF-8: each character's bytes in the locale, empty where it has none.
+    std::unordered_map<std::string, std::string> LocaleForms;
+    std::vector<TScreenCell> Sent;   // the update's cells as they go out
 
     // The picture of the terminal.
     std::vector<TShown> Screen;

@@ -24,6 +24,7 @@
 #include "platform/tv/system/event.h"
 #include "platform/terminal/colormap.h"
 #include "platform/text/cp437.h"
+#include "platform/text/escaped.h"
 #include "platform/terminal/crashrestore.h"
 #include "platform/terminal/inputdecoder.h"
 #include "platform/terminal/screenwriter.h"
@@ -97,7 +98,7 @@ std::array<int16_t, 128> EightBitChars() {
 // drawn. Nothing is written to the terminal to find out.
 const char* TerminalRefusal(int outFd) {
     int err = 0;
-    if (setupterm(nullptr, outFd, &err) != 0) return "";   // 0: OK
+    if (setupterm(nullptr, outFd, &err) != 0) return ": the terminal database does not know it";
     return TerminfoString("cup").empty() ? ": it cannot place the cursor" : nullptr;
 }
 
@@ -139,9 +140,17 @@ void StopActive() {
     if (Active) Active->Stop();
 }
 
+void SayNoTerminal() { std::fputs("Cannot use the terminal: the reader runs only on a terminal.\n", stderr); }
+
 [[noreturn]] void RefuseNoTerminal() {
-    std::fputs("Cannot use the terminal: the reader runs only on a terminal.\n", stderr);
+    SayNoTerminal();
     std::exit(1);
+}
+
+void SayRefusal(const char* refusal) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "Cannot use the terminal (TERM=%s)%s; set TERM to your terminal's name, e.g. xterm-256color\n",
+                 utext::Escaped(term ? term : "").c_str(), refusal);
 }
 
 }  // namespace
@@ -182,6 +191,26 @@ struct TTerminalDriver::TState {
     void HangupInput(TRawInput& input) const;
 };
 
+bool TerminalUsable() {
+    if (!isatty(STDOUT_FILENO)) {
+        SayNoTerminal();
+        return false;
+    }
+    if (!isatty(STDIN_FILENO)) {
+        const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        const bool tty = fd >= 0 && isatty(fd);
+        if (fd >= 0) close(fd);
+        if (!tty) {
+            SayNoTerminal();
+            return false;
+        }
+    }
+    const char* refusal = TerminalRefusal(STDOUT_FILENO);
+    EndTerminfo();
+    if (refusal) SayRefusal(refusal);
+    return !refusal;
+}
+
 TTerminalDriver::TTerminalDriver() : S(std::make_unique<TState>()) {}
 
 TTerminalDriver::~TTerminalDriver() { Stop(); }
@@ -203,8 +232,7 @@ void TTerminalDriver::Start() {
     std::fflush(stdout);
     if (const char* refusal = TerminalRefusal(S->OutFd)) {
         EndTerminfo();
-        const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "Cannot use the terminal (TERM=%s)%s\n", term ? term : "", refusal);
+        SayRefusal(refusal);
         std::exit(1);
     }
 

@@ -29,8 +29,8 @@
 //    a shell) and before the two are set again, since a program run from
 //    the shell may have set any of them.
 //  - A terminal type terminfo does not know, or one that cannot place the
-//    cursor, ends the program at Start with a message on standard error and
-//    exit code 1: nothing can be shown.
+//    cursor, ends the program at Start with a message on standard error
+//    (naming TERM and what to set it to) and exit code 1: nothing can be shown.
 //  - Standard output must be a terminal, or Start ends the program the same
 //    way before writing a byte to it. When standard input is not a
 //    terminal, keys are read from the controlling terminal (/dev/tty); with
@@ -81,3 +81,9 @@ private:
     struct TState;
     std::unique_ptr<TState> S;
 };
+
+// Whether Start would take the terminal: asked before long work that only
+// a usable terminal can show (a book made of a document). When not, says why
+// on standard error as Start does, with what to set, and returns false.
+// Nothing is written to the terminal.
+bool TerminalUsable();

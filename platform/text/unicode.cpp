@@ -124,6 +124,15 @@ std::string Mapped(std::string_view text, int options) {
 
 }  // namespace
 
+char AsciiForm(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);
+    std::string one;
+    AppendUtf8(one, c);
+    const std::string bare = Mapped(one, UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK);
+    const bool printable = bare.size() == 1 && bare[0] >= 0x20 && bare[0] < 0x7F;
+    return printable ? bare[0] : 0;
+}
+
 std::string ToNfc(std::string_view text) {
     if (IsAscii(text)) return std::string(text);
     return Mapped(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE);

@@ -74,6 +74,11 @@ void FoldChar(char32_t c, std::u32string& out);
 // character i (i > 0; breaks[0] is false). Text is code points.
 std::vector<bool> BreakOpportunities(std::u32string_view text);
 
+// The printable ASCII character a character is with its marks taken off
+// (ą a, É E, ﬁ none), 0 when it has no one such; for a terminal whose
+// character set lacks the character itself.
+char AsciiForm(char32_t c);
+
 // Decodes UTF-8 to code points (invalid bytes as U+FFFD) and back.
 std::u32string ToUtf32(std::string_view text);
 std::string ToUtf8(std::u32string_view text);

@@ -21,7 +21,7 @@ struct TSpan {
 };
 
 struct TWalk {
-    const uint16_t* Cells;   // null: only find out whether the span shows
+    const TScreenCell* Cells;   // null: only find out whether the span shows
     bool Reached = false;
 };
 
@@ -83,10 +83,10 @@ void ToScreen(TSpan s, TWalk& w) {
     }
     TScreenCell* row = pc::VideoMemory() + static_cast<std::size_t>(s.Y) * pc::ScreenWidth();
     for (int x = s.X1; x < s.X2; ++x) {
-        uint16_t c = w.Cells[x - s.Base];
-        row[x].Char = static_cast<uint8_t>(c);
-        row[x].Attr = s.Shadow ? shadowAttr : static_cast<uint8_t>(c >> 8);
+        row[x] = w.Cells[x - s.Base];
+        if (s.Shadow) row[x].Attr = shadowAttr;
     }
+    MendWideEdges(row, pc::ScreenWidth(), s.X1, s.X2);
 }
 
 void Level(const TView* v, TSpan s, TWalk& w) {
@@ -127,7 +127,7 @@ void Level(const TView* v, TSpan s, TWalk& w) {
 
 }  // namespace
 
-void WriteRow(const TView* v, int y, int x1, int x2, const uint16_t* cells) {
+void WriteRow(const TView* v, int y, int x1, int x2, const TScreenCell* cells) {
     if (x1 >= x2) return;
     TWalk w{cells};
     Level(v, TSpan{y, x1, x2, x1, false}, w);

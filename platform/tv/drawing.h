@@ -13,7 +13,7 @@ class TGroup;
 extern TView* TheTopView;
 
 // Writes cells[0..x2-x1) at row y, columns x1..x2 of v (v's coordinates).
-void WriteRow(const TView* v, int y, int x1, int x2, const uint16_t* cells);
+void WriteRow(const TView* v, int y, int x1, int x2, const TScreenCell* cells);
 // True when some cell of that span would reach the screen (or a locked
 // owner that redraws it later).
 bool RowExposed(const TView* v, int y, int x1, int x2);

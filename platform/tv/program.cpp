@@ -18,8 +18,9 @@ uint8_t AppPalette = apColor;
 
 namespace {
 
-// How long the loop waits for input before it idles.
-const int idleWaitMs = 50;
+// The longest wait for input when no idle work is due: the loop need not
+// wake at all then, but a bounded wait keeps a lost wake-up harmless.
+const int longestIdleWaitMs = 60 * 1000;
 
 // Starts the subsystems in their order and gives the screen's extent.
 TRect StartPlatform() {
@@ -83,14 +84,24 @@ void TProgram::GetEvent(TEvent& event) {
         event = TypedAhead.front();
         TypedAhead.pop_front();
     } else {
-        FlushVideo();
-        TInputKind kind = ReadInput(event, idleWaitMs);
+        // Input waiting now comes first; once it runs out the idle work
+        // catches up, and the loop sleeps until input or the idle work's
+        // next due time, never polling.
+        TInputKind kind = ReadInput(event, 0);
+        if (kind == inNothing) {
+            if (!IdleDone) Idle();
+            FlushVideo();
+            const int due = NextIdleMs();
+            kind = ReadInput(event, due < 0 ? longestIdleWaitMs : std::min(due, longestIdleWaitMs));
+        }
+        IdleDone = false;
         if (kind == inHangup) Hangup(event.InfoInt);
         if (kind == inResize) {
             ScreenResized();
             event.What = evNothing;
         } else if (kind == inNothing) {
             Idle();
+            IdleDone = true;
             event.What = evNothing;
         }
     }
@@ -147,6 +158,8 @@ void TProgram::Idle() {
         CommandSetChanged = false;
     }
 }
+
+int TProgram::NextIdleMs() { return -1; }
 
 void TProgram::OutOfMemory() {}
 

@@ -76,6 +76,10 @@ public:
     void HandleEvent(TEvent& event) override;
     TPalette& GetPalette() const override;
     virtual void Idle();
+    // Milliseconds until Idle next has something to do without input (a
+    // clock's next second), or -1 when nothing is due: the loop sleeps
+    // until then.
+    virtual int NextIdleMs();
     virtual void OutOfMemory();
     virtual void Run();
 
@@ -96,5 +100,6 @@ public:
 
 protected:
     TEvent Pending;
+    bool IdleDone = false;   // Idle has run since the last event
     std::deque<TEvent> TypedAhead;   // keys read by EscapePressed
 };

@@ -1,5 +1,6 @@
 #include "platform/tv/syserror.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "platform/dos/dos.h"
@@ -30,10 +31,9 @@ void DrawPrompt(std::string_view message) {
     b.MoveChar(0, ' ', colors & 0xFF, maxViewWidth);
     b.MoveCStr(1, std::string(message) + "  ~Enter~ Retry  ~Esc~ Cancel", colors);
     TScreenCell* row = BottomRow();
-    for (int x = 0; x < pc::ScreenWidth() && x < maxViewWidth; ++x) {
-        row[x].Char = static_cast<uint8_t>(b.Data[x]);
-        row[x].Attr = static_cast<uint8_t>(b.Data[x] >> 8);
-    }
+    const int width = std::min(pc::ScreenWidth(), maxViewWidth);
+    std::copy(b.Data, b.Data + width, row);
+    MendWideEdges(row, pc::ScreenWidth(), 0, width);
     FlushVideo();
 }
 

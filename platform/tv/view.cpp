@@ -98,14 +98,12 @@ uint16_t TView::GetColor(uint16_t colors) const {
     return result;
 }
 
-void TView::WriteBuf(int x, int y, int w, int h, const void* buf) {
-    const uint16_t* cells = static_cast<const uint16_t*>(buf);
+void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
     if (w <= 0) return;
     for (int i = 0; i < h; ++i) WriteRow(this, y + i, x, x + w, cells + static_cast<std::size_t>(i) * w);
 }
 
-void TView::WriteLine(int x, int y, int w, int h, const void* buf) {
-    const uint16_t* cells = static_cast<const uint16_t*>(buf);
+void TView::WriteLine(int x, int y, int w, int h, const TScreenCell* cells) {
     for (int i = 0; i < h; ++i) WriteRow(this, y + i, x, x + w, cells);
 }
 
@@ -120,7 +118,7 @@ void TView::WriteStr(int x, int y, std::string_view str, uint8_t color) {
     if (str.empty()) return;
     TDrawBuffer b;
     b.MoveStr(0, str, MapColor(color));
-    WriteLine(x, y, static_cast<int>(std::min<std::size_t>(str.size(), maxViewWidth)), 1, b);
+    WriteLine(x, y, std::min(StrColumns(str), maxViewWidth), 1, b);
 }
 
 // Events.

@@ -84,13 +84,13 @@ public:
     virtual TPalette& GetPalette() const;   // the empty palette: indices pass through
     uint8_t MapColor(uint8_t index) const;
     uint16_t GetColor(uint16_t colors) const;  // two indices, low and high byte
-    void WriteBuf(int x, int y, int w, int h, const void* buf);   // rows of w cells
+    void WriteBuf(int x, int y, int w, int h, const TScreenCell* buf);   // rows of w cells
     // The buffer forms read at most maxViewWidth cells.
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
         if (w > 0 && h > maxViewWidth / w) h = maxViewWidth / w;
         WriteBuf(x, y, w > maxViewWidth ? maxViewWidth : w, h, b.Data);
     }
-    void WriteLine(int x, int y, int w, int h, const void* buf);  // one row, repeated
+    void WriteLine(int x, int y, int w, int h, const TScreenCell* buf);  // one row, repeated
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& b) {
         WriteLine(x, y, w > maxViewWidth ? maxViewWidth : w, h, b.Data);
     }

@@ -96,9 +96,8 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{"-x"}, 2, "reader: unknown option -x (try --help)\n"},
              {{"--colour"}, 2, "reader: unknown option --colour (try --help)\n"},
              {{"/missing"}, 1, "reader: cannot open the book directory /missing (no such directory)\n"},
-             // A file is a document to make a book of; this one is of no kind known.
-             {{dir + "/GLIMWORT.000"}, 1, "reader: cannot tell what kind of file " + dir +
-                                              "/GLIMWORT.000 is: name it .txt, .md, .html, .epub, .docx, .odt, .rst or .tex\n"},
+             // A file is a document to make a book of, but only for a terminal.
+             {{dir + "/GLIMWORT.000"}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},
              {{dir, "/"}, 2, "reader: more than one directory given: / (try --help)\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
              {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "Cannot use the terminal: the reader runs only on a terminal.\n"},

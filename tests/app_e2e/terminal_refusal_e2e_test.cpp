@@ -26,7 +26,7 @@ TEST_F(TerminalRefusal, TerminalsThatCannotPlaceTheCursorOrAreUnknownExitWithOne
     } cases[] = {
         {"dumb", "Cannot use the terminal (TERM=dumb): it cannot place the cursor"},
         {"nocup", "Cannot use the terminal (TERM=nocup): it cannot place the cursor"},
-        {"no-such-terminal", "Cannot use the terminal (TERM=no-such-terminal)"},
+        {"no-such-terminal", "Cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Term);
@@ -36,7 +36,7 @@ TEST_F(TerminalRefusal, TerminalsThatCannotPlaceTheCursorOrAreUnknownExitWithOne
             << t.Error();
         TPtyExit e = t.WaitExit(5000);
         EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
-        EXPECT_EQ(t.Output(), std::string(c.Message) + "\r\n");
+        EXPECT_EQ(t.Output(), std::string(c.Message) + "; set TERM to your terminal's name, e.g. xterm-256color\r\n");
         EXPECT_EQ(t.Output().find('\033'), std::string::npos);
         EXPECT_TRUE(t.TerminalRestored()) << t.ModesLeftOn();
     }

@@ -11,6 +11,7 @@
 #include "book/chapters.h"
 #include "book/chapterviewer.h"
 #include "book/chapterwindow.h"
+#include "platform/dos/cachedir.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
 #include "tests/book/bookfixture.h"
@@ -352,33 +353,44 @@ TEST_F(Bookmarks, AFailedDeleteIsReportedAndTheBookmarkStays) {
     EXPECT_EQ(File(), earlier);
 }
 
-TEST_F(Bookmarks, AReadOnlyBookmarkRestoresAndASaveOverItIsRefused) {
+TEST_F(Bookmarks, AReadOnlyBookKeepsItsPlaceInTheStateDirectoryAcrossRuns) {
     const fs::path disk = Dir / "ro";
     TTmpfsMount tmpfs(disk);
     if (!tmpfs.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
     WriteBookIn(disk);
-    BookmarkFileName = (disk / "GLIMWORT.BMK").string();
+    BookmarkFileName = (Dir / "GLIMWORT.BMK").string();
     WriteRecord(5, 40, (disk / "GLIMWORT.005").string());
-    fs::copy_file(Dir / "GLIMWORT.BMK", BookmarkFileName);
-    fs::remove(Dir / "GLIMWORT.BMK");
-    const std::string earlier = File();
+    fs::copy_file(Dir / "GLIMWORT.BMK", disk / "GLIMWORT.BMK");
+    const std::string shipped = File();
     ASSERT_TRUE(tmpfs.MakeReadOnly());
+    setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
 
-    ASSERT_EQ(dos::ChDir(disk.string()), 0);   // the bookmark file belongs to the start directory
+    // The bookmark the directory holds is read while the state has none.
+    ASSERT_EQ(dos::ChDir(disk.string()), 0);
     OpenBook();
-    ASSERT_EQ(BookmarkFileName, (disk / "GLIMWORT.BMK").string());
+    const std::string kept = (Dir / "state/quirestack-reader" / dos::CacheKey(disk.string()) / "GLIMWORT.BMK").string();
+    ASSERT_EQ(BookmarkFileName, kept);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.005", "GLIMWORT.000"}));
     EXPECT_EQ(TopText(), "chapter 5 line 41   ");
 
-    Key(kbEsc);     // cancels the system-error prompt "Disk is write-protected"
-    Key(kbEnter);   // closes the box
+    ChapterWindow->Viewer->ScrollTo(0, 60);
+    Key(kbEnter);   // closes the box that says where the bookmark went
     SaveBookmark();
-    EXPECT_TRUE(Showed("Disk is write-protected"));
-    std::string want = "The bookmark could not be saved in " + BookmarkFileName + ": " + std::strerror(EROFS) + ".";
+    std::string want = "The book's directory cannot be written, so the bookmark is kept in " + kept + ".";
     std::erase(want, ' ');
-    EXPECT_EQ(BoxText("The bookmark could not"), want);
-    EXPECT_EQ(File(), earlier);
+    EXPECT_EQ(BoxText("The book's directory").substr(0, want.size()), want);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(disk / "GLIMWORT.BMK", std::ios::binary).rdbuf()), {}),
+              shipped);
+
+    // The next run restores the place saved in the state directory.
+    CloseWindows();
+    BookmarkRecord = {};
+    CurrentChapter = 0;
+    ASSERT_EQ(dos::ChDir(disk.string()), 0);
+    OpenBook();
+    EXPECT_EQ(TopText(), "chapter 5 line 61   ");
     EXPECT_EQ(Driver.Pending(), 0u);
+    unsetenv("XDG_STATE_HOME");
     fs::current_path(Dir);
 }
 

@@ -7,6 +7,8 @@
 #include "book/text/linecollection.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/video.h"
+#include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/windows/scrollbar.h"
@@ -106,19 +108,117 @@ TEST_F(ChapterWindowTest, EmptyTextsOpenWithNoLines) {
     }
 }
 
-TEST_F(ChapterWindowTest, LongLineShowsOnlyItsStartAndTheWindowNeverScrollsSideways) {
+TEST_F(ChapterWindowTest, RightAndLeftMoveALongLineByAColumn) {
     std::string longLine;
     for (int i = 0; i < 300; ++i) longLine += static_cast<char>('A' + i % 26);
-    Write("GLIMWORT.001", longLine + "\r\n");
+    Write("GLIMWORT.001", longLine + "\r\nshort\r\n");
     OpenChapterWindow("GLIMWORT.001");
     ASSERT_NE(ChapterWindow, nullptr);
     EXPECT_EQ(Viewer()->Limit.X, 255);
     EXPECT_EQ(Viewer()->Lines->LineAt(0), longLine.substr(0, 255));
     EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(0, TextWidth));
     Press(kbRight);
-    Press(kbEnd);
+    Press(kbRight);
+    EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(2, TextWidth));
+    EXPECT_EQ(ScreenAt(1, TextTop + 1, TextWidth), "ort" + std::string(TextWidth - 3, ' '));
+    EXPECT_EQ(BookmarkRecord.ScrollX, 2);
+    Press(kbEnd);   // the last page, the column kept
+    EXPECT_EQ(Viewer()->Delta.X, 2);
+    Press(kbLeft);
+    EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(1, TextWidth));
+    Press(kbLeft);
+    Press(kbLeft);
+    EXPECT_EQ(Viewer()->Delta.X, 0) << "not past the first column";
+    for (int i = 0; i < 300; ++i) Press(kbRight);
+    EXPECT_EQ(Viewer()->Delta.X, 255 - TextWidth) << "the longest line's end at the right edge";
+    EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(255 - TextWidth, TextWidth));
+}
+
+TEST_F(ChapterWindowTest, LinesNoWiderThanTheWindowDoNotMoveSideways) {
+    WriteNumbered("GLIMWORT.001", 30);
+    OpenChapterWindow("GLIMWORT.001");
+    ASSERT_NE(ChapterWindow, nullptr);
+    Press(kbRight);
     EXPECT_EQ(Viewer()->Delta.X, 0);
-    EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(0, TextWidth));
+    EXPECT_EQ(TopText(), "line 0001");
+}
+
+// A UTF-8 chapter as the chapter file's reader gives it: the lines, and
+// the viewer's widths measured again.
+class Utf8ChapterTest : public ChapterWindowTest {
+protected:
+    void Open(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        Write("GLIMWORT.001", text);
+        OpenChapterWindow("GLIMWORT.001");
+        ASSERT_NE(ChapterWindow, nullptr);
+        Viewer()->Lines->Utf8 = true;
+        int longest = 0;
+        for (const std::string& l : lines) longest = std::max(longest, utext::Columns(l));
+        Viewer()->Limit.X = longest;
+        Viewer()->DrawView();
+    }
+    // Text row y of the window as text, "|" for a double-width character's second cell.
+    static std::string Row(int y, int from = 0, int count = TextWidth) {
+        std::string s;
+        for (int x = 1 + from; x < 1 + from + count; ++x) {
+            const TScreenCell& c = pc::CellAt(x, TextTop + y);
+            if (c.Wide == cwTrail) s += "|";
+            else if (c.IsText()) s += c.TextBytes();
+            else AppendUtf8(s, Cp437ToUnicode(c.Char));
+        }
+        return s;
+    }
+};
+
+TEST_F(Utf8ChapterTest, CharactersStandInTheirColumnsAndMoveByColumns) {
+    Open({"Глава 1. Слово", "中文と日本語", "a\xff" "b\x01" "c\xc2\x85" "d", "e\u0301t\u00e9"});
+    EXPECT_EQ(Row(0, 0, 15), "Глава 1. Слово ");
+    EXPECT_EQ(Row(1, 0, 13), "中|文|と|日|本|語| ");
+    EXPECT_EQ(Row(2, 0, 8), "a\uFFFDb\u263Ac\uFFFDd ") << "invalid bytes and C1 as U+FFFD, C0 as its glyph";
+    EXPECT_EQ(Row(3, 0, 4), "e\u0301t\u00e9 ") << "a letter and its mark in one cell";
+    ChapterWindow->ChangeBounds(TRect(0, 0, 12, 23));   // 10 columns of text
+    EXPECT_EQ(Viewer()->Size.X, 10);
+    EXPECT_EQ(Row(1, 0, 10), "中|文|と|日|本|");
+    Press(kbRight);
+    EXPECT_EQ(Row(0, 0, 10), "лава 1. Сл");
+    EXPECT_EQ(Row(1, 0, 10), " 文|と|日|本| ") << "halves cut at either side are blanks";
+    Press(kbRight);
+    Press(kbRight);
+    Press(kbRight);
+    EXPECT_EQ(Viewer()->Delta.X, 4) << "the widest line, 14 columns, ends at the right side";
+    EXPECT_EQ(Row(0, 0, 10), "а 1. Слово");
+    EXPECT_EQ(Row(1, 0, 10), "と|日|本|語|  ");
+    EXPECT_EQ(BookmarkRecord.ScrollX, 4);
+    Press(kbLeft);
+    EXPECT_EQ(Row(1, 0, 10), " と|日|本|語| ");
+}
+
+TEST_F(Utf8ChapterTest, TheHitIsMarkedOnItsOwnColumns) {
+    Open({"中文 Слово и дело"});
+    const uint8_t normal = static_cast<uint8_t>(Viewer()->GetColor(1)), hit = static_cast<uint8_t>(Viewer()->GetColor(2));
+    const std::string line = "中文 Слово и дело";
+    const std::size_t at = line.find("дело");
+    Viewer()->ShowHit(0, at, std::string("дело").size());
+    // 中文 takes four columns, " Слово и " nine more: the hit is columns 13 to 16.
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(pc::CellAt(1 + x, TextTop).Attr, x >= 13 && x < 17 ? hit : normal) << "column " << x;
+    ChapterWindow->ChangeBounds(TRect(0, 0, 12, 23));   // 10 columns of text
+    for (int i = 0; i < 10; ++i) Press(kbRight);
+    EXPECT_EQ(Viewer()->Delta.X, 7);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(pc::CellAt(1 + x, TextTop).Attr, x >= 6 ? hit : normal) << "moved with the text: column " << x;
+}
+
+TEST_F(Utf8ChapterTest, TheColumnComesBackFromTheBookmark) {
+    Open({std::string(100, 'x') + "end"});
+    BookmarkRecord.ScrollX = 25;
+    BookmarkRecord.ScrollY = 0;
+    RestoreScrollPending = 1;
+    Viewer()->DrawView();
+    EXPECT_EQ(Viewer()->Delta.X, 25);
+    EXPECT_EQ(Row(0, 75 - 0, 3), "end");
 }
 
 TEST_F(ChapterWindowTest, EveryDrawKeepsTheScrollOffsetsInTheRecord) {

@@ -353,15 +353,17 @@ TEST_F(CompressedTest, AReadOnlyBookExpandsIntoTheUsersOwnDirectory) {
         CloseChapterWindow();
     }
     EXPECT_FALSE(Showed("write-protected"));
-    // A place that cannot be trusted is not used: the box names the work file there.
+    // Places that cannot be trusted are passed over for one that can.
     fs::remove_all(runtime / "quirestack-reader");
     fs::create_directory_symlink(Dir, runtime / "quirestack-reader");
     setenv("TMPDIR", (Dir / "file").c_str(), 1);
     Write("file", "not a directory");
-    Key(kbEnter);
     OpenChapterWindow("GLIMWORT.001");
-    EXPECT_EQ(ChapterWindow, nullptr);
-    EXPECT_TRUE(BoxSaid("Cannot open file " + (disk / "READER.WRK").string() + "."));
+    ASSERT_NE(ChapterWindow, nullptr);
+    EXPECT_EQ(Viewer()->Lines->Count, 10);
+    EXPECT_EQ(Viewer()->SourceName.rfind(runtime.string(), 0), std::string::npos) << Viewer()->SourceName;
+    EXPECT_FALSE(fs::exists(Dir / dos::WorkPlaceName(disk.string()))) << "written through the link";
+    CloseChapterWindow();
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("TMPDIR");
     fs::current_path(Dir);

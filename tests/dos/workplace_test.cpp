@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos/privatedir.h"
 #include "platform/dos/workplace.h"
 #include "tests/dos/tempdir.h"
 #include "tests/harness/tmpfsmount.h"
@@ -47,36 +48,57 @@ protected:
 };
 
 TEST_F(WorkPlaceTest, AWritableDirectoryHoldsItsOwnWorkFile) {
-    std::string place;
-    EXPECT_EQ(dos::WorkPlace(Book, place), 0);
+    std::string place, why;
+    EXPECT_EQ(dos::WorkPlace(Book, place, why), 0);
     EXPECT_EQ(place, Book);
     EXPECT_TRUE(fs::is_empty(Dir + "/tmp"));
 }
 
-TEST_F(WorkPlaceTest, AReadOnlyDirectoryUsesTheUsersOwnDirectoryForTheBook) {
+// Whether path is a directory of the user's own that nobody else may enter.
+void ExpectPrivate(const fs::path& path) {
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << path;
+    EXPECT_EQ(st.st_uid, geteuid()) << path;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << path;
+}
+
+TEST_F(WorkPlaceTest, AReadOnlyDirectoryUsesTheUsersOwnDirectoryAndPassesOverAnyOther) {
     if (!MakeBookReadOnly()) GTEST_SKIP() << "no tmpfs can be mounted here";
     const std::string user = Dir + "/tmp/quirestack-reader-" + std::to_string(geteuid());
-    const std::string runtime = Dir + "/run";
+    const std::string sub = dos::WorkPlaceName(Book);
+    const std::string runtime = Dir + "/run", other = Dir + "/other";
     fs::create_directory(runtime);
+    const auto anotherUsers = [&](const std::string& dir) {
+        fs::create_directory(dir);
+        fs::permissions(dir, fs::perms::all);
+        ASSERT_EQ(chown(dir.c_str(), 12345, 12345), 0);
+    };
     struct {
         const char* What;
         std::function<void()> Arrange;
-        std::string Place;   // "" for a refusal
+        std::string Place;   // "" for a place outside the one refused
     } cases[] = {
-        {"TMPDIR, made 0700", [] {}, user + "/" + dos::WorkPlaceName(Book)},
+        {"TMPDIR, made 0700", [] {}, user + "/" + sub},
         {"XDG_RUNTIME_DIR first", [&] { setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1); },
-         runtime + "/quirestack-reader/" + dos::WorkPlaceName(Book)},
+         runtime + "/quirestack-reader/" + sub},
         {"XDG_RUNTIME_DIR that cannot be made: TMPDIR", [&] { setenv("XDG_RUNTIME_DIR", (Dir + "/none/x").c_str(), 1); },
-         user + "/" + dos::WorkPlaceName(Book)},
-        {"a link in the user directory's place", [&] { fs::create_directory_symlink(Dir, user); }, ""},
+         user + "/" + sub},
+        {"the user's own, open to all: made private", [&] {
+             fs::create_directories(user + "/" + sub);
+             fs::permissions(user, fs::perms::all);
+             fs::permissions(user + "/" + sub, fs::perms::all);
+         }, user + "/" + sub},
+        {"a link in the user directory's place", [&] { fs::create_directory_symlink(other, user); }, ""},
         {"a file in its place", [&] { WriteText(user, "x"); }, ""},
-        {"another user's directory", [&] {
-             fs::create_directory(user);
-             ASSERT_EQ(chown(user.c_str(), 12345, 12345), 0);
+        {"another user's directory", [&] { anotherUsers(user); }, ""},
+        {"another user's directory holding the book's", [&] {
+             anotherUsers(user);
+             fs::create_directory(user + "/" + sub);
          }, ""},
         {"a link for the book's subdirectory", [&] {
              fs::create_directory(user);
-             fs::create_directory_symlink(Dir, user + "/" + dos::WorkPlaceName(Book));
+             fs::create_directory_symlink(other, user + "/" + sub);
          }, ""},
     };
     for (const auto& c : cases) {
@@ -84,23 +106,42 @@ TEST_F(WorkPlaceTest, AReadOnlyDirectoryUsesTheUsersOwnDirectoryForTheBook) {
         std::error_code ec;
         fs::remove_all(user, ec);
         fs::remove_all(runtime + "/quirestack-reader", ec);
+        fs::remove_all(other, ec);
+        fs::create_directory(other);
         unsetenv("XDG_RUNTIME_DIR");
         c.Arrange();
-        std::string place;
-        const int code = dos::WorkPlace(Book, place);
-        if (c.Place.empty()) {
-            EXPECT_EQ(code, 5);
-            EXPECT_EQ(place, Book);
-            continue;
+        std::string place, why;
+        ASSERT_EQ(dos::WorkPlace(Book, place, why), 0);
+        if (!c.Place.empty()) {
+            EXPECT_EQ(place, c.Place);
+        } else {
+            EXPECT_EQ(place.rfind(user + "/", 0), std::string::npos) << place;
+            EXPECT_EQ(fs::path(place).filename(), sub);
+            EXPECT_TRUE(fs::is_empty(other)) << "written through a link";
         }
-        ASSERT_EQ(code, 0);
-        EXPECT_EQ(place, c.Place);
-        struct stat st {};
-        for (const fs::path& d : {fs::path(place).parent_path(), fs::path(place)}) {
-            ASSERT_EQ(lstat(d.c_str(), &st), 0) << d;
-            EXPECT_TRUE(S_ISDIR(st.st_mode)) << d;
-            EXPECT_EQ(st.st_mode & 07777, 0700u) << d;
-        }
+        ExpectPrivate(fs::path(place).parent_path());
+        ExpectPrivate(place);
+    }
+}
+
+TEST_F(WorkPlaceTest, APrivateDirectoryIsRefusedWithItsNameAndWhy) {
+    const std::string link = Dir + "/link", file = Dir + "/file", theirs = Dir + "/theirs", missing = Dir + "/a/b";
+    fs::create_directory_symlink(Dir, link);
+    WriteText(file, "x");
+    fs::create_directory(theirs);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    struct {
+        std::string Path, Why;
+    } cases[] = {
+        {link, link + " is a symbolic link"},
+        {file, file + " is not a directory"},
+        {theirs, theirs + " belongs to another user"},
+        {missing, missing + " cannot be made: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(dos::PrivateDirectory(c.Path, why)) << c.Path;
+        EXPECT_EQ(why, c.Why);
     }
 }
 

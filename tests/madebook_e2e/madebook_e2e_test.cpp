@@ -66,6 +66,7 @@ protected:
         Scratch = MakeScratchDir("madebook-e2e-");
         ASSERT_FALSE(Scratch.empty());
         Cache = Scratch / "cache";
+        State = Scratch / "state";
         std::ofstream md(Scratch / "heron-keeper.md");
         md << "---\ntitle: The Heron Keeper\nauthor: Ada Wren\ndate: 2026-12-21\n---\n\n";
         for (int c = 0; c < 5; ++c) {
@@ -84,7 +85,7 @@ protected:
     }
 
     std::vector<std::string> Env(const std::string& path = "") const {
-        std::vector<std::string> env = {"XDG_CACHE_HOME=" + Cache.string()};
+        std::vector<std::string> env = {"XDG_CACHE_HOME=" + Cache.string(), "XDG_STATE_HOME=" + State.string()};
         if (!path.empty()) env.push_back("PATH=" + path);
         return env;
     }
@@ -113,6 +114,15 @@ protected:
                                                Term->ScreenContains(text); }, 5000))
             << Term->ScreenText();
     }
+    // Makes (or finds) the book of document and leaves at once.
+    void MakeOnly(const fs::path& document) {
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {document.string(), "QUICK"}, Env(), Scratch.string())) << t.Error();
+        ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.000") != std::string::npos; }, 15000))
+            << t.ScreenText();
+        t.Send(Key::Alt('x'));
+        EXPECT_TRUE(t.WaitExit(5000).Ok());
+    }
     void Quit() {
         Term->Send(Key::Alt('x'));
         const TPtyExit e = Term->WaitExit(5000);
@@ -120,7 +130,10 @@ protected:
         EXPECT_TRUE(Term->TerminalRestored()) << Term->ModesLeftOn();
     }
 
-    fs::path Scratch, Cache, Epub;
+    // The book's bookmark file in the state directory, under the cache key.
+    fs::path StateBookmark() const { return State / "quirestack-reader" / BookDir().filename() / "GLIMWORT.BMK"; }
+
+    fs::path Scratch, Cache, State, Epub;
     std::unique_ptr<TPtyProgram> Term;
 };
 
@@ -150,9 +163,11 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     ASSERT_NE(three[11].find("Chapter 3 verse"), std::string::npos) << three[11];
     for (int i = 0; i < 11; ++i) Term->SendKey(TKey::Down);
     ASSERT_TRUE(Term->WaitFor([&] { return TextRow(TopRow).rfind(three[11], 0) == 0; }, 5000)) << Term->ScreenText();
-    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    EXPECT_FALSE(fs::exists(StateBookmark()));
     Quit();
-    const std::string record = ReadAll(book / "GLIMWORT.BMK");
+    // The place is state, not cache: none in the book's cache directory.
+    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    const std::string record = ReadAll(StateBookmark());
     ASSERT_EQ(record.size(), 96u);
     EXPECT_EQ(record[0], 3);
     EXPECT_EQ(record[4], 11);
@@ -163,16 +178,26 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
     Quit();
 
-    // A changed file is made again, and the place is still kept.
+    // A bookmark an older reader kept in the cache moves to the state
+    // directory, even across a remaking: the document changed.
+    fs::rename(StateBookmark(), book / "GLIMWORT.BMK");
     fs::last_write_time(Epub, fs::last_write_time(Epub) + std::chrono::seconds(10));
     Open({Epub.string()}, Env(), "GLIMWORT.003", three[11]);
     EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
     Quit();
     EXPECT_EQ(BookDir(), book);
     EXPECT_NE(ReadAll(book / "made-from"), stamp);
-    EXPECT_EQ(ReadAll(book / "GLIMWORT.BMK").substr(0, 6), record.substr(0, 6));
+    EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
+    EXPECT_EQ(ReadAll(StateBookmark()).substr(0, 6), record.substr(0, 6));
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader"))
         EXPECT_EQ(e.path(), book) << "left behind";
+    EXPECT_EQ(fs::status(State / "quirestack-reader").permissions(), fs::perms::owner_all);
+
+    // Clearing the cache keeps the place.
+    fs::remove_all(Cache);
+    Open({Epub.string()}, Env(), "GLIMWORT.003", three[11]);
+    EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
+    Quit();
 }
 
 TEST_F(MadeBookRun, ABookInADirectoryOfItsOwnSavesNothingAtExit) {
@@ -221,28 +246,19 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
         kill(Term->Pid(), signal);
         const TPtyExit e = Term->WaitExit(5000);
         EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();
-        const std::string record = ReadAll(BookDir() / "GLIMWORT.BMK");
+        const std::string record = ReadAll(StateBookmark());
         ASSERT_EQ(record.size(), 96u);
         EXPECT_EQ(record[0], chapter) << e.Describe();
         EXPECT_EQ(record[4], 3);
     }
 }
 
-// Runs the reader with no terminal: the book is made (or found) before the
-// terminal is looked for, then the run ends with 1.
-int RunWithoutTerminal(const fs::path& document, const fs::path& cache) {
-    const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' '" READER_PATH "' '" + document.string() +
-                                "' </dev/null >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAgain) {
     fs::create_directory(Scratch / "other");
     const fs::path twin = Scratch / "other" / Epub.filename();
     fs::copy_file(Epub, twin);
-    ASSERT_EQ(RunWithoutTerminal(Epub, Cache), 1);
-    ASSERT_EQ(RunWithoutTerminal(twin, Cache), 1);
+    MakeOnly(Epub);
+    MakeOnly(twin);
     std::vector<fs::path> books;
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader")) books.push_back(e.path());
     ASSERT_EQ(books.size(), 2u) << "one book a document, even of the same name";
@@ -250,7 +266,7 @@ TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAga
 
     const fs::path book = books[0];
     fs::remove(book / "GLIMWORT.000");
-    ASSERT_EQ(RunWithoutTerminal(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub, Cache), 1);
+    MakeOnly(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub);
     EXPECT_TRUE(fs::exists(book / "GLIMWORT.000"));
 }
 
@@ -301,6 +317,116 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
         EXPECT_FALSE(fs::exists(Cache)) << "a directory was left";
     }
     if (!disk.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here for the read-only cache";
+}
+
+TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
+    const fs::path bin = Scratch / "bin", ran = Scratch / "pandoc-ran";
+    fs::create_directory(bin);
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\ntouch '" << ran.string() << "'\nexec sleep 30\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    const std::string path = "PATH=" + bin.string() + ":/usr/bin:/bin";
+    const std::string hint = "; set TERM to your terminal's name, e.g. xterm-256color\r\n";
+    struct {
+        const char* Name;
+        const char* Program;
+        std::vector<std::string> Args;
+        std::vector<std::string> Env;
+        std::string Message;
+    } cases[] = {
+        {"unknown TERM", READER_PATH, {Epub.string()}, {"TERM=no-such-terminal"},
+         "Cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
+        {"dumb", READER_PATH, {Epub.string()}, {"TERM=dumb"},
+         "Cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
+        {"no terminal", "/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/null </dev/null", READER_PATH, Epub.string()}, {},
+         "Cannot use the terminal: the reader runs only on a terminal.\r\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Env.push_back(path);
+        c.Env.push_back("XDG_CACHE_HOME=" + Cache.string());
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(c.Program, c.Args, c.Env, Scratch.string())) << t.Error();
+        const TPtyExit e = t.WaitExit(3000);
+        EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
+        EXPECT_EQ(t.Output(), c.Message);
+        EXPECT_FALSE(fs::exists(ran)) << "pandoc was run";
+        EXPECT_FALSE(fs::exists(Cache)) << "a directory was made";
+    }
+}
+
+// A name that would set the window's title, a colour and clear the screen
+// (ESC, BEL, a C1 CSI as UTF-8 and as a lone byte), in the progress line,
+// a failure's message and the window: each shown as escapes, never sent.
+TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
+    const std::string name = "esc\x1b]2;TITLE-SET\x07\x1b[31mred\xC2\x9B" "2J\x9B" "3J.md";
+    const std::string shown = "esc\\x1b]2;TITLE-SET\\x07\\x1b[31mred\\u009b2J\\x9b3J.md";
+    const fs::path document = Scratch / name;
+    std::ofstream(document) << "# Chapter \x1b]2;IN-TEXT\x07 one\n\nSome text.\n\n# Two\n\nMore.\n";
+    const fs::path bin = Scratch / "bin";
+    fs::create_directory(bin);
+    // Slow enough for the progress line; then, for the second run, a failure that says something hostile.
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\n[ -e '" << (Scratch / "fail").string() << "' ] && "
+                                  << "{ printf 'pandoc: \\033]2;PANDOC-SET\\007 broke\\n' >&2; exit 3; }\n"
+                                  << "sleep 1\nexec /usr/bin/pandoc \"$@\"\n";
+    fs::permissions(bin / "pandoc", fs::perms::owner_all);
+    const std::vector<std::string> env = Env(bin.string() + ":/usr/bin:/bin");
+    const auto clean = [](const std::string& out) {
+        for (const char* raw : {"\x1b]", "\x07", "\x1b[31mred", "\xC2\x9B", "\x9B"})
+            EXPECT_EQ(out.find(raw), std::string::npos) << "sent raw: " << testing::PrintToString(std::string(raw));
+    };
+
+    TPtyProgram t(80, 25);
+    ASSERT_TRUE(t.Start(READER_PATH, {document.string(), "QUICK"}, env, Scratch.string())) << t.Error();
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.000") != std::string::npos; }, 15000)) << t.ScreenText();
+    EXPECT_NE(t.Output().find("reader: making a book of " + shown), std::string::npos) << t.Output();
+    t.Send(Key::F(9));
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.001") != std::string::npos; }, 5000)) << t.ScreenText();
+    EXPECT_TRUE(t.ScreenContains("]2;IN-TEXT")) << t.ScreenText();
+    t.Send(Key::Alt('x'));
+    EXPECT_TRUE(t.WaitExit(5000).Ok());
+    clean(t.Output());
+
+    std::ofstream(Scratch / "fail") << "";
+    fs::last_write_time(document, fs::last_write_time(document) + std::chrono::seconds(10));
+    TPtyProgram f(80, 25);
+    ASSERT_TRUE(f.Start(READER_PATH, {document.string()}, env, Scratch.string())) << f.Error();
+    EXPECT_EQ(f.WaitExit(5000).Code, 1);
+    EXPECT_EQ(f.Output(), "reader: pandoc: \\x1b]2;PANDOC-SET\\x07 broke\r\n");
+    clean(f.Output());
+    // A path on the command line that names no book.
+    TPtyProgram d(80, 25);
+    ASSERT_TRUE(d.Start(READER_PATH, {(Scratch / name).string() + "/"}, env, Scratch.string())) << d.Error();
+    EXPECT_EQ(d.WaitExit(5000).Code, 1);
+    EXPECT_NE(d.Output().find(shown), std::string::npos) << d.Output();
+    clean(d.Output());
+}
+
+// The reader takes no option for pandoc's memory, so its message names
+// none; a pandoc killed by someone else is not said to have run out of memory.
+TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndNoMessageAdvisesAnOptionTheReaderLacks) {
+    const fs::path bin = Scratch / "bin";
+    fs::create_directory(bin);
+    struct {
+        const char* Name;
+        const char* Script;
+        std::string Message;
+    } cases[] = {
+        {"out of memory", "echo 'pandoc: out of memory' >&2; exit 251",
+         "reader: pandoc needed more memory than the limit of 4 GiB to read " + Epub.string() + "\r\n"},
+        {"SIGKILL from outside", "kill -KILL $$", "reader: pandoc was killed by signal 9 (Killed)\r\n"},
+        {"SIGTERM from outside", "echo 'working' >&2; kill -TERM $$",
+         "reader: pandoc was killed by signal 15 (Terminated): working\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(bin / "pandoc") << "#!/bin/sh\n" << c.Script << "\n";
+        fs::permissions(bin / "pandoc", fs::perms::owner_all);
+        TPtyProgram t(80, 25);
+        ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
+        const TPtyExit e = t.WaitExit(10000);
+        EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
+        EXPECT_EQ(t.Output(), c.Message);
+    }
 }
 
 TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {

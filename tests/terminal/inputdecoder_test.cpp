@@ -4,11 +4,20 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include "platform/text/cp437.h"
 #include "platform/tv/system/event.h"
 
 namespace {
 
-// One decoded input as text: "K:3B00" a key (with "+s" for Shift state),
+std::string Hex(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+// One decoded input as text: "K:3B00" a key (with "+s" for Shift state,
+// "=20AC" for a character that code page 437 lacks, "!" when a key's
+// character is not its code page 437 character's),
 // "D:1,2/1" a press at 1,2 with buttons 1 held, "U", "M" release and
 // motion, "W:-1@x,y" the wheel.
 std::string Describe(const TRawInput& in) {
@@ -17,6 +26,8 @@ std::string Describe(const TRawInput& in) {
     case TRawInput::Key:
         if (in.Shift) std::snprintf(buf, sizeof buf, "K:%04X+%X", in.KeyCode, in.Shift);
         else std::snprintf(buf, sizeof buf, "K:%04X", in.KeyCode);
+        if (in.KeyCode == 0 && in.Char) return buf + ("=" + Hex(in.Char));
+        if (in.Char && in.Char != Cp437ToUnicode(static_cast<uint8_t>(in.KeyCode))) return buf + std::string("!");
         break;
     case TRawInput::MouseDown:
     case TRawInput::MouseUp:
@@ -91,6 +102,19 @@ TEST(InputDecoder, CursorAndPageKeys) {
         {"no table code: plain key, modifier kept", "\e[1;5A\e[1;2D\e[1;3B", "K:4800+4 K:4B00+2 K:5000+8"},
         {"Shift-Tab", "\e[Z", "K:0F00+2"},
         {"keypad Enter", "\eOM", "K:1C0D"},
+    });
+}
+
+TEST(InputDecoder, KeyFormsOnlyUnderTheirIntroducerAndNumbers) {
+    RunCases({
+        {"every ~ number that names a key", "\e[1~\e[2~\e[3~\e[4~\e[5~\e[6~\e[7~\e[8~",
+         "K:4700 K:5200 K:5300 K:4F00 K:4900 K:5100 K:4700 K:4F00"},
+        {"F1-F10 by ~ numbers, both blocks' edges", "\e[11~\e[15~\e[17~\e[21~", "K:3B00 K:3F00 K:4000 K:4400"},
+        {"numbers between and around the blocks name nothing", "\e[0~\e[9~\e[10~\e[16~\e[22~x", "K:2D78"},
+        {"~ after SS3 names nothing", "\eO2~x", "K:2D78"},
+        {"Enter only after SS3", "\e[2Mx\eOM", "K:2D78 K:1C0D"},
+        {"Shift-Tab under SS3 too", "\eOZ", "K:0F00+2"},
+        {"unknown final", "\e[1;5Yx", "K:2D78"},
     });
 }
 
@@ -170,14 +194,16 @@ TEST(InputDecoder, LoneEscOnlyAfterTheDelay) {
     EXPECT_EQ(Describe(in), "K:2D00+8");
 }
 
-TEST(InputDecoder, TypedUtf8BecomesCodePage437) {
+TEST(InputDecoder, TypedUtf8ComesAsItsCharacter) {
     RunCases({
         {"e acute", "\xc3\xa9", "K:0082"},
         {"box drawing and shade", "\xe2\x94\x80\xe2\x96\x91", "K:00C4 K:00B0"},
         {"no-break space", "\xc2\xa0", "K:00FF"},
-        {"no code page 437 form: dropped", "\xe2\x82\xac" "a", "K:1E61"},      // the euro sign
-        {"control glyph typed: dropped", "\xe2\x98\xba" "a", "K:1E61"},       // the smiley
-        {"four-byte character: dropped", "\xf0\x9f\x98\x80" "a", "K:1E61"},
+        {"no code page 437 form: the character alone", "\xe2\x82\xac" "a", "K:0000=20AC K:1E61"},   // the euro sign
+        {"oe ligature and Cyrillic", "\xc5\x93\xd0\x96", "K:0000=0153 K:0000=0416"},
+        {"a control glyph is a character, not a control key", "\xe2\x98\xba", "K:0000=263A"},
+        {"four-byte character", "\xf0\x9f\x98\x80" "a", "K:0000=1F600 K:1E61"},
+        {"CJK", "\xe4\xb8\xad", "K:0000=4E2D"},
     });
 }
 

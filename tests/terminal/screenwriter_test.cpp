@@ -6,10 +6,13 @@
 #include "platform/terminal/screenwriter.h"
 
 #include <gtest/gtest.h>
+#include "platform/text/unicode.h"   // before term.h too
+#include "platform/tv/system/drawbuf.h"
 #include <vterm.h>   // before term.h, whose capability macros would clash with its names
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -95,18 +98,22 @@ protected:
                 VTermScreenCell c{};
                 vterm_screen_get_cell(Screen, VTermPos{y, x}, &c);
                 const TScreenCell& cell = Cells[y * Cols + x];
-                const char32_t want = GetParam().Utf8 ? Cp437ToUnicode(cell.Char) : ShownWithoutUtf8(cell.Char);
-                const char32_t got = c.chars[0] ? c.chars[0] : U' ';
+                const std::u32string want = Expected(x, y);
+                // An empty cell shows a blank; the second cell of a double-width character nothing.
+                std::u32string got(c.chars[0] || want.empty() ? 0 : 1, U' ');
+                for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] && !want.empty(); ++i)
+                    got.push_back(c.chars[i]);
                 const TTermStyle style = MapAttribute(cell.Attr, GetParam().Colors);
                 const bool sameStyle = bool(c.attrs.bold) == bool(style.Style & tsBold) &&
                                        bool(c.attrs.underline) == bool(style.Style & tsUnderline) &&
                                        bool(c.attrs.reverse) == bool(style.Style & tsReverse) &&
                                        SameColor(c.fg, style.Fg, true) && SameColor(c.bg, style.Bg, false);
-                if (got != want || !sameStyle)
+                // The emulator keeps no attributes of its own in a double-width character's second cell.
+                if (got != want || (!sameStyle && !want.empty()))
                     return ::testing::AssertionFailure()
-                           << what << ": cell (" << x << ", " << y << ") shows " << Hex(got) << " bold "
+                           << what << ": cell (" << x << ", " << y << ") shows " << Hex(got[0]) << " bold "
                            << c.attrs.bold << " underline " << c.attrs.underline << " reverse " << c.attrs.reverse
-                           << ", not " << Hex(want) << " in attribute " << Hex(cell.Attr);
+                           << ", not " << Hex(want.empty() ? 0 : want[0]) << " in attribute " << Hex(cell.Attr);
             }
         VTermPos cursor{};
         vterm_state_get_cursorpos(vterm_obtain_state(Vt), &cursor);
@@ -117,6 +124,30 @@ protected:
     }
 
     TScreenCell& At(int x, int y) { return Cells[y * Cols + x]; }
+
+    // What the emulator should show in a cell: its characters, nothing for
+    // the second cell of a double-width one, a blank for half of one.
+    std::u32string Expected(int x, int y) {
+        const TScreenCell& cell = At(x, y);
+        const bool utf8 = GetParam().Utf8;
+        const bool pairs = x + 1 < Cols && cell.Wide == cwLead && At(x + 1, y).Wide == cwTrail;
+        if (cell.Wide == cwTrail)
+            return x > 0 && At(x - 1, y).Wide == cwLead && utf8 ? std::u32string() : std::u32string(U" ");
+        if (cell.Wide == cwLead && !pairs) return U" ";
+        if (!cell.IsText()) return std::u32string(1, utf8 ? Cp437ToUnicode(cell.Char) : ShownWithoutUtf8(cell.Char));
+        const std::u32string text = utext::ToUtf32(cell.TextBytes());
+        if (utf8) return text;
+        const char ascii = utext::AsciiForm(text[0]);
+        return std::u32string(1, ascii ? static_cast<char32_t>(ascii) : U'?');
+    }
+
+    // Text drawn into row y from column x as the framework draws it.
+    void Put(int x, int y, std::string_view utf8, uint8_t attr) {
+        TDrawBuffer b;
+        const int n = b.MoveUtf8(0, utf8, attr, 0, Cols - x);
+        std::copy(b.Data, b.Data + n, &At(x, y));
+        MendWideEdges(&At(0, y), Cols, x, x + n);
+    }
 
     // A text window: a frame from row 1 to 23, text rows 2-22 of lines of
     // 60 characters, the scroll bar in the right frame's column with its
@@ -193,6 +224,63 @@ TEST_P(WriterInEmulator, MovesAndEditsShowExactlyTheCells) {
         const int y = row(rnd);
         At(col(rnd), y) = {randomChar(), attrs[attr(rnd)]};
         At(col(rnd), y + 1) = {randomChar(), attrs[attr(rnd)]};
+        ASSERT_TRUE(Show("random edits", round % Cols, round % Rows));
+    }
+}
+
+// A figure's digit that changes where the last update ended (a position
+// in the frame, the cursor hidden) is written first, a backspace from the
+// digit before it, in the colour already set: no address, no attribute.
+TEST_P(WriterInEmulator, ADigitBesideTheCursorIsABackspaceAway) {
+    if (std::string(GetParam().Name) != "xterm-256color" || !GetParam().Utf8) GTEST_SKIP() << "one terminal suffices";
+    std::string out;
+    const auto update = [&] {
+        out.clear();
+        Writer.Update(Cells.data(), Cols, Rows, Cols, 0, 0, false, false, out);
+        vterm_input_write(Vt, out.data(), out.size());
+    };
+    Window(0);
+    update();
+    At(70, 23) = {'4', 0x1F};
+    At(71, 23) = {'1', 0x1F};
+    update();
+    At(71, 23) = {'2', 0x1F};
+    update();
+    EXPECT_EQ(out, "\b2");
+    // With a line move in the same update, the digit still goes first.
+    Window(1);
+    At(70, 23) = {'4', 0x1F};
+    At(71, 23) = {'3', 0x1F};
+    update();
+    EXPECT_EQ(out.substr(0, 2), "\b3");
+    ASSERT_TRUE(Show("after the move", 0, 0));
+}
+
+// Rows of Cyrillic, Greek, letters with combining marks and CJK text in a
+// window that moves, then random edits that cut double-width characters in
+// half, write them over narrow ones and over each other, in every column.
+TEST_P(WriterInEmulator, DoubleWidthAndCombiningCharactersKeepTheirColumns) {
+    const std::string_view texts[] = {"Глава 1: Слово и дело", "Ελληνικά κείμενα", "Zażółć gęślą jaźń",
+                                      "e\u0301le\u0300ve n\u0303o", "中文的字和日本語のかな", "﻿ab\u200bc\x7f\x01"};
+    auto window = [&](int top) {
+        Window(top);
+        for (int y = 2; y <= 22; ++y) Put(1 + (top + y) % 3, y, texts[(top + y) % 6], 0x1E);
+    };
+    window(0);
+    ASSERT_TRUE(Show("first draw"));
+    for (const int top : {1, 2, 22, 21, 5}) {
+        window(top);
+        ASSERT_TRUE(Show("a move", 3, 4));
+    }
+    std::mt19937 rnd(11);
+    const std::string_view pieces[] = {"x", "字", "日本", "é", "ß", " ", "ё\u0308"};
+    std::uniform_int_distribution<int> col(0, Cols - 1), row(0, Rows - 2), piece(0, 6), attr(0, 1);
+    for (int round = 0; round < 300; ++round) {
+        if (round % 25 == 0) window(round / 25);
+        const int y = row(rnd);
+        Put(col(rnd), y, pieces[piece(rnd)], attr(rnd) ? 0x1E : 0x70);
+        // A bare half now and then, as a view cut by a clip could leave it.
+        if (round % 7 == 0) At(col(rnd), y + 1) = TScreenCell{' ', 0x1E, static_cast<uint8_t>(round % 2 ? cwLead : cwTrail)};
         ASSERT_TRUE(Show("random edits", round % Cols, round % Rows));
     }
 }

@@ -22,6 +22,45 @@ struct TPaletteGroup : TGroup {
     TPalette Pal;
 };
 
+// Draws a row of CJK characters, two columns each, from its column 0.
+struct TWideText : TView {
+    explicit TWideText(const TRect& r) : TView(r) {}
+    void Draw() override {
+        TDrawBuffer b;
+        b.MoveStr(0, Utf8Str("中文字中文字中文字中文字"), 0x1E);
+        WriteLine(0, 0, Size.X, 1, b);
+    }
+};
+
+// Row y of the screen, "|" for a double-width character's second cell.
+std::string WideRow(int x, int y, int count) {
+    std::string s;
+    for (int i = x; i < x + count; ++i) {
+        const TScreenCell& c = pc::CellAt(i, y);
+        s += c.Wide == cwTrail ? std::string("|") : c.IsText() ? std::string(c.TextBytes()) : std::string(1, char(c.Char));
+    }
+    return s;
+}
+
+TEST(DoubleWidth, CutByAnOwnerOrAViewInFrontLeavesBlanksNotHalves) {
+    TTestApp t;
+    // An owner that ends at column 7 cuts the fourth character in half.
+    auto* g = new TGroup(TRect(0, 1, 7, 2));
+    t.App->Insert(g);
+    g->Insert(new TWideText(TRect(0, 0, 20, 1)));
+    t.App->Redraw();
+    EXPECT_EQ(WideRow(0, 1, 7), "中|文|字| ");
+    // A view in front over columns 3-4 of a row of them (odd: each edge falls inside one).
+    auto* text = new TWideText(TRect(0, 3, 12, 4));
+    t.App->Insert(text);
+    auto* front = new TFill(TRect(3, 3, 5, 4), '#');
+    t.App->Insert(front);
+    t.App->Redraw();
+    EXPECT_EQ(WideRow(0, 3, 12), "中| ## 中|文|字|");
+    text->DrawView();   // the covered one redrawn behind it
+    EXPECT_EQ(WideRow(0, 3, 12), "中| ## 中|文|字|");
+}
+
 TEST(PaletteChain, MapsThroughEachOwnerToTheApplication) {
     TTestApp t;
     // Group entries 1, 2, 3 -> application entries 8, 9, 72 (past the 71 entries).

@@ -14,8 +14,10 @@ struct TCountingApp : TApplication {
         TApplication::Idle();
         ++Idles;
     }
+    int NextIdleMs() override { return DueMs; }
     int OutOfMemoryCalls = 0;
     int Idles = 0;
+    int DueMs = -1;
 };
 
 // Counts its destructions, so a refused view can be seen destroyed.
@@ -133,12 +135,20 @@ TEST_F(TAppFixture, GetEventIdlesAfterTheWaitAndBroadcastsCommandChanges) {
     auto* l = new TListener;
     App->Insert(l);
     TView::CommandSetChanged = false;
+    // Nothing due: one long sleep, no polling; then the idle work's own
+    // due time is the wait.
     uint64_t start = pc::Milliseconds();
     TEvent e;
     App->GetEvent(e);
     EXPECT_EQ(e.What, evNothing);
-    EXPECT_EQ(App->Idles, 1);
-    EXPECT_EQ(pc::Milliseconds() - start, 50u);   // waited, did not spin
+    EXPECT_EQ(App->Idles, 2);   // once as the input ran out, once after the wait
+    EXPECT_EQ(pc::Milliseconds() - start, 60000u);
+    EXPECT_EQ(Driver.Flushes, 1);
+    App->DueMs = 300;
+    start = pc::Milliseconds();
+    App->GetEvent(e);
+    EXPECT_EQ(App->Idles, 3);   // the wait's idle stands for the one before it
+    EXPECT_EQ(pc::Milliseconds() - start, 300u);
     EXPECT_EQ(l->Heard, 0);
 
     TView::DisableCommand(250);
@@ -155,7 +165,7 @@ TEST_F(TAppFixture, GetEventIdlesAfterTheWaitAndBroadcastsCommandChanges) {
     EXPECT_TRUE(TView::CommandEnabled(1000));   // above 255: always enabled
 }
 
-TEST_F(TAppFixture, RunEndsOnQuitAndFlushesBeforeWaiting) {
+TEST_F(TAppFixture, RunEndsOnQuitAndSendsNothingWhileKeysWait) {
     // Turns the key q into the quit command, as a menu or status line would.
     struct TQuitKey : TView {
         TQuitKey() : TView(TRect(0, 0, 0, 0)) { Options |= ofPostProcess; }
@@ -171,7 +181,7 @@ TEST_F(TAppFixture, RunEndsOnQuitAndFlushesBeforeWaiting) {
     Driver.PushKey('q');
     Driver.PushKey('x');
     App->Run();
-    EXPECT_EQ(Driver.Flushes, 1);      // once, before the wait for input
+    EXPECT_EQ(Driver.Flushes, 0);      // the keys were waiting: no wait, so nothing sent yet
     EXPECT_EQ(Driver.Pending(), 1u);   // the loop ended at the quit, before x
 }
 

@@ -105,9 +105,11 @@ private:
 };
 
 // Whether a failed run under the limit ran out of memory: GHC's own word
-// for it, a failed allocation, or the signal of a stack or heap gone.
+// for it, a failed allocation, or the signal a process gives itself when its
+// stack or heap is gone. Any other signal (SIGKILL and SIGTERM included)
+// came from someone else, and is reported as such.
 bool OutOfMemory(const dos::TRunResult& r, const std::string& messages) {
-    if (r.Signalled) return r.Signal == SIGSEGV || r.Signal == SIGBUS || r.Signal == SIGABRT || r.Signal == SIGKILL;
+    if (r.Signalled) return r.Signal == SIGSEGV || r.Signal == SIGBUS || r.Signal == SIGABRT;
     return r.Code == 251 || messages.find("out of memory") != std::string::npos ||
            messages.find("Cannot allocate memory") != std::string::npos ||
            messages.find("Heap exhausted") != std::string::npos;
@@ -234,13 +236,16 @@ bool ConvertDocument(const std::string& path, const std::string& format, const T
     if (!ok) return false;
     if (result.Error == 0 && !result.Signalled && result.Code == 0) return text.Finish(error);
     if (options.MaxMemory > 0 && OutOfMemory(result, messages)) {
-        error = "pandoc needed more memory than the limit of " + MemorySize(options.MaxMemory) + " to read " + path +
-                "; --max-memory SIZE raises it (for example --max-memory 8G)";
+        error = "pandoc needed more memory than the limit of " + MemorySize(options.MaxMemory) + " to read " + path;
+        if (!options.MemoryOption.empty())
+            error += "; " + options.MemoryOption + " SIZE raises it (for example " + options.MemoryOption + " 8G)";
         return false;
     }
     while (!messages.empty() && messages.back() == '\n') messages.pop_back();
-    if (!messages.empty()) error = messages;
-    else if (result.Signalled) error = "pandoc was ended by signal " + std::to_string(result.Signal);
+    if (result.Signalled)
+        error = "pandoc was killed by signal " + std::to_string(result.Signal) + " (" + strsignal(result.Signal) + ")" +
+                (messages.empty() ? "" : ": " + messages);
+    else if (!messages.empty()) error = messages;
     else error = "pandoc failed (exit code " + std::to_string(result.Code) + ")";
     return false;
 }

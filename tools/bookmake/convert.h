@@ -36,6 +36,7 @@ struct TDocumentInfo {
 struct TConvertOptions {
     bool MarkChapters = true;               // else the text comes without chapter starts
     uint64_t MaxMemory = DefaultMaxMemory;  // pandoc's address space, 0 for no limit
+    std::string MemoryOption;               // the caller's option that sets it, for the message; "" for none
 };
 
 // Each line of the text (UTF-8 read into characters, without its end), or

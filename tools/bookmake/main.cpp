@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include "platform/text/escaped.h"
 #include "tools/bookmake/makebook.h"
 #include "tools/bookmake/stopsignal.h"
 
@@ -168,6 +169,7 @@ bool Parse(int argc, char** argv, TMakeOptions& o) {
 
 int main(int argc, char** argv) {
     TMakeOptions o;
+    o.MemoryOption = "--max-memory";
     if (!Parse(argc, argv, o)) {
         std::cerr << Usage;
         return 2;
@@ -178,7 +180,7 @@ int main(int argc, char** argv) {
     const TMakeResult result = MakeBook(o, made, error);
     if (StopSignal() != 0) EndByStopSignal();   // after the work has taken its leftovers away
     if (result != mrMade) {
-        std::cerr << "bookmake: " << error << '\n';
+        std::cerr << "bookmake: " << utext::Escaped(error, true) << '\n';
         return result == mrUsage ? 2 : 1;
     }
     const TConversionReport& report = made.Conversion;

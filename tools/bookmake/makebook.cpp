@@ -214,6 +214,7 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         TConvertOptions convert;
         convert.MarkChapters = byDocument;
         convert.MaxMemory = o.MaxMemory;
+        convert.MemoryOption = o.MemoryOption;
         const auto line = [&](std::u32string_view text, bool chapter, std::string& err) {
             return chapter ? maker.StartChapter("", err) : maker.AddLine(text, err);
         };

@@ -26,6 +26,7 @@ struct TMakeOptions {
     int Lines = 0;        // else a chapter every Lines lines (1000 for a plain text)
     bool Named = false;   // --name was given: the book needs a patched reader
     uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
+    std::string MemoryOption;                // the program's option that sets it ("" for none), named in messages
     TCharset Charset = csAuto;               // each chapter's: code page 437 where it has every glyph
     TBookLayout Layout;
 };

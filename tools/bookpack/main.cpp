@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 #include "platform/dcl/dcl.h"
+#include "platform/text/escaped.h"
 #include "tools/bookpack/packstreams.h"
 #include "tools/common/toolfiles.h"
 
@@ -58,7 +59,7 @@ std::string Target(const TOptions& o, const std::string& file) {
 // and the result written so, however large either is.
 bool Pack(const TOptions& o, const std::string& file) {
     auto fail = [&](const std::string& message) {
-        std::cerr << "bookpack: " << message << '\n';
+        std::cerr << "bookpack: " << utext::Escaped(message) << '\n';
         return false;
     };
     const std::string target = Target(o, file);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include "book/patchblock.h"
+#include "platform/text/escaped.h"
 #include "tools/common/toolfiles.h"
 
 namespace {
@@ -108,17 +109,17 @@ int main(int argc, char** argv) {
     }
     std::string bytes, error;
     if (!ReadWholeFile(o.Program, bytes, error)) {
-        std::cerr << "bookpatch: " << error << '\n';
+        std::cerr << "bookpatch: " << utext::Escaped(error) << '\n';
         return 1;
     }
     const std::string marker = Marker();
     const std::size_t at = bytes.find(marker);
     if (at == std::string::npos || bytes.size() - at < sizeof(TPatchBlock)) {
-        std::cerr << "bookpatch: " << o.Program << " holds no patch block\n";
+        std::cerr << "bookpatch: " << utext::Escaped(o.Program) << " holds no patch block\n";
         return 1;
     }
     if (bytes.find(marker, at + 1) != std::string::npos) {
-        std::cerr << "bookpatch: " << o.Program << " holds the patch block's marker more than once\n";
+        std::cerr << "bookpatch: " << utext::Escaped(o.Program) << " holds the patch block's marker more than once\n";
         return 1;
     }
     TPatchBlock block;
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         std::memcpy(bytes.data() + at, &block, sizeof block);
         const std::string target = o.Output.empty() ? o.Program : o.Output;
         if (!WriteWholeFile(target, bytes, FileMode(o.Program), error)) {
-            std::cerr << "bookpatch: " << error << '\n';
+            std::cerr << "bookpatch: " << utext::Escaped(error) << '\n';
             return 1;
         }
     }

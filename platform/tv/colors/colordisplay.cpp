@@ -10,7 +10,7 @@ void TColorDisplay::Draw() {
     TDrawBuffer b;
     const std::size_t n = Text.size();
     for (int x = 0; x < Size.X && x < maxViewWidth; ++x)
-        b.Data[x] = static_cast<uint16_t>(Color << 8 | static_cast<uint8_t>(n ? Text[x % n] : ' '));
+        b.Data[x] = TScreenCell{static_cast<uint8_t>(n ? Text[x % n] : ' '), Color};
     WriteLine(0, 0, Size.X, Size.Y, b);
 }
 

@@ -28,10 +28,10 @@ void TColorSelector::Draw() {
             if (c >= Count()) break;
             // Set cell by cell: the buffer's forms take attribute 0 as "keep".
             for (int i = 0; i < cellWidth; ++i)
-                b.Data[x * cellWidth + i] = static_cast<uint16_t>(c << 8 | static_cast<uint8_t>(cell));
+                b.Data[x * cellWidth + i] = TScreenCell{static_cast<uint8_t>(cell), static_cast<uint8_t>(c)};
             // A black cell is black on black: its marker needs a lighter ground.
             if (c == Color)
-                b.Data[x * cellWidth + 1] = static_cast<uint16_t>((c == 0 ? 0x70 : c) << 8 | marker);
+                b.Data[x * cellWidth + 1] = TScreenCell{static_cast<uint8_t>(marker), static_cast<uint8_t>(c == 0 ? 0x70 : c)};
         }
         WriteLine(0, y, Size.X, 1, b);
     }

@@ -1,6 +1,8 @@
 #include "platform/tv/controls/inputline.h"
 #include <algorithm>
 #include <cstring>
+#include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 
 TInputLine::TInputLine(const TRect& bounds, int maxLen)
     : TView(bounds), MaxLen(std::clamp(maxLen, 0, 255)) {
@@ -14,13 +16,42 @@ TPalette& TInputLine::GetPalette() const {
 }
 
 bool TInputLine::CanScroll(int delta) const {
-    return delta < 0 ? FirstPos > 0 : Len() - FirstPos > Inner();
+    return delta < 0 ? FirstPos > 0 : Columns(FirstPos, Len()) > Inner();
+}
+
+// The display columns of Data's bytes from..to-1.
+int TInputLine::Columns(int from, int to) const {
+    return from < to ? utext::Columns(std::string_view(Data).substr(from, to - from)) : 0;
+}
+
+int TInputLine::NextPos(int pos) const {
+    return pos < Len() ? static_cast<int>(utext::NextCluster(Data, pos)) : Len();
+}
+
+int TInputLine::PrevPos(int pos) const {
+    int prev = 0;
+    for (int p = 0; p < pos; p = NextPos(p)) prev = p;
+    return prev;
+}
+
+// The character that stands in view column column (from 0), or the end.
+int TInputLine::PosAtColumn(int column) const {
+    int pos = FirstPos;
+    for (int col = 0; pos < Len(); pos = NextPos(pos)) {
+        col += Columns(pos, NextPos(pos));
+        if (col > column) break;
+    }
+    return pos;
 }
 
 void TInputLine::AdjustFirst() {
     CurPos = std::clamp(CurPos, 0, Len());
-    FirstPos = std::min(FirstPos, std::max(0, Len() - Inner()));
-    FirstPos = std::clamp(FirstPos, std::max(0, CurPos - Inner()), CurPos);
+    FirstPos = std::clamp(FirstPos, 0, Len());
+    // No room left empty at the end while text is out of view on the left,
+    // and the cursor always in view.
+    while (FirstPos > 0 && Columns(PrevPos(FirstPos), Len()) <= Inner()) FirstPos = PrevPos(FirstPos);
+    if (CurPos < FirstPos) FirstPos = CurPos;
+    while (Columns(FirstPos, CurPos) > Inner()) FirstPos = NextPos(FirstPos);
 }
 
 void TInputLine::Draw() {
@@ -28,16 +59,16 @@ void TInputLine::Draw() {
     uint8_t arrows = GetColor(4) & 0xFF;
     TDrawBuffer b;
     b.MoveChar(0, ' ', color, Size.X);
-    if (FirstPos < Len()) b.MoveStr(1, std::string_view(Data).substr(FirstPos, Inner()), color);
+    if (FirstPos < Len()) b.MoveUtf8(1, std::string_view(Data).substr(FirstPos), color, 0, Inner());
     if (CanScroll(1)) b.MoveChar(Size.X - 1, '\x10', arrows, 1);
     if (CanScroll(-1)) b.MoveChar(0, '\x11', arrows, 1);
     if (GetState(sfSelected)) {
         uint8_t selected = GetColor(3) & 0xFF;
-        int l = std::max(0, SelStart - FirstPos), r = std::min(Inner(), SelEnd - FirstPos);
+        const int l = Columns(FirstPos, SelStart), r = std::min(Inner(), Columns(FirstPos, SelEnd));
         for (int i = l; i < r; ++i) b.PutAttribute(i + 1, selected);
     }
     WriteLine(0, 0, Size.X, Size.Y, b);
-    SetCursor(CurPos - FirstPos + 1, 0);
+    SetCursor(Columns(FirstPos, CurPos) + 1, 0);
 }
 
 void TInputLine::SelectAll(bool enable) {
@@ -82,25 +113,34 @@ bool TInputLine::DeleteSelect() {
 bool TInputLine::EditKey(const TEvent& event) {
     bool overwrite = GetState(sfCursorIns);
     switch (event.KeyCode) {
-    case kbLeft: --CurPos; break;
-    case kbRight: ++CurPos; break;
+    case kbLeft: CurPos = PrevPos(CurPos); break;
+    case kbRight: CurPos = NextPos(CurPos); break;
     case kbHome: CurPos = 0; break;
     case kbEnd: CurPos = Len(); break;
     case kbBack:
-        if (!DeleteSelect() && CurPos > 0) Data.erase(--CurPos, 1);
+        if (!DeleteSelect() && CurPos > 0) {
+            const int from = PrevPos(CurPos);
+            Data.erase(from, CurPos - from);
+            CurPos = from;
+        }
         break;
     case kbDel:
-        if (!DeleteSelect() && CurPos < Len()) Data.erase(CurPos, 1);
+        if (!DeleteSelect() && CurPos < Len()) Data.erase(CurPos, NextPos(CurPos) - CurPos);
         break;
     case kbIns:
         SetState(sfCursorIns, !overwrite);
         break;
     default: {
-        auto c = static_cast<uint8_t>(event.CharCode);
+        const char32_t c = TypedChar(event);
         if (c < ' ' || event.KeyCode == kbCtrlBack) return false;
+        std::string typed;
+        AppendUtf8(typed, c);
         DeleteSelect();
-        if (overwrite && CurPos < Len()) Data[CurPos++] = static_cast<char>(c);
-        else if (Len() < MaxLen) Data.insert(Data.begin() + CurPos++, static_cast<char>(c));
+        const int replaced = overwrite ? NextPos(CurPos) - CurPos : 0;
+        if (Len() - replaced + static_cast<int>(typed.size()) <= MaxLen) {
+            Data.replace(CurPos, replaced, typed);
+            CurPos += static_cast<int>(typed.size());
+        }
         break;
     }
     }
@@ -113,14 +153,14 @@ void TInputLine::TrackMouse(TEvent& event) {
         SelectAll(true);
         return;
     }
-    auto posAt = [&](int x) { return std::clamp(x - 1 + FirstPos, 0, Len()); };
+    auto posAt = [&](int x) { return x < 1 ? FirstPos : PosAtColumn(x - 1); };
     const int anchor = posAt(MakeLocal(event.Where).X);
     CurPos = anchor;
     do {
         int x = MakeLocal(event.Where).X;
         // Held past an end, the text scrolls under the pointer.
-        if (event.What != evMouseDown && x < 1) CurPos = std::max(0, CurPos - 1);
-        else if (event.What != evMouseDown && x >= Size.X - 1) CurPos = std::min(Len(), CurPos + 1);
+        if (event.What != evMouseDown && x < 1) CurPos = PrevPos(CurPos);
+        else if (event.What != evMouseDown && x >= Size.X - 1) CurPos = NextPos(CurPos);
         else CurPos = posAt(x);
         SelStart = std::min(anchor, CurPos);
         SelEnd = std::max(anchor, CurPos);

@@ -62,8 +62,10 @@ void TListViewer::Draw() {
             }
             b.MoveChar(x, ' ', color, colWidth);
             if (item < Range) {
-                std::string text = GetText(item, 255);
-                if (static_cast<int>(text.size()) > indent) b.MoveStr(x + 1, std::string_view(text).substr(indent, colWidth - 2), 0);
+                const std::string text = GetText(item, 255);
+                if (IsUtf8Str(text)) b.MoveUtf8(x + 1, Utf8Body(text), 0, indent, colWidth - 2);
+                else if (static_cast<int>(text.size()) > indent)
+                    b.MoveStr(x + 1, std::string_view(text).substr(indent, colWidth - 2), 0);
                 if (ShowMarkers && item == Focused && !active) {
                     b.PutChar(x, '\x10');
                     b.PutChar(x + colWidth - 2, '\x11');

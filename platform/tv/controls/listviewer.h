@@ -2,6 +2,7 @@
 // columns that run top to bottom and then left to right. What a row says
 // is asked of GetText, so the list holds no items itself: a derived view
 // keeps them (TListBox-like views, the directory tree, the history list).
+// A text marked as UTF-8 (Utf8Str) is shown by display columns.
 //
 // The vertical scroll bar's value is the focused item: moving either moves
 // the other. The horizontal one, when given, shifts the text of every row

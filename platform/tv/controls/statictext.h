@@ -3,7 +3,8 @@
 // rows of that line too); a line wider than the view wraps at the last blank
 // that fits (a word longer than the row is cut at the row's end), and the
 // blanks at a wrap are dropped. Rows past the text are blank; text past the
-// last row is not shown.
+// last row is not shown. A text marked as UTF-8 (Utf8Str) wraps and centres
+// by display columns and never cuts a character.
 #pragma once
 #include <string>
 #include <string_view>

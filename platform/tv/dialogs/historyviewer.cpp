@@ -17,11 +17,12 @@ TPalette& THistoryViewer::GetPalette() const {
     return palette;
 }
 
-std::string THistoryViewer::GetText(int item, int maxLen) { return HistoryStr(HistoryId, item).substr(0, maxLen); }
+// The history keeps what input lines held: UTF-8.
+std::string THistoryViewer::GetText(int item, int) { return Utf8Str(HistoryStr(HistoryId, item)); }
 
 int THistoryViewer::HistoryWidth() const {
     int width = 0;
-    for (int i = 0; i < Range; ++i) width = std::max(width, static_cast<int>(HistoryStr(HistoryId, i).size()));
+    for (int i = 0; i < Range; ++i) width = std::max(width, StrColumns(Utf8Str(HistoryStr(HistoryId, i))));
     return width;
 }
 

@@ -26,4 +26,4 @@ void THistoryWindow::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
 }
 
-std::string THistoryWindow::GetSelection() { return Viewer->GetText(Viewer->Focused, 255); }
+std::string THistoryWindow::GetSelection() { return std::string(Utf8Body(Viewer->GetText(Viewer->Focused, 255))); }

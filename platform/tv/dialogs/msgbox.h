@@ -6,6 +6,7 @@
 // buttons are 10 columns wide, two apart, in a row centred at the third row
 // from the bottom; the first one is the default. The result is the command
 // that ended the box: cmYes, cmNo, cmOK or cmCancel (Esc gives cmCancel).
+// The text may be UTF-8 marked as such (Utf8Str), as a document's name is.
 //
 // Message boxes report low memory among other things, so they do not go
 // through ValidView's low-memory refusal (that would call OutOfMemory, which

@@ -21,6 +21,9 @@ struct TRawInput {
     } Kind = None;
     uint16_t KeyCode = 0;
     uint16_t Shift = 0;
+    // Key: the character typed, 0 for a key that types none. One that code
+    // page 437 lacks comes with KeyCode 0.
+    char32_t Char = 0;
     TPoint Where{0, 0};
     uint8_t Buttons = 0;
     int8_t WheelDelta = 0;

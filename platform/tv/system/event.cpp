@@ -1,6 +1,7 @@
 #include "platform/tv/system/event.h"
 
 #include <cstring>
+#include "platform/text/cp437.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ TEvent Zeroed(uint16_t what) {
 }
 
 }  // namespace
+
+char32_t TypedChar(const TEvent& event) {
+    if (event.What != evKeyDown) return 0;
+    if (event.CharCode >= ' ') return Cp437ToUnicode(event.CharCode);
+    return event.KeyCode == kbNoKey ? event.UnicodeChar : 0;
+}
 
 TEvent MakeKeyEvent(uint16_t keyCode, uint16_t shift) {
     TEvent e = Zeroed(evKeyDown);

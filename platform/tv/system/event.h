@@ -91,6 +91,11 @@ char GetAltChar(uint16_t keyCode);
 // The Ctrl-letter key code (character 1..26 with the letter's scan code).
 uint16_t GetCtrlCode(char c);
 
+struct TEvent;
+// The text character a key event types, in Unicode, or 0: its code page
+// 437 character, else the one code page 437 lacks.
+char32_t TypedChar(const TEvent& event);
+
 // Standard commands.
 enum : uint16_t {
     cmValid = 0, cmQuit = 1, cmError = 2, cmMenu = 3, cmClose = 4, cmZoom = 5,
@@ -127,6 +132,9 @@ struct TEvent {
                 struct { uint8_t CharCode; uint8_t ScanCode; };
             };
             uint16_t ControlKeyState;
+            // The character typed, 0 for none; with KeyCode 0 for one that
+            // code page 437 lacks (see TypedChar).
+            char32_t UnicodeChar;
         };
         struct {                       // evCommand, evBroadcast
             uint16_t Command;

@@ -97,6 +97,7 @@ TInputKind ReadInput(TEvent& event, int timeoutMs) {
         event.What = evKeyDown;
         event.KeyCode = raw.KeyCode;
         event.ControlKeyState = raw.Shift;
+        event.UnicodeChar = raw.Char;
         return inEvent;
     case TRawInput::MouseDown:
         Press(event, raw);

@@ -28,7 +28,7 @@ void THeadlessDriver::Flush() {
         CellsChanged = static_cast<int>(n);
     } else {
         for (std::size_t i = 0; i < n; ++i)
-            if (Shown[i].Char != cells[i].Char || Shown[i].Attr != cells[i].Attr) ++CellsChanged;
+            if (!(Shown[i] == cells[i])) ++CellsChanged;
     }
     Shown.assign(cells, cells + n);
     ShownWidth = w;

@@ -56,10 +56,12 @@ void TFrame::Draw() {
         int room = width - 10;
         std::string_view title = w->GetTitle();
         if (room > 0 && !title.empty()) {
-            int l = std::min(static_cast<int>(title.size()), room);
+            // A title marked as UTF-8 counts by display columns.
+            int l = std::min(StrColumns(title), room);
             int i = (width - l) >> 1;
             b.PutChar(i - 1, ' ');
-            b.MoveStr(i, title.substr(0, l), titleColor);
+            if (IsUtf8Str(title)) l = b.MoveUtf8(i, Utf8Body(title), titleColor, 0, l);
+            else b.MoveStr(i, title.substr(0, l), titleColor);
             b.PutChar(i + l, ' ');
         }
         if (active) {

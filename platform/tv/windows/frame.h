@@ -3,7 +3,8 @@
 // corner. Double lines while the window is active, single otherwise. With
 // the mouse: the close icon closes (on release over it), the zoom icon or a
 // double click on the title bar zooms, a drag of the title bar moves the
-// window, and a drag of the lower right corner resizes it.
+// window, and a drag of the lower right corner resizes it. A title marked
+// as UTF-8 (Utf8Str) is centred by its display columns.
 #pragma once
 #include "platform/tv/view.h"
 

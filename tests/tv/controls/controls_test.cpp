@@ -1,6 +1,8 @@
 // Input line, static text and buttons in a dialog that is not modal, driven
 // through the application's loop.
+#include <array>
 #include "platform/dos/pstring.h"
+#include "platform/text/cp437.h"
 #include "platform/tv/controls/button.h"
 #include "platform/tv/windows/dialog.h"
 #include "platform/tv/controls/inputline.h"
@@ -53,7 +55,7 @@ TEST_F(ControlsTest, InputLineEditing) {
         {"Del at the end", 10, "hi", {kbEnd, kbDel, kbRight}, "hi"},
         {"MaxLen stops typing", 5, "", {'a', 'b', 'c', 'd', 'e', 'f'}, "abcde"},
         {"full line takes no insert", 5, "abcde", {kbEnd, 'z', kbHome, 'z'}, "abcde"},
-        {"code page 437 characters", 10, "", {0x0082, 0x00E1}, "\x82\xE1"},
+        {"code page 437 keys type their characters in UTF-8", 10, "", {0x0082, 0x00E1}, "é\u00DF"},
         {"control characters are no text", 10, "", {kbCtrlBack, kbTab, 0x0001}, ""},
         {"longer start text is cut to MaxLen", 3, "abcdef", {}, "abc"},
     };
@@ -67,6 +69,67 @@ TEST_F(ControlsTest, InputLineEditing) {
         EXPECT_EQ(in->Data, c.Result);
         delete d;
     }
+}
+
+// Row y of the screen from column x as text, "|" for a double-width
+// character's second cell.
+std::string ShownAt(int x, int y, int count) {
+    std::string s;
+    for (int i = x; i < x + count; ++i) {
+        const TScreenCell& c = pc::CellAt(i, y);
+        if (c.Wide == cwTrail) s += "|";
+        else if (c.IsText()) s += c.TextBytes();
+        else AppendUtf8(s, Cp437ToUnicode(c.Char));
+    }
+    return s;
+}
+std::string Shown(int count) { return ShownAt(2, 3, count); }
+
+TEST_F(ControlsTest, InputLineTakesAndEditsCharactersInAnyScript) {
+    auto type = [&](std::u32string_view text) {
+        for (char32_t c : text) {
+            TRawInput in;
+            in.Kind = TRawInput::Key;
+            const int pc = UnicodeToCp437(c);
+            in.KeyCode = static_cast<uint16_t>(pc >= 0 ? pc : 0);
+            in.Char = c;
+            Driver.Push(in);
+        }
+    };
+    TInputLine* in = AddInput(D, 20, "");
+    Show();
+    type(U"Слово");
+    Key(kbBack);
+    Key(kbHome);
+    Key(kbDel);
+    type(U"œ");
+    Pump();
+    EXPECT_EQ(in->Data, "œлов") << "Backspace and Del take whole characters";
+    EXPECT_EQ(Shown(8), " œлов   ");
+    Key(kbEnd);
+    type(U"e\u0301");   // a letter and its mark: one character
+    Key(kbLeft);
+    type(U"x");
+    Pump();
+    EXPECT_EQ(in->Data, "œловxe\u0301");
+    Key(kbEnd);
+    Key(kbBack);
+    Pump();
+    EXPECT_EQ(in->Data, "œловx");
+
+    // Six columns between the arrows: three CJK characters, the cursor after them.
+    TInputLine* wide = AddInput(D, 8, "");
+    wide->Select();
+    type(U"中文字");
+    Pump();
+    EXPECT_EQ(wide->Data, "中文") << "a third would pass MaxLen bytes";
+    EXPECT_EQ(Shown(8), " 中|文|   ");
+    EXPECT_EQ(Driver.CursorX, 7);
+    wide->SetData(std::array<uint8_t, 9>{8, 'a', 'b', 'c', 0xE4, 0xB8, 0xAD, 'd', 'e'}.data());
+    Key(kbEnd);
+    Pump();
+    EXPECT_EQ(Shown(8), "\u25C4bc中|de ") << "scrolled by columns, the arrow for the text on the left";
+    EXPECT_EQ(Driver.CursorX, 9);
 }
 
 TEST_F(ControlsTest, InputLineDataRecord) {
@@ -105,6 +168,26 @@ TEST_F(ControlsTest, InputLineScrollsWithArrows) {
     Key('Z');
     Pump();
     EXPECT_EQ(in->Data, "Z");
+}
+
+std::string ShownRow(int y, int count) { return ShownAt(0, y, count); }
+
+TEST_F(ControlsTest, Utf8StaticTextWrapsAndCentresByColumns) {
+    auto* t = new TStaticText(TRect(0, 0, 10, 5), Utf8Str("\x03Глава\rСлово и дело\r中文的字和日本語"));
+    DeskTop->Insert(t);
+    const char* rows[] = {
+        "  Глава   ",    // centred by its five columns, not its ten bytes
+        "Слово и   ",    // wrapped at the last blank that fits
+        "дело      ",
+        "中|文|的|字|和|",   // no blank: cut between characters
+        "日|本|語|    ",
+    };
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(ShownRow(1 + y, 10), rows[y]) << "row " << y;
+    t->Text = Utf8Str("a中");
+    t->Size.X = 2;   // the double-width character does not fit beside a
+    t->DrawView();
+    EXPECT_EQ(ShownRow(1, 2), "a ");
+    EXPECT_EQ(ShownRow(2, 2), "中|");
 }
 
 TEST_F(ControlsTest, StaticTextBreaksWrapsAndCentres) {

@@ -45,6 +45,20 @@ TEST_F(TWindowTest, DrawsActiveFrameWithTitleAndIcons) {
     EXPECT_EQ(DeskTop->Current, other);
 }
 
+TEST_F(TWindowTest, AUtf8TitleIsCentredByItsColumns) {
+    W->Title = Utf8Str("Глава 中文");   // nine columns, seventeen bytes
+    W->Frame->DrawView();
+    const TScreenCell* row = &pc::CellAt(10, 6);
+    // Thirty columns: the title from (30 - 9) / 2 = 10, between blanks.
+    EXPECT_EQ(row[9].Char, ' ');
+    EXPECT_EQ(row[10].TextBytes(), "Г");
+    EXPECT_EQ(row[16].TextBytes(), "中");
+    EXPECT_EQ(row[17].Wide, cwTrail);
+    EXPECT_EQ(row[19].Wide, cwTrail);
+    EXPECT_EQ(row[20].Char, ' ');
+    EXPECT_EQ(row[21].Char, 0xCD);
+}
+
 TEST_F(TWindowTest, ResizeCommandMovesAndGrowsByKeys) {
     T.Driver.PushKey(kbRight);
     T.Driver.PushKey(kbRight);
