@@ -47,7 +47,6 @@ public:
     TLineCollection(int aLimit, int aDelta, std::size_t blockSize = DefaultBlockSize);
     ~TLineCollection() override { FreeAll(); }
     void FreeItem(void* item) override;
-    bool Utf8 = false;
 
     // The lines are UTF-8 (the file opened with the mark), else code page 437.
     bool Utf8 = false;
