@@ -7,6 +7,8 @@
 #include "book/patchblock.h"
 #include "book/text/textlines.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 #include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/system/event.h"
 #include "print/printeralert.h"
@@ -42,9 +44,9 @@ bool AwaitPrinter() {
 
 // Prints one line with its line end in one write; a line that opens a new
 // page takes the form feed and the header into that same write.
-TPrintResult PrintLine(std::string_view text) {
+TPrintResult PrintLine(std::string_view text, bool utf8, bool toUtf8) {
     if (!AwaitPrinter()) return prCancelled;
-    const int units = LineUnits(text.size());
+    const int units = LineUnits(utf8 ? static_cast<std::size_t>(utext::Columns(text)) : text.size());
     LineCount += units;
     static std::string bytes;   // kept from line to line: no allocation a line
     bytes.clear();
@@ -53,7 +55,9 @@ TPrintResult PrintLine(std::string_view text) {
         bytes = "\f" + PageHeader();
         LineCount = units;
     }
-    bytes.append(text).append("\r\n");
+    if (toUtf8 && !utf8) bytes += Cp437LineToUtf8(text);
+    else bytes.append(text);
+    bytes.append("\r\n");
     if (!Send(bytes)) return prPrinterFailed;
     if (newPage) NextPage();
     return prPrinted;
@@ -61,10 +65,13 @@ TPrintResult PrintLine(std::string_view text) {
 
 struct TPrinterSink : TLineSink {
     TPrintResult Result = prPrinted;
+    bool Utf8 = false;   // the chapter's kind
+    const bool ToUtf8 = PrinterOut.Kind() == pc::ptPipe;
     bool Line(std::string_view text) override {
-        Result = PrintLine(text);
+        Result = PrintLine(text, Utf8, ToUtf8);
         return Result == prPrinted;
     }
+    void Utf8Text() override { Utf8 = true; }
 };
 
 }  // namespace
@@ -75,8 +82,19 @@ std::string HeaderLine(int page, int chapter) {
     return line;
 }
 
-int LineUnits(std::size_t length) {
-    return length == 0 ? 1 : static_cast<int>((length + PrinterColumns - 1) / PrinterColumns);
+int LineUnits(std::size_t columns) {
+    return columns == 0 ? 1 : static_cast<int>((columns + PrinterColumns - 1) / PrinterColumns);
+}
+
+std::string Cp437LineToUtf8(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (const char c : line) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x80) out += c;
+        else AppendUtf8(out, Cp437ToUnicode(b));
+    }
+    return out;
 }
 
 TPrintResult PrintFile(std::string_view fileName) {
