@@ -14,7 +14,19 @@
 
 namespace {
 
-using PageTest = PrintTest;
+class PageTest : public PrintTest {
+protected:
+    // The bytes printed of a file as chapter 4 from page 1, or "" when the
+    // print failed.
+    std::string PrintedAsChapter4(const std::string& file) {
+        CurrentChapter = 4;
+        Write("GLIMWORT.004", file);
+        std::filesystem::remove(Dir / "lpt1.prn");
+        EXPECT_EQ(PrinterOut.Open(), 0);
+        PageNumber = 1;
+        return PrintFile("GLIMWORT.004") == prPrinted ? Printed() : "";
+    }
+};
 
 // n lines of length len, each ended by CR LF, as a file and as printed.
 std::string Lines(int n, std::size_t len) {
@@ -51,14 +63,8 @@ TEST_F(PageTest, BytesThatReachThePrinter) {
         {"a lone LF belongs to the line, a lone CR ends it", "a\nb\rc\r\nd", Header(1, 4) + "a\nb\r\nc\r\nd\r\n", 2},
         {"control bytes pass unchanged", std::string("\x00\x0C\x1B\xFF", 4), Header(1, 4) + std::string("\x00\x0C\x1B\xFF\r\n", 6), 2},
     };
-    CurrentChapter = 4;
     for (const TCase& c : cases) {
-        Write("GLIMWORT.004", c.File);
-        std::filesystem::remove(Dir / "lpt1.prn");
-        ASSERT_EQ(PrinterOut.Open(), 0);
-        PageNumber = 1;
-        EXPECT_EQ(PrintFile("GLIMWORT.004"), prPrinted) << c.Name;
-        EXPECT_EQ(Printed(), c.Printed) << c.Name;
+        EXPECT_EQ(PrintedAsChapter4(c.File), c.Printed) << c.Name;
         EXPECT_EQ(PageNumber, c.NextPage) << c.Name;
     }
 }
@@ -83,15 +89,7 @@ TEST_F(PageTest, AUtf8ChapterPrintsItsBytesCountedByColumns) {
         {"82 columns of CJK count 2", mark + Times(cjk41, 28), Header(1, 4) + Times(cjk41, 27) + ff + Header(2, 4) + cjk41},
         {"a line keeps 255 columns", mark + Times("ж", 300), Header(1, 4) + Times("ж", 255) + "\r\n"},
     };
-    CurrentChapter = 4;
-    for (const auto& c : cases) {
-        Write("GLIMWORT.004", c.File);
-        std::filesystem::remove(Dir / "lpt1.prn");
-        ASSERT_EQ(PrinterOut.Open(), 0);
-        PageNumber = 1;
-        EXPECT_EQ(PrintFile("GLIMWORT.004"), prPrinted) << c.Name;
-        EXPECT_EQ(Printed(), c.Printed) << c.Name;
-    }
+    for (const auto& c : cases) EXPECT_EQ(PrintedAsChapter4(c.File), c.Printed) << c.Name;
 }
 
 // A command target receives UTF-8: a code page 437 chapter's glyphs
