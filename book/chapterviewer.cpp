@@ -21,18 +21,6 @@ namespace {
 
 const std::string TooLongText = " is too long: a chapter has at most " + IntToStr(MaxChapterLines) + " lines.";
 
-// The display columns of the widest line of a UTF-8 text. A line takes at
-// most a column a byte, so a line no longer than the widest so far is
-// passed over.
-int LongestColumns(const TLineCollection& lines) {
-    int longest = 0;
-    for (int i = 0; i < lines.Count; ++i) {
-        const std::string_view line = lines.LineAt(i);
-        if (static_cast<int>(line.size()) > longest) longest = std::max(longest, utext::Columns(line));
-    }
-    return longest;
-}
-
 }  // namespace
 
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
@@ -55,7 +43,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
         const TExpandResult expanded = ExpandChapterLines(name, *Lines, longest);
         SourceName = name;
         ShowExpansion(expanded, chapter);
-        Limit.X = !Opened ? 0 : Lines->Utf8 ? LongestColumns(*Lines) : longest;
+        Limit.X = Opened ? longest : 0;
         Limit.Y = Lines->Count;
         return;
     }
@@ -74,7 +62,7 @@ void TChapterViewer::ReadLines(TString<79>& fileName) {
             Refuse(SourceName + TooLongText);
             read.Longest = 0;
         }
-        Limit.X = Lines->Utf8 && !read.TooLong ? LongestColumns(*Lines) : read.Longest;
+        Limit.X = read.Longest;
     }
     Limit.Y = Lines->Count;
 }

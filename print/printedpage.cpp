@@ -55,7 +55,7 @@ TPrintResult PrintLine(std::string_view text, bool utf8, bool toUtf8) {
         bytes = "\f" + PageHeader();
         LineCount = units;
     }
-    if (toUtf8 && !utf8) bytes += Cp437LineToUtf8(text);
+    if (toUtf8 && !utf8) bytes += Cp437TextToUtf8(text);
     else bytes.append(text);
     bytes.append("\r\n");
     if (!Send(bytes)) return prPrinterFailed;
@@ -86,16 +86,6 @@ int LineUnits(std::size_t columns) {
     return columns == 0 ? 1 : static_cast<int>((columns + PrinterColumns - 1) / PrinterColumns);
 }
 
-std::string Cp437LineToUtf8(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
-    for (const char c : line) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b < 0x80) out += c;
-        else AppendUtf8(out, Cp437ToUnicode(b));
-    }
-    return out;
-}
 
 TPrintResult PrintFile(std::string_view fileName) {
     LineCount = 0;

@@ -41,5 +41,3 @@ TPrintResult PrintFile(std::string_view fileName);
 std::string HeaderLine(int page, int chapter);
 // The line units a line of this many columns uses.
 int LineUnits(std::size_t columns);
-// A code page 437 line in UTF-8, control characters unchanged.
-std::string Cp437LineToUtf8(std::string_view line);

@@ -46,20 +46,6 @@ utext::TDecoded DecodeAt(std::string_view line, std::size_t at) {
     return utext::Decode(line, at);
 }
 
-// A character of the grapheme class that no rule joins to its neighbours;
-// the alphabets' answers kept at hand, as the matcher asks for every letter.
-bool Plain(char32_t c) {
-    constexpr char32_t Kept = 0x3000;
-    static const std::vector<bool> kept = [] {
-        std::vector<bool> plain(Kept);
-        for (char32_t x = 0; x < Kept; ++x)
-            plain[x] = utf8proc_get_property(static_cast<utf8proc_int32_t>(x))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
-        return plain;
-    }();
-    if (c < Kept) return kept[c];
-    return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
-}
-
 std::string Utf8Of(char32_t c) {
     std::string s;
     AppendUtf8(s, c);
@@ -174,7 +160,7 @@ std::size_t TUtf8Matcher::MatchAt(std::string_view line, std::size_t at) const {
         // Most characters stand alone: the next is ASCII, or both are of
         // the kind that no cluster rule joins.
         bool alone = next == line.size() || static_cast<unsigned char>(line[next]) < 0x80;
-        if (!alone && d.Valid) alone = Plain(d.Char) && Plain(DecodeAt(line, next).Char);
+        if (!alone && d.Valid) alone = utext::StandsAlone(d.Char) && utext::StandsAlone(DecodeAt(line, next).Char);
         if (alone && d.Valid) {
             char32_t c = d.Char;
             if (c != Chars[k] && !MatchCase) {

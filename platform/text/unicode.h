@@ -53,6 +53,11 @@ std::size_t NextCluster(std::string_view text, std::size_t at);
 // The columns of a whole text, cluster by cluster.
 int Columns(std::string_view text);
 
+// True for a character that no cluster rule joins to a neighbour (most
+// letters and punctuation of every script): between two of them a cluster
+// ends.
+bool StandsAlone(char32_t c);
+
 // The longest prefix of text, in whole clusters, that fits in columns;
 // used gets the columns it takes (a double-width cluster that would stand
 // across the limit is left out, so used may be one less than columns).

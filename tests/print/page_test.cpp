@@ -8,6 +8,7 @@
 #include "book/bookglobals.h"
 #include "platform/dos/fault.h"
 #include "platform/tv/system/event.h"
+#include "platform/text/cp437.h"
 #include "print/printedpage.h"
 #include "print/printglobals.h"
 #include "tests/print/printfixture.h"
@@ -107,7 +108,7 @@ TEST_F(PageTest, ACommandTargetReceivesUtf8) {
     std::ifstream in(Dir / "piped.txt", std::ios::binary);
     const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(got, Header(1, 4) + "caf\u00E9 \u2502\x0C\r\n" + Header(2, 4) + "Слово\r\n");
-    EXPECT_EQ(Cp437LineToUtf8("\x01\xDB\x7F"), "\x01\u2588\x7F");
+    EXPECT_EQ(Cp437TextToUtf8("\x01\xDB\x7F"), "\x01\u2588\x7F");
 }
 
 TEST_F(PageTest, HeaderLineOfPage12OfChapter7) {

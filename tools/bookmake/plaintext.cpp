@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include "platform/text/cp437.h"
 #include "platform/text/unicode.h"
 
@@ -156,9 +157,11 @@ std::u32string DecodeText(std::string_view bytes, bool& wasUtf8) {
     return out;
 }
 
-std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
-    // Every glyph lies below U+2600: there a table answers at once, and
-    // each form is worked out once.
+namespace {
+
+// The code page 437 byte of a character's glyph, -1 for none. Every glyph
+// lies below U+2600: there a table answers at once.
+int Glyph(char32_t c) {
     static const std::vector<int16_t> glyphs = [] {
         std::vector<int16_t> t(0x2600, -1);
         for (int b = 0x80; b < 0x100; ++b)
@@ -166,6 +169,19 @@ std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
         for (int b = 0x20; b < 0x7F; ++b) t[b] = static_cast<int16_t>(b);
         return t;
     }();
+    return c < glyphs.size() ? glyphs[c] : c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
+}
+
+}  // namespace
+
+bool HasCp437Glyphs(std::u32string_view line) {
+    for (char32_t c : line)
+        if (c >= 0x80 && Glyph(c) < 0) return false;
+    return true;
+}
+
+std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
+    // Each form is worked out once.
     static std::map<char32_t, std::string> forms;
     std::string out;
     out.reserve(line.size());
@@ -178,7 +194,7 @@ std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
             out.append(8 - out.size() % 8, ' ');
             continue;
         }
-        const int glyph = c < glyphs.size() ? glyphs[c] : c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
+        const int glyph = Glyph(c);
         if (glyph >= 0) {
             out += static_cast<char>(glyph);
             continue;
@@ -195,6 +211,7 @@ std::string ToUtf8Line(std::u32string_view line, TConversionReport& report) {
     std::string out;
     out.reserve(line.size());
     bool tab = false;
+    char32_t highest = 0;
     for (char32_t c : line) {
         if (c == '\t') {
             tab = true;
@@ -202,9 +219,12 @@ std::string ToUtf8Line(std::u32string_view line, TConversionReport& report) {
             report.Count(c, "?");
             c = '?';
         }
-        AppendUtf8(out, c);
+        highest = std::max(highest, c);
+        if (c < 0x80) out += static_cast<char>(c);
+        else AppendUtf8(out, c);
     }
-    out = utext::ToNfc(out);
+    // Below the combining marks (U+0300) every text is in NFC already.
+    if (highest >= 0x300) out = utext::ToNfc(out);
     if (!tab) return out;
     std::string expanded;
     for (std::size_t at = 0, from = 0;; from = at + 1) {
@@ -223,7 +243,7 @@ bool HasCp437Glyphs(const std::vector<std::string>& lines) {
                 continue;
             }
             const utext::TDecoded d = utext::Decode(line, at);
-            if (!d.Valid || !HasCp437Glyph(d.Char)) return false;
+            if (!d.Valid || Glyph(d.Char) < 0) return false;
             at += d.Length;
         }
     return true;
@@ -234,7 +254,7 @@ std::string Utf8ToCp437(std::string_view line) {
     out.reserve(line.size());
     for (std::size_t at = 0; at < line.size();) {
         const utext::TDecoded d = utext::Decode(line, at);
-        const int glyph = d.Char < 0x80 ? static_cast<int>(d.Char) : UnicodeToCp437(d.Char);
+        const int glyph = d.Char < 0x80 ? static_cast<int>(d.Char) : Glyph(d.Char);
         out += static_cast<char>(glyph >= 0 ? glyph : '?');
         at += d.Length;
     }
@@ -243,12 +263,12 @@ std::string Utf8ToCp437(std::string_view line) {
 
 namespace {
 
-// The pieces of a word between blanks that a line may end between: in
-// UTF-8, where the line-breaking rules allow a break next to a wide
-// character (CJK text, which has no blanks); elsewhere the word whole.
-std::vector<std::string_view> Pieces(std::string_view word, bool utf8) {
+// The pieces of a UTF-8 word between blanks that a line may end between:
+// where the line-breaking rules allow a break next to a wide character (CJK
+// text, which has no blanks); else the word whole.
+std::vector<std::string_view> Pieces(std::string_view word) {
     // Wide characters all lie past U+1100, whose UTF-8 leads with E1 or more.
-    if (!utf8 || std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE1; }))
+    if (std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE1; }))
         return {word};
     std::vector<std::size_t> starts;   // each character's first byte
     std::u32string chars;
@@ -286,6 +306,7 @@ std::vector<std::string> WrapLine(const std::string& line, std::size_t width, bo
     std::string current = lead;
     std::size_t used = indent;   // the columns of current
     std::size_t i = indent;
+    std::vector<std::string_view> split;
     auto flush = [&] {
         while (current.size() > indent && current.back() == ' ') current.pop_back();
         lines.push_back(current);
@@ -303,7 +324,9 @@ std::vector<std::string> WrapLine(const std::string& line, std::size_t width, bo
             ++i;
             continue;
         }
-        for (std::string_view piece : Pieces(word, utf8)) {
+        std::span<const std::string_view> pieces(&word, 1);   // code page 437: the word whole
+        if (utf8) pieces = split = Pieces(word);
+        for (std::string_view piece : pieces) {
             std::size_t n = columns(piece);
             if (used + n > width && used > indent) flush();
             while (used + n > width) {   // a word longer than a line

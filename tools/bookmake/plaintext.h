@@ -81,6 +81,9 @@ std::string ToUtf8Line(std::u32string_view line, TConversionReport& report);
 // Whether every character of UTF-8 lines has a code page 437 glyph, and
 // such a line in code page 437.
 bool HasCp437Glyphs(const std::vector<std::string>& lines);
+// Whether every character from 80h on of a line has a code page 437 glyph
+// (below, control characters are replaced alike in either form).
+bool HasCp437Glyphs(std::u32string_view line);
 std::string Utf8ToCp437(std::string_view line);
 // Back to UTF-8, for matching a pattern the user wrote.
 std::string EncodeUtf8(std::u32string_view text);
@@ -121,9 +124,12 @@ public:
     std::size_t Columns(const std::string& line) const;
 
 private:
-    std::string Converted(std::u32string_view line);
-    bool Pass(std::size_t number, TChapter& lines, std::string& error);
-    bool Push(std::string line, std::string& error);
+    // A line in code page 437 or (utf8) UTF-8, as the charset has it.
+    std::string Converted(std::u32string_view line, bool& utf8);
+    // The chapter in slot (0 or 1) to UTF-8 form, when it is not.
+    void Promote(std::size_t slot);
+    bool Pass(std::size_t slot, std::size_t number, std::string& error);
+    bool Push(std::string line, bool utf8, std::string& error);
     bool Flush(std::string& error);
     const TSplitRule& Rule;   // the caller's, which outlives the maker
     TConversionReport& Report;
@@ -133,6 +139,7 @@ private:
     std::size_t Number = 0, LineCount = 0;
     std::string Utf8;
     const TCharset Charset;
+    bool InUtf8[2];   // the form of each chapter's lines so far
     bool Passing = false;
 };
 
