@@ -77,7 +77,25 @@ namespace {
 struct TCharInfo {
     int8_t Columns = 1;
     bool Alone = false;
+    bool NfcKeeps = false;   // NFC leaves it whatever stands beside it
 };
+
+// Whether NFC leaves c as it is whatever stands beside it: a character
+// that joins no neighbour, no mark, and its own NFC form (not a singleton
+// such as the Kelvin sign, which NFC makes K).
+bool KeptByNfc(char32_t c, bool alone) {
+    const utf8proc_property_t* p = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+    if (!alone || p->combining_class != 0 || p->comp_exclusion) return false;
+    if (p->decomp_seqindex == UINT16_MAX) return true;
+    std::string one;
+    AppendUtf8(one, c);
+    utf8proc_uint8_t* result = nullptr;
+    const auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()), static_cast<utf8proc_ssize_t>(one.size()),
+                                &result, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const bool same = n >= 0 && std::string_view(reinterpret_cast<const char*>(result), static_cast<std::size_t>(n)) == one;
+    std::free(result);
+    return same;
+}
 constexpr char32_t InfoKept = 0x10000;
 
 const TCharInfo& Info(char32_t c) {
@@ -91,6 +109,7 @@ const TCharInfo& Info(char32_t c) {
             const int n = CharColumns(u);
             made[x].Columns = static_cast<int8_t>(n > 0 ? n : 1);
             made[x].Alone = utf8proc_get_property(static_cast<utf8proc_int32_t>(u))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
+            made[x].NfcKeeps = KeptByNfc(u, made[x].Alone);
         }
         if (slot.compare_exchange_strong(page, made, std::memory_order_acq_rel)) page = made;
         else delete[] made;   // another thread's page came first
@@ -201,8 +220,29 @@ char AsciiForm(char32_t c) {
     return printable ? bare[0] : 0;
 }
 
+namespace {
+
+// A character NFC leaves as it is whatever stands beside it (Info's).
+bool NfcKeeps(char32_t c) { return c < 0x300 || (c < InfoKept && Info(c).NfcKeeps); }
+
+// True when every character of valid UTF-8 text is one NFC keeps.
+bool InNfcAlready(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const TDecoded d = Decode(text, at);
+        if (!d.Valid || !NfcKeeps(d.Char)) return false;
+        at += d.Length;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string ToNfc(std::string_view text) {
-    if (IsAscii(text)) return std::string(text);
+    if (InNfcAlready(text)) return std::string(text);
     return Mapped(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
 }
 
