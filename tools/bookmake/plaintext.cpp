@@ -272,17 +272,19 @@ std::vector<std::string_view> Pieces(std::string_view word) {
         return {word};
     std::vector<std::size_t> starts;   // each character's first byte
     std::u32string chars;
+    std::vector<bool> wide;
     for (std::size_t at = 0; at < word.size();) {
         const utext::TDecoded d = utext::Decode(word, at);
         starts.push_back(at);
         chars.push_back(d.Char);
+        wide.push_back(utext::CharColumns(d.Char) == 2);
         at += d.Length;
     }
     const std::vector<bool> breaks = utext::BreakOpportunities(chars);
     std::vector<std::string_view> pieces;
     std::size_t from = 0;
     for (std::size_t i = 1; i < chars.size(); ++i)
-        if (breaks[i] && (utext::CharColumns(chars[i - 1]) == 2 || utext::CharColumns(chars[i]) == 2)) {
+        if (breaks[i] && (wide[i - 1] || wide[i])) {
             pieces.push_back(word.substr(from, starts[i] - from));
             from = starts[i];
         }
