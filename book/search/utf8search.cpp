@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <utf8proc.h>
 
 #include "book/search/textsearch.h"
 #include "platform/text/cp437.h"
@@ -26,14 +25,6 @@ const std::vector<char32_t>& FoldsTo(char32_t c) {
     static const std::vector<char32_t> none;
     const auto found = inverse.find(c);
     return found == inverse.end() ? none : found->second;
-}
-
-// The first character of c's canonical decomposition (e for é), or c.
-char32_t DecomposedFirst(char32_t c) {
-    utf8proc_int32_t out[8];
-    int boundary = 0;
-    const auto n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out, 8, UTF8PROC_DECOMPOSE, &boundary);
-    return n > 0 && n <= 8 ? static_cast<char32_t>(out[0]) : c;
 }
 
 // The character at at, two-byte ones (most letters of the alphabets) at once.
@@ -65,7 +56,7 @@ TUtf8Matcher::TUtf8Matcher(std::string_view text, bool matchCase)
     // book holds it.
     auto forms = [&](char32_t c, std::size_t at) {
         std::vector<char32_t> chars{c};
-        const char32_t base = DecomposedFirst(c);
+        const char32_t base = utext::DecomposedBase(c);
         if (base != c) chars.push_back(base);
         std::u32string folded;
         if (!MatchCase)
@@ -103,7 +94,7 @@ TUtf8Matcher::TUtf8Matcher(std::string_view text, bool matchCase)
         const std::vector<std::string> f = forms(c.Char, at);
         if (at == 0) Starts = f;
         // A letter that a line may hold decomposed moves the ones after it.
-        if (at > 0 && DecomposedFirst(c.Char) != c.Char) break;
+        if (at > 0 && utext::DecomposedBase(c.Char) != c.Char) break;
         const std::size_t n = c.Length;
         TPlace place{offset, {}, Commonness(static_cast<uint8_t>(c.Char < 0x80 ? c.Char : 0x80))};
         for (const std::string& s : f) {
@@ -111,7 +102,7 @@ TUtf8Matcher::TUtf8Matcher(std::string_view text, bool matchCase)
             else Extra.push_back({s, offset});
         }
         places.push_back(std::move(place));
-        if (DecomposedFirst(c.Char) != c.Char) break;
+        if (utext::DecomposedBase(c.Char) != c.Char) break;
         offset += n;
         at += n;
     }

@@ -267,6 +267,13 @@ void FoldChar(char32_t c, std::u32string& out) {
     for (utf8proc_ssize_t i = 0; i < n; ++i) out.push_back(static_cast<char32_t>(buffer[i]));
 }
 
+char32_t DecomposedBase(char32_t c) {
+    utf8proc_int32_t out[8];
+    int boundary = 0;
+    const auto n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out, 8, UTF8PROC_DECOMPOSE, &boundary);
+    return n > 0 && n <= 8 ? static_cast<char32_t>(out[0]) : c;
+}
+
 std::vector<bool> BreakOpportunities(std::u32string_view text) {
     static const bool ready = (init_linebreak(), true);
     (void)ready;

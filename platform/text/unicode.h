@@ -74,6 +74,9 @@ std::string FoldCase(std::string_view text);
 // The folded form of one character, appended to out as code points.
 void FoldChar(char32_t c, std::u32string& out);
 
+// The first character of c's canonical decomposition (e for é), or c.
+char32_t DecomposedBase(char32_t c);
+
 // Whether a line may break before each character of text, by the Unicode
 // line-breaking rules: breaks[i] is true when a line may end just before
 // character i (i > 0; breaks[0] is false). Text is code points.
