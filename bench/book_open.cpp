@@ -46,35 +46,6 @@ void WriteChapter(const fs::path& file) {
     for (int i = 1; i <= kLines; ++i) out << LineText(i) << "\r\n";
 }
 
-long StatusKb(pid_t pid, const char* field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
-    return -1;
-}
-
-// (a) One reader run: past the title and the notice, then F9 timed until the
-// chapter's first line stands on screen. baseKb gets VmHWM before, peakKb after.
-bool TimeReader(const std::string& reader, const fs::path& dir, double& ms, long& peakKb, long& baseKb) {
-    TPtyProgram p(80, 25);
-    if (!p.Start(reader, {}, {}, dir.string())) return false;
-    if (!p.WaitForText("CopyRight Notice", 15000)) return false;
-    p.SendKey(TKey::Enter);
-    if (!p.WaitForText("GLIMWORT.000", 5000) || !p.WaitQuiet(200, 5000)) return false;
-    std::string first = LineText(1).substr(0, 40);
-    baseKb = StatusKb(p.Pid(), "VmHWM:");
-    auto t0 = std::chrono::steady_clock::now();
-    p.Send(Key::F(9));
-    if (!p.WaitForText(first, 5000)) return false;
-    ms = Ms(std::chrono::steady_clock::now() - t0);
-    p.WaitQuiet(100, 2000);
-    peakKb = StatusKb(p.Pid(), "VmHWM:");
-    p.Send(Key::Alt('x'));
-    p.WaitExit(3000);
-    return true;
-}
-
 // (a) One less run, from its start until the last line stands numbered;
 // peakKb gets its VmHWM then.
 bool TimeLess(const fs::path& file, double& ms, long& peakKb) {
@@ -137,7 +108,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         double r = 0, l = 0;
         long peak = -1, base = -1, lessPeak = -1;
-        if (!TimeReader(reader, dir, r, peak, base)) {
+        if (!TimeReader(reader, dir, LineText(1).substr(0, 40), r, peak, base)) {
             fprintf(stderr, "the reader run failed (%s)\n", reader.c_str());
             fs::remove_all(dir);
             return 2;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,37 @@ inline bool TimeLessUntil(const std::string& file, const std::vector<std::string
     ms = Ms(std::chrono::steady_clock::now() - t0);
     p.Send("q");
     p.WaitExit(2000);
+    return true;
+}
+
+// A field of /proc/PID/status in kB (VmHWM:), -1 when not found.
+inline long StatusKb(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+    return -1;
+}
+
+// One reader run in the book at dir: past the title and the notice, then F9
+// timed until first (the chapter's first text) stands on screen. baseKb
+// gets VmHWM before, peakKb after.
+inline bool TimeReader(const std::string& reader, const std::filesystem::path& dir, const std::string& first,
+                       double& ms, long& peakKb, long& baseKb) {
+    TPtyProgram p(80, 25);
+    if (!p.Start(reader, {}, {}, dir.string())) return false;
+    if (!p.WaitForText("CopyRight Notice", 15000)) return false;
+    p.SendKey(TKey::Enter);
+    if (!p.WaitForText("GLIMWORT.000", 5000) || !p.WaitQuiet(200, 5000)) return false;
+    baseKb = StatusKb(p.Pid(), "VmHWM:");
+    auto t0 = std::chrono::steady_clock::now();
+    p.Send(Key::F(9));
+    if (!p.WaitForText(first, 5000)) return false;
+    ms = Ms(std::chrono::steady_clock::now() - t0);
+    p.WaitQuiet(100, 2000);
+    peakKb = StatusKb(p.Pid(), "VmHWM:");
+    p.Send(Key::Alt('x'));
+    p.WaitExit(3000);
     return true;
 }
 

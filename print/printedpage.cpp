@@ -8,6 +8,8 @@
 #include "book/patchblock.h"
 #include "book/text/textlines.h"
 #include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 #include "platform/tv/dialogs/msgbox.h"
 #include "platform/tv/system/event.h"
 #include "print/printeralert.h"
@@ -43,9 +45,9 @@ bool AwaitPrinter() {
 
 // Prints one line with its line end in one write; a line that opens a new
 // page takes the form feed and the header into that same write.
-TPrintResult PrintLine(std::string_view text) {
+TPrintResult PrintLine(std::string_view text, bool utf8, bool toUtf8) {
     if (!AwaitPrinter()) return prCancelled;
-    const int units = LineUnits(text.size());
+    const int units = LineUnits(utf8 ? static_cast<std::size_t>(utext::Columns(text)) : text.size());
     LineCount += units;
     static std::string bytes;   // kept from line to line: no allocation a line
     bytes.clear();
@@ -54,7 +56,9 @@ TPrintResult PrintLine(std::string_view text) {
         bytes = "\f" + PageHeader();
         LineCount = units;
     }
-    bytes.append(text).append("\r\n");
+    if (toUtf8 && !utf8) bytes += Cp437TextToUtf8(text);
+    else bytes.append(text);
+    bytes.append("\r\n");
     if (!Send(bytes)) return prPrinterFailed;
     if (newPage) NextPage();
     return prPrinted;
@@ -62,15 +66,18 @@ TPrintResult PrintLine(std::string_view text) {
 
 struct TPrinterSink : TLineSink {
     TPrintResult Result = prPrinted;
+    bool Utf8 = false;   // the chapter's kind
+    const bool ToUtf8 = PrinterOut.Kind() == pc::ptPipe;
     bool Line(std::string_view text) override {
         // The program is to end: the job stops here, as a cancel stops it.
         if (Application && Application->EndPending()) {
             Result = prCancelled;
             return false;
         }
-        Result = PrintLine(text);
+        Result = PrintLine(text, Utf8, ToUtf8);
         return Result == prPrinted;
     }
+    void Utf8Text() override { Utf8 = true; }
 };
 
 }  // namespace
@@ -81,9 +88,10 @@ std::string HeaderLine(int page, int chapter) {
     return line;
 }
 
-int LineUnits(std::size_t length) {
-    return length == 0 ? 1 : static_cast<int>((length + PrinterColumns - 1) / PrinterColumns);
+int LineUnits(std::size_t columns) {
+    return columns == 0 ? 1 : static_cast<int>((columns + PrinterColumns - 1) / PrinterColumns);
 }
+
 
 TPrintResult PrintFile(std::string_view fileName) {
     LineCount = 0;

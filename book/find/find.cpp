@@ -6,7 +6,7 @@
 #include "book/chapterviewer.h"
 #include "book/find/findinbook.h"
 #include "book/find/hitmarks.h"
-#include "book/search/textsearch.h"
+#include "book/search/chaptermatcher.h"
 #include "platform/tv/system/event.h"
 #include "platform/tv/controls/button.h"
 #include "platform/tv/controls/checkboxes.h"
@@ -26,7 +26,7 @@ constexpr uint8_t hiFind = 102;   // the change-directory dialog has 101
 
 struct THit {
     int Line = -1;
-    std::size_t Col = 0;
+    TSpan At;
 };
 
 // Searches lines [from, to) forward, or (to, from] backward, starting in
@@ -34,12 +34,12 @@ struct THit {
 THit Scan(const TLineCollection& lines, int from, int to, std::size_t col, bool backward) {
     const std::string_view text = FindData.Text.View();
     const bool matchCase = FindData.Options & foMatchCase;
-    const TTextMatcher matcher(text, matchCase);   // made once, not once a line
+    const TChapterMatcher matcher(text, matchCase);   // made once, not once a line
     const int step = backward ? -1 : 1;
     for (int line = from; line != to; line += step, col = backward ? std::string_view::npos : 0) {
         const std::string_view s = lines.LineAt(line);
-        const std::size_t at = backward ? FindBackward(s, text, matchCase, col) : matcher.Find(s, col);
-        if (at != std::string_view::npos) return {line, at};
+        const TSpan at = backward ? matcher.FindBackward(s, col, lines.Utf8) : matcher.Find(s, col, lines.Utf8);
+        if (at.Found()) return {line, at};
     }
     return {};
 }
@@ -95,7 +95,7 @@ void FindInChapter(TChapterViewer& viewer, bool backward) {
         MessageBox(backward ? "Search wrapped to the end of the chapter." : "Search wrapped to the start of the chapter.",
                    mfInformation | mfOKButton);
     }
-    viewer.ShowHit(hit.Line, hit.Col, FindData.Text.Length());
+    viewer.ShowHit(hit.Line, hit.At.At, hit.At.Length);
     MarkHitsInView(viewer, FindData.Text.View(), FindData.Options & foMatchCase);
 }
 

@@ -96,6 +96,6 @@ void FindInBook(const std::string& text, bool matchCase) {
     }
     const TBookHit* hit = ChooseHit(search);
     if (!hit || !GoToChapter(hit->Chapter)) return;
-    ChapterWindow->Viewer->ShowHit(hit->Line, hit->Col, text.size());
+    ChapterWindow->Viewer->ShowHit(hit->Line, hit->Col, hit->Length);
     MarkHitsInView(*ChapterWindow->Viewer, text, matchCase);
 }

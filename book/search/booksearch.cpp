@@ -8,7 +8,7 @@
 #include "book/paths.h"
 #include "book/search/chapterscan.h"
 #include "book/search/parallelsearch.h"
-#include "book/search/textsearch.h"
+#include "book/search/chaptermatcher.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/process/workers.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int MostThreads = 16;
 
-TBookSearch SearchInTurn(const TTextMatcher& matcher, const TSearchProgress& progress) {
+TBookSearch SearchInTurn(const TChapterMatcher& matcher, const TSearchProgress& progress) {
     TBookSearch search;
     const std::size_t keep = MaxListedHits;
     std::vector<char> block(ChapterBlockBytes);
@@ -42,7 +42,7 @@ int SearchThreads() { return std::min(dos::ProcessorCount(), MostThreads); }
 
 TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgress& progress, int threads) {
     if (text.empty()) return {};
-    const TTextMatcher matcher(text, matchCase);
+    const TChapterMatcher matcher(text, matchCase);
     return threads > 1 ? SearchInParallel(matcher, progress, std::min(threads, MostThreads))
                        : SearchInTurn(matcher, progress);
 }

@@ -4,20 +4,20 @@
 #include <string>
 
 #include "book/patchblock.h"
-#include "book/search/textsearch.h"
+#include "book/search/chaptermatcher.h"
 #include "platform/dcl/dcl.h"
 
-TChapterScan::TChapterScan(TBookSearch& search, const TTextMatcher& matcher, const TSearchProgress& progress,
+TChapterScan::TChapterScan(TBookSearch& search, const TChapterMatcher& matcher, const TSearchProgress& progress,
                            const std::size_t& keep)
     : Search(search), Matcher(matcher), Progress(progress), Keep(keep), Sink(*this), Splitter(Sink) {}
 
 bool TChapterScan::THitSink::Line(std::string_view line) {
     const auto no = static_cast<int>(LineNo++);
-    const std::size_t col = Scan.Matcher.Find(line);
-    if (col == std::string_view::npos) return true;
+    const TSpan hit = Scan.Matcher.Find(line, 0, Scan.Splitter.Utf8());
+    if (!hit.Found()) return true;
     TBookSearch& search = Scan.Search;
     if (Scan.Keeping())
-        search.Hits.push_back({search.Chapter, no, col, std::string(line)});
+        search.Hits.push_back({search.Chapter, no, hit.At, std::string(line), hit.Length});
     else
         ++search.More;
     search.Stopped = !Scan.Progress(search);
@@ -56,7 +56,7 @@ bool TChapterScan::FeedLines(const char* data, std::size_t count) {
     std::size_t pos = LineEnd(block, 0);
     if (!Splitter.Feed(data, pos)) return false;
     while (pos < count) {
-        const std::size_t at = Matcher.Find(block, pos);
+        const std::size_t at = Matcher.Find(block, pos, Splitter.Utf8()).At;
         const std::size_t from = at == std::string_view::npos ? count : LineStart(block, pos, at);
         std::size_t lines = 0;
         // Once no more hits are kept, they are only counted: their line numbers are not needed.

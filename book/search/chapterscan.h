@@ -3,7 +3,8 @@
 // in a block's bytes are split and searched; the lines between are only
 // counted through, so most of a book is passed over at the speed of memchr.
 // A block's first line may go on from the block before (and a match may run
-// across the seam): it is always split. A line holding the text is one hit,
+// across the seam): it is always split. A chapter's kind (code page 437 or
+// UTF-8) is the splitter's, known after its first line. A line holding the text is one hit,
 // at its first match.
 //
 // The hits go to a TBookSearch: the first keep of them into Hits, the rest
@@ -16,13 +17,13 @@
 #include "book/text/textlines.h"
 #include "platform/dos/dos.h"
 
-class TTextMatcher;
+class TChapterMatcher;
 
 class TChapterScan {
 public:
     // keep may be lowered while the scan runs (by the progress report):
     // hits past it are then only counted.
-    TChapterScan(TBookSearch& search, const TTextMatcher& matcher, const TSearchProgress& progress,
+    TChapterScan(TBookSearch& search, const TChapterMatcher& matcher, const TSearchProgress& progress,
                  const std::size_t& keep);
     TChapterScan(const TChapterScan&) = delete;
     TChapterScan& operator=(const TChapterScan&) = delete;
@@ -44,7 +45,7 @@ private:
     bool Keeping() const { return Search.Hits.size() < Keep; }
 
     TBookSearch& Search;
-    const TTextMatcher& Matcher;
+    const TChapterMatcher& Matcher;
     const TSearchProgress& Progress;
     const std::size_t& Keep;
     THitSink Sink;

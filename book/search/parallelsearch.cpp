@@ -27,7 +27,7 @@ struct alignas(64) TChapterPart {
 
 class TParallelSearch {
 public:
-    explicit TParallelSearch(const TTextMatcher& matcher) : Matcher(matcher) {}
+    explicit TParallelSearch(const TChapterMatcher& matcher) : Matcher(matcher) {}
     TBookSearch Run(const TSearchProgress& progress, int threads);
 
 private:
@@ -41,7 +41,7 @@ private:
     }
     TBookSearch Gather();
 
-    const TTextMatcher& Matcher;
+    const TChapterMatcher& Matcher;
     std::unique_ptr<TChapterPart[]> Parts = std::make_unique<TChapterPart[]>(ChapterCount);
     std::atomic<int> Next{0};               // the next chapter to take
     std::atomic<int> End{ChapterCount};     // the first missing chapter found
@@ -143,6 +143,6 @@ TBookSearch TParallelSearch::Run(const TSearchProgress& progress, int threads) {
 
 }  // namespace
 
-TBookSearch SearchInParallel(const TTextMatcher& matcher, const TSearchProgress& progress, int threads) {
+TBookSearch SearchInParallel(const TChapterMatcher& matcher, const TSearchProgress& progress, int threads) {
     return TParallelSearch(matcher).Run(progress, threads);
 }

@@ -17,6 +17,6 @@
 #pragma once
 #include "book/search/bookhits.h"
 
-class TTextMatcher;
+class TChapterMatcher;
 
-TBookSearch SearchInParallel(const TTextMatcher& matcher, const TSearchProgress& progress, int threads);
+TBookSearch SearchInParallel(const TChapterMatcher& matcher, const TSearchProgress& progress, int threads);

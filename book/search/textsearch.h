@@ -35,6 +35,10 @@ private:
     TProbe First, Second;
 };
 
+// How common a (folded) character is in English text, higher for more
+// common: a search looks for a text's rarest characters first.
+int Commonness(uint8_t c);
+
 // One-off searches: where text first stands in line at or after from
 // (forward), or last stands starting before from (backward); npos when
 // nowhere. An empty text is never found.

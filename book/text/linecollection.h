@@ -34,7 +34,7 @@ namespace dos { class TFile; }
 // What ReadText found besides the lines.
 struct TTextRead {
     int Error = 0;          // a read error's DOS code (the text ends there), 0 otherwise
-    int Longest = 0;        // characters of the longest line
+    int Longest = 0;        // columns of the longest line (display columns in UTF-8)
     bool TooLong = false;   // the text has more than MaxChapterLines lines
 };
 

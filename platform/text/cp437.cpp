@@ -65,3 +65,14 @@ void AppendUtf8(std::string& out, char32_t u) {
         out += static_cast<char>(0x80 | (u & 0x3F));
     }
 }
+
+std::string Cp437TextToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x80) out += c;
+        else AppendUtf8(out, Cp437ToUnicode(b));
+    }
+    return out;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The Unicode character that shows a code page 437 byte on the terminal.
 char32_t Cp437ToUnicode(uint8_t c);
@@ -20,3 +21,7 @@ char Cp437ToAscii(uint8_t c);
 
 // Appends the UTF-8 form of a Unicode character.
 void AppendUtf8(std::string& out, char32_t u);
+
+// A code page 437 text in UTF-8: the bytes from 80h by their glyphs, the
+// ASCII ones (control characters too) as they are.
+std::string Cp437TextToUtf8(std::string_view text);

@@ -53,6 +53,11 @@ std::size_t NextCluster(std::string_view text, std::size_t at);
 // The columns of a whole text, cluster by cluster.
 int Columns(std::string_view text);
 
+// True for a character that no cluster rule joins to a neighbour (most
+// letters and punctuation of every script): between two of them a cluster
+// ends.
+bool StandsAlone(char32_t c);
+
 // The longest prefix of text, in whole clusters, that fits in columns;
 // used gets the columns it takes (a double-width cluster that would stand
 // across the limit is left out, so used may be one less than columns).
@@ -68,6 +73,9 @@ std::string FoldCase(std::string_view text);
 
 // The folded form of one character, appended to out as code points.
 void FoldChar(char32_t c, std::u32string& out);
+
+// The first character of c's canonical decomposition (e for é), or c.
+char32_t DecomposedBase(char32_t c);
 
 // Whether a line may break before each character of text, by the Unicode
 // line-breaking rules: breaks[i] is true when a line may end just before

@@ -21,6 +21,7 @@
 #include "book/patchblock.h"
 #include "book/search/booksearch.h"
 #include "platform/text/casefold.h"
+#include "platform/text/unicode.h"
 #include "platform/dcl/dcl.h"
 #include "tests/fuzz/plainlines.h"
 #include "tests/harness/scratchdir.h"
@@ -61,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const bool matchCase = data[0] & 1, compressed = data[0] & 2, padded = data[0] & 4;
     const std::string body(reinterpret_cast<const char*>(data + 4), size - 4);
     const std::string text = body.substr(data[1] % body.size(), 1 + (data[0] >> 3));
+    // Code page 437 bytes compared as bytes: a text of UTF-8 characters is
+    // the typed text's own form, and a chapter that opens with the UTF-8
+    // mark is matched by characters, both with other fuzz targets.
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if ((!ascii && utext::IsValidUtf8(text)) || body.starts_with(utext::ByteOrderMark)) return 0;
     std::string chapter;
     if (padded) {
         const std::size_t pad = 64 * 1024 - data[2];
@@ -77,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (int16_t c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (const std::size_t at = PlainFind(lines[i], text, matchCase); at != std::string::npos)
-                expected.push_back({c, static_cast<int>(i), at, lines[i]});
+                expected.push_back({c, static_cast<int>(i), at, lines[i], text.size()});
 
     std::string bytes = chapter;
     if (compressed && dcl::Implode(chapter, dcl::dcAscii, 1024, bytes) != dcl::dcOk) std::abort();
@@ -92,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             __builtin_trap();
         for (std::size_t i = 0; i < s.Hits.size(); ++i) {
             const TBookHit &got = s.Hits[i], &want = expected[i];
-            if (got.Chapter != want.Chapter || got.Line != want.Line || got.Col != want.Col || got.Text != want.Text)
+            if (got.Chapter != want.Chapter || got.Line != want.Line || got.Col != want.Col || got.Length != want.Length ||
+                got.Text != want.Text)
                 __builtin_trap();
         }
     }

@@ -2,16 +2,32 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "book/bookglobals.h"
 #include "platform/dos/fault.h"
 #include "platform/tv/system/event.h"
+#include "platform/text/cp437.h"
 #include "print/printedpage.h"
 #include "print/printglobals.h"
 #include "tests/print/printfixture.h"
 
 namespace {
 
-using PageTest = PrintTest;
+class PageTest : public PrintTest {
+protected:
+    // The bytes printed of a file as chapter 4 from page 1, or "" when the
+    // print failed.
+    std::string PrintedAsChapter4(const std::string& file) {
+        CurrentChapter = 4;
+        Write("GLIMWORT.004", file);
+        std::filesystem::remove(Dir / "lpt1.prn");
+        EXPECT_EQ(PrinterOut.Open(), 0);
+        PageNumber = 1;
+        return PrintFile("GLIMWORT.004") == prPrinted ? Printed() : "";
+    }
+};
 
 // n lines of length len, each ended by CR LF, as a file and as printed.
 std::string Lines(int n, std::size_t len) {
@@ -48,16 +64,51 @@ TEST_F(PageTest, BytesThatReachThePrinter) {
         {"a lone LF belongs to the line, a lone CR ends it", "a\nb\rc\r\nd", Header(1, 4) + "a\nb\r\nc\r\nd\r\n", 2},
         {"control bytes pass unchanged", std::string("\x00\x0C\x1B\xFF", 4), Header(1, 4) + std::string("\x00\x0C\x1B\xFF\r\n", 6), 2},
     };
-    CurrentChapter = 4;
     for (const TCase& c : cases) {
-        Write("GLIMWORT.004", c.File);
-        std::filesystem::remove(Dir / "lpt1.prn");
-        ASSERT_EQ(PrinterOut.Open(), 0);
-        PageNumber = 1;
-        EXPECT_EQ(PrintFile("GLIMWORT.004"), prPrinted) << c.Name;
-        EXPECT_EQ(Printed(), c.Printed) << c.Name;
+        EXPECT_EQ(PrintedAsChapter4(c.File), c.Printed) << c.Name;
         EXPECT_EQ(PageNumber, c.NextPage) << c.Name;
     }
+}
+
+std::string Times(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A UTF-8 chapter prints its bytes without the mark, and its lines count
+// by display columns: the same pages as the code page 437 cases above.
+TEST_F(PageTest, AUtf8ChapterPrintsItsBytesCountedByColumns) {
+    const std::string mark = "\xEF\xBB\xBF", ff = "\f";
+    const std::string wide81 = Times("ж", 81) + "\r\n", cjk40 = Times("中", 40) + "\r\n", cjk41 = Times("中", 41) + "\r\n";
+    const struct {
+        const char* Name;
+        std::string File, Printed;
+    } cases[] = {
+        {"81 columns count 2", mark + Times(wide81, 28), Header(1, 4) + Times(wide81, 27) + ff + Header(2, 4) + wide81},
+        {"80 columns of CJK count 1", mark + Times(cjk40, 56), Header(1, 4) + Times(cjk40, 55) + ff + Header(2, 4) + cjk40},
+        {"82 columns of CJK count 2", mark + Times(cjk41, 28), Header(1, 4) + Times(cjk41, 27) + ff + Header(2, 4) + cjk41},
+        {"a line keeps 255 columns", mark + Times("ж", 300), Header(1, 4) + Times("ж", 255) + "\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintedAsChapter4(c.File), c.Printed) << c.Name;
+}
+
+// A command target receives UTF-8: a code page 437 chapter's glyphs
+// converted, control characters and a UTF-8 chapter's bytes as they are.
+TEST_F(PageTest, ACommandTargetReceivesUtf8) {
+    setenv("READER_LPT1", ("|cat >> '" + (Dir / "piped.txt").string() + "'").c_str(), 1);
+    ASSERT_EQ(PrinterOut.Open(), 0);
+    ASSERT_EQ(PrinterOut.StartJob(), 0);
+    CurrentChapter = 4;
+    Write("GLIMWORT.004", "caf\x82 \xB3\x0C\r\n");
+    Write("GLIMWORT.005", "\xEF\xBB\xBF" "Слово\r\n");
+    EXPECT_EQ(PrintFile("GLIMWORT.004"), prPrinted);
+    EXPECT_EQ(PrintFile("GLIMWORT.005"), prPrinted);
+    EXPECT_EQ(PrinterOut.EndJob(), 0);
+    std::ifstream in(Dir / "piped.txt", std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, Header(1, 4) + "caf\u00E9 \u2502\x0C\r\n" + Header(2, 4) + "Слово\r\n");
+    EXPECT_EQ(Cp437TextToUtf8("\x01\xDB\x7F"), "\x01\u2588\x7F");
 }
 
 TEST_F(PageTest, HeaderLineOfPage12OfChapter7) {

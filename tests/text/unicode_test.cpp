@@ -72,6 +72,11 @@ TEST(Unicode, FoldingMakesCaseAndCompositionEqual) {
     EXPECT_EQ(FoldCase("ABC"), "abc");
     EXPECT_EQ(ToNfc("e\xCC\x81"), "\xC3\xA9");
     EXPECT_EQ(ToNfc("a\xFF"), "a\xEF\xBF\xBD");
+    // Texts NFC keeps as they are, and the singletons it replaces among
+    // letters it keeps.
+    for (const char* kept : {"Слово й ё", "日本語の文章", "Straße é Ω", "\u1EB9\u0301"}) EXPECT_EQ(ToNfc(kept), kept) << kept;
+    EXPECT_EQ(ToNfc("\u212A \u2126 \u212B \uF900 \u0419"), "K \u03A9 \u00C5 \u8C48 \u0419");
+    EXPECT_EQ(ToNfc("\u0418\u0306 \u1100\u1161"), "\u0419 \uAC00");
 }
 
 TEST(Unicode, LinesBreakBetweenWordsAndCjkButNotBeforeClosingMarks) {

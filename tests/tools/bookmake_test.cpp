@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include "platform/dcl/dcl.h"
+#include "platform/text/unicode.h"
 #include "tools/bookmake/plaintext.h"
 #include "tests/tools/toolrun.h"
 
@@ -97,6 +98,79 @@ TEST(PlainText, SplitsAtHeadingsOrEveryNLines) {
     EXPECT_EQ(c, (TChapters{{"1", "2"}, {"3", "4"}, {"5"}}));
 }
 
+// By display columns in UTF-8: Cyrillic wraps where its columns, not its
+// bytes, fill the line; CJK text without blanks breaks between characters,
+// never before a closing mark or after an opening one; a letter keeps its
+// marks; nothing is lost.
+TEST(PlainText, WrapsUtf8ByDisplayColumns) {
+    auto times = [](std::string_view s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Joiner;   // between the lines, to give the text back
+    } cases[] = {
+        {"Cyrillic", times("Слово за слово, ", 20), " "},
+        {"Chinese", times("他说：「我们走吧。」然后、", 20), ""},
+        {"Japanese and Latin", times("日本語のテキストとEnglishの混在。", 10), ""},
+        {"marks", times("x\u0301", 200), ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = WrapLine(c.Text, 78, true);
+        ASSERT_GT(lines.size(), 1u) << c.Name;
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& l = lines[i];
+            EXPECT_LE(utext::Columns(l), 78) << c.Name << ": " << l;
+            if (i + 1 < lines.size()) {
+                EXPECT_GE(utext::Columns(l), 70) << c.Name << ": " << l;
+            }
+            for (const char* closing : {"。", "、", "」", "：", "\u0301"}) {
+                EXPECT_NE(l.rfind(closing, 0), 0u) << c.Name << ": " << l;
+            }
+            EXPECT_FALSE(l.ends_with("「")) << c.Name << ": " << l;
+            joined += (i ? c.Joiner : "") + l;
+        }
+        std::string text = c.Text;
+        while (text.back() == ' ') text.pop_back();
+        EXPECT_EQ(joined, text) << c.Name;
+    }
+}
+
+// Each chapter on its own: code page 437 where every character has a glyph
+// (the same bytes as before), else UTF-8 in NFC with nothing replaced;
+// --cp437 and --utf8 ask for one of them always.
+TEST(PlainText, EachChapterInCodePage437WhereItCanBeElseUtf8) {
+    TSplitRule every;
+    every.EveryLines = 2;
+    const std::string text =
+        "Caf\u00E9 au lait\n\tone tab\n"                       // code page 437 has every glyph
+        "Gl\u0105b, \u0142\u00F3d\u017A\n\u0421\u043B\u043E\u0432\u043E\n"   // Polish and Russian
+        "e\u0301t\u00E9 \u4E2D\tx\n";                          // decomposed é, a tab after a CJK character
+    TConversionReport cpReport, report;
+    std::vector<bool> kinds;
+    const TChapters cp = MakeChapters(text, every, cpReport, csCp437);
+    const TChapters c = MakeChapters(text, every, report, csAuto, &kinds);
+    EXPECT_EQ(kinds, (std::vector<bool>{false, true, true}));
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0], cp[0]);
+    EXPECT_EQ(c[0], (TChapter{"Caf\x82 au lait", "        one tab"}));
+    EXPECT_EQ(c[1], (TChapter{"Gl\u0105b, \u0142\u00F3d\u017A", "\u0421\u043B\u043E\u0432\u043E"}));
+    EXPECT_EQ(c[2], (TChapter{"\u00E9t\u00E9 \u4E2D  x"}));   // the CJK character takes two of the tab's eight
+    EXPECT_EQ(report.ReplacedCount, 0);
+    EXPECT_GT(cpReport.ReplacedCount, 0);
+
+    const TChapters u = MakeChapters(text, every, report, csUtf8, &kinds);
+    EXPECT_EQ(kinds, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(u[0], (TChapter{"Caf\u00E9 au lait", "        one tab"}));
+    // Control characters never pass into a chapter, in UTF-8 either.
+    EXPECT_EQ(MakeChapters("bell\x07 \u0416", every, report, csAuto)[0], (TChapter{"bell? \u0416"}));
+    EXPECT_EQ(report.ReplacedCount, 1);
+}
+
 TEST(PlainText, BlocksGiveWhatTheWholeTextGives) {
     // UTF-8 told from code page 437 whatever the blocks cut.
     const struct {
@@ -165,7 +239,7 @@ using BookMake = ToolTest;
 TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
     Write("story.txt", "Title\nChapter 1\n\tTabbed \u2014 caf\u00E9\nChapter 2\n" + std::string(30, 'w') + " " +
                            std::string(60, 'z') + "\n");
-    TToolResult r = Run(BOOKMAKE_PATH, "--split '^Chapter ' -o book story.txt");
+    TToolResult r = Run(BOOKMAKE_PATH, "--cp437 --split '^Chapter ' -o book story.txt");
     ASSERT_EQ(r.Code, 0) << r.Output;
     EXPECT_NE(r.Output.find("book: 3 chapters (GLIMWORT.000 to GLIMWORT.002), 6 lines"), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("1 character has no code page 437 form"), std::string::npos) << r.Output;
@@ -176,7 +250,7 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
     EXPECT_FALSE(fs::exists(Dir / "book" / "reader"));
 
     // Named and imploded: a patched reader comes along.
-    r = Run(BOOKMAKE_PATH, std::string("--lines 2 --name Story --compress --reader '") + READER_PATH + "' -o packed story.txt");
+    r = Run(BOOKMAKE_PATH, std::string("--cp437 --lines 2 --name Story --compress --reader '") + READER_PATH + "' -o packed story.txt");
     ASSERT_EQ(r.Code, 0) << r.Output;
     std::string text;
     ASSERT_EQ(dcl::Explode(Read("packed/STORY.001"), text), dcl::dcOk);
@@ -187,11 +261,30 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
     EXPECT_EQ(r.Output, "first chapter  STORY.000\nbookmark       STORY.BMK\ncompressed     on\nmouse          on\n");
 }
 
+// A text in other scripts makes UTF-8 chapters, the mark first (inside the
+// imploded data too); a plain English text makes the bytes it always made.
+TEST_F(BookMake, WritesUtf8ChaptersWithTheMark) {
+    Write("story.txt", "Title\nChapter 1\nThe quay at dawn.\nChapter 2\n\u0421\u043B\u043E\u0432\u043E \u4E2D\u6587\n");
+    TToolResult r = Run(BOOKMAKE_PATH, "--split '^Chapter ' -o book story.txt");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    EXPECT_NE(r.Output.find("book: 3 chapters (GLIMWORT.000 to GLIMWORT.002), 5 lines, 1 in UTF-8"), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("became"), std::string::npos) << r.Output;
+    EXPECT_EQ(Read("book/GLIMWORT.001"), "Chapter 1\r\nThe quay at dawn.\r\n");
+    EXPECT_EQ(Read("book/GLIMWORT.002"), "\xEF\xBB\xBF" "Chapter 2\r\n\u0421\u043B\u043E\u0432\u043E \u4E2D\u6587\r\n");
+    r = Run(BOOKMAKE_PATH, std::string("--utf8 --compress --reader '") + READER_PATH + "' -o packed story.txt");
+    ASSERT_EQ(r.Code, 0) << r.Output;
+    std::string text;
+    ASSERT_EQ(dcl::Explode(Read("packed/GLIMWORT.000"), text), dcl::dcOk);
+    EXPECT_EQ(text.substr(0, 8), "\xEF\xBB\xBF" "Title");
+    EXPECT_EQ(Run(BOOKMAKE_PATH, "--cp437 --utf8 -o other story.txt").Code, 2);
+}
+
 TEST_F(BookMake, HelpExplainsEveryOption) {
     const TToolResult r = Run(BOOKMAKE_PATH, "--help");
     EXPECT_EQ(r.Code, 0);
     for (const char* option : {"-o, --output DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
-                               "--dict N", "--reader PROGRAM", "--max-memory SIZE", "-h, --help"})
+                               "--dict N", "--cp437", "--utf8", "--reader PROGRAM", "--max-memory SIZE", "--width N",
+                               "-h, --help"})
     {
         const std::size_t at = r.Output.find("\n  " + std::string(option));
         ASSERT_NE(at, std::string::npos) << option << "\n" << r.Output;

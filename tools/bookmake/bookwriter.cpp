@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include "platform/dos/workplace.h"
+#include "platform/text/unicode.h"
 #include "tools/common/toolfiles.h"
 
 namespace fs = std::filesystem;
@@ -37,11 +38,12 @@ bool TBookWriter::Begin(std::string& error) {
     return true;
 }
 
-bool TBookWriter::WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error) {
+bool TBookWriter::WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error, bool utf8) {
     std::string text;
-    std::size_t size = 0;
+    std::size_t size = utext::ByteOrderMark.size();
     for (const std::string& line : lines) size += line.size() + 2;
     text.reserve(size);
+    if (utf8) text = utext::ByteOrderMark;
     for (const std::string& line : lines) text.append(line).append("\r\n");
     if (Layout.Compress) {
         std::string packed;

@@ -1,5 +1,6 @@
 // Writes a book's chapter files: NAME.000, NAME.001, ... each line ended by
-// CR LF, imploded when asked. The book is made in a new directory beside the
+// CR LF, a UTF-8 chapter opened by the UTF-8 mark, imploded when asked (the
+// mark imploded with the rest). The book is made in a new directory beside the
 // target, chapter by chapter as they come, and renamed to it only when every
 // file is whole, so a failed or stopped run leaves no half-made book; the
 // target must not exist yet.
@@ -29,7 +30,7 @@ public:
     TBookWriter& operator=(const TBookWriter&) = delete;
     // Makes the new directory; false with error set when the target exists or it cannot be made.
     bool Begin(std::string& error);
-    bool WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error);
+    bool WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error, bool utf8 = false);
     bool Finish(std::string& error, const TBeforeMove& before = {});
 
 private:

@@ -1,18 +1,66 @@
 // Lines into chapters as they come (tools/bookmake/plaintext.h).
 #include <utility>
 #include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 #include "tools/bookmake/plaintext.h"
 
-TChapterMaker::TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink)
-    : Rule(rule), Report(report), Sink(std::move(sink)) {}
+TChapterMaker::TChapterMaker(const TSplitRule& rule, TConversionReport& report, TChapterSink sink, TCharset charset)
+    : Rule(rule), Report(report), Sink(std::move(sink)), Charset(charset) {
+    InUtf8[0] = InUtf8[1] = Charset == csUtf8;
+}
 
-bool TChapterMaker::Push(std::string line, std::string& error) {
-    TChapter& chapter = Chapters[Number == 0 ? 0 : 1];
+std::string TChapterMaker::Converted(std::u32string_view line, bool& utf8) {
+    // Without a charset asked for, a line whose every character has a glyph
+    // takes today's way into code page 437, the same bytes and breaks.
+    utf8 = Charset == csUtf8 || (Charset == csAuto && !HasCp437Glyphs(line));
+    return utf8 ? ToUtf8Line(line, Report) : ToCp437Line(line, Report);
+}
+
+void TChapterMaker::Promote(std::size_t slot) {
+    if (InUtf8[slot]) return;
+    for (std::string& line : Chapters[slot]) line = Cp437TextToUtf8(line);
+    InUtf8[slot] = true;
+}
+
+std::vector<std::string> TChapterMaker::Wrapped(std::string_view utf8) {
+    std::u32string text;
+    DecodeUtf8(utf8, text);
+    if (Charset == csCp437) return WrapLine(ToCp437Line(text, Report));
+    Promote(0);
+    return WrapLine(ToUtf8Line(text, Report), 78, true);
+}
+
+std::size_t TChapterMaker::Columns(const std::string& line) const {
+    return InUtf8[0] ? static_cast<std::size_t>(utext::Columns(line)) : line.size();
+}
+
+// A chapter in UTF-8 form whose every character has a glyph goes out in
+// code page 437 after all, when no charset was asked for.
+bool TChapterMaker::Pass(std::size_t slot, std::size_t number, std::string& error) {
+    TChapter& lines = Chapters[slot];
+    Passing = InUtf8[slot];
+    if (Passing && Charset == csAuto && HasCp437Glyphs(lines)) {
+        for (std::string& line : lines) line = Utf8ToCp437(line);
+        Passing = false;
+    }
+    const bool ok = Sink(number, lines, error);
+    Passing = false;
+    InUtf8[slot] = Charset == csUtf8;
+    return ok;
+}
+
+bool TChapterMaker::Push(std::string line, bool utf8, std::string& error) {
+    const std::size_t slot = Number == 0 ? 0 : 1;
+    TChapter& chapter = Chapters[slot];
     if (chapter.size() >= static_cast<std::size_t>(MaxChapterLines)) {
         error = "chapter " + std::to_string(Number) + " has more than " + std::to_string(MaxChapterLines) +
                 " lines; the reader holds " + std::to_string(MaxChapterLines) + " (split the text finer)";
         return false;
     }
+    // One form a chapter: the first line that code page 437 cannot hold
+    // turns the lines before it into UTF-8.
+    if (utf8) Promote(slot);
+    else if (InUtf8[slot]) line = Cp437TextToUtf8(line);
     chapter.push_back(std::move(line));
     ++LineCount;
     return true;
@@ -20,7 +68,7 @@ bool TChapterMaker::Push(std::string line, std::string& error) {
 
 bool TChapterMaker::Flush(std::string& error) {
     if (Number == 0) return true;
-    const bool ok = Sink(Number, Chapters[1], error);
+    const bool ok = Pass(1, Number, error);
     Chapters[1].clear();
     return ok;
 }
@@ -37,14 +85,16 @@ bool TChapterMaker::StartChapter(const std::string& title, std::string& error) {
 }
 
 bool TChapterMaker::AddPiece(std::u32string_view line, bool lineStart, bool lineEnd, std::string& error) {
-    std::string converted = ToCp437Line(line, Report);
+    bool utf8 = false;
+    std::string converted = Converted(line, utf8);
     if (Rule.Heading) {
         TChapter& under = Chapters[Number == 0 ? 0 : 1];
         if (lineStart) {
             LineMatched = false;
             LineChapter = Number;
             LineFrom = under.size();
-            LineTitle = converted;
+            // The contents list the titles in UTF-8 unless all is code page 437.
+            LineTitle = utf8 || Charset == csCp437 ? converted : Cp437TextToUtf8(converted);
         }
         Utf8.clear();
         for (char32_t c : line) AppendUtf8(Utf8, c);
@@ -52,6 +102,7 @@ bool TChapterMaker::AddPiece(std::u32string_view line, bool lineStart, bool line
             LineMatched = true;
             // Found past the line's first piece: its earlier pieces go into the chapter it starts.
             TChapter earlier;
+            const bool earlierUtf8 = InUtf8[Number == 0 ? 0 : 1];   // the form they were kept in
             if (!lineStart && LineChapter == Number && LineFrom <= under.size()) {
                 earlier.assign(std::make_move_iterator(under.begin() + static_cast<std::ptrdiff_t>(LineFrom)),
                                std::make_move_iterator(under.end()));
@@ -60,20 +111,21 @@ bool TChapterMaker::AddPiece(std::u32string_view line, bool lineStart, bool line
             }
             if (!StartChapter(LineTitle, error)) return false;
             for (std::string& piece : earlier)
-                if (!Push(std::move(piece), error)) return false;
+                if (!Push(std::move(piece), earlierUtf8, error)) return false;
         }
     }
     const bool every = !Rule.Heading && Rule.EveryLines > 0;
     const auto fits = [&] {
         return !every || Chapters[Number == 0 ? 0 : 1].size() < static_cast<std::size_t>(Rule.EveryLines);
     };
-    if (converted.size() <= 78 && (converted.empty() || converted.back() != ' ')) {   // the common case
+    // The common case: no more bytes than columns, so no more columns.
+    if (converted.size() <= 78 && (converted.empty() || converted.back() != ' ')) {
         if (!fits() && !StartChapter("", error)) return false;
-        return Push(std::move(converted), error);
+        return Push(std::move(converted), utf8, error);
     }
-    for (std::string& piece : WrapLine(converted)) {
+    for (std::string& piece : WrapLine(converted, 78, utf8)) {
         if (!fits() && !StartChapter("", error)) return false;
-        if (!Push(std::move(piece), error)) return false;
+        if (!Push(std::move(piece), utf8, error)) return false;
     }
     return true;
 }
@@ -86,11 +138,12 @@ bool TChapterMaker::Finish(std::string& error) {
     for (const std::string& l : Chapters[0]) blank = blank && l.find_first_not_of(' ') == std::string::npos;
     if (Rule.Heading && blank && !Headings.empty()) {
         Chapters[0] = {"Contents", ""};
+        InUtf8[0] = Charset != csCp437;
         for (std::size_t i = 0; i < Headings.size(); ++i)
-            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + Headings[i]))
+            for (std::string& piece : WrapLine("  " + std::to_string(i + 1) + "  " + Headings[i], 78, InUtf8[0]))
                 Chapters[0].push_back(std::move(piece));
     }
-    return Sink(0, Chapters[0], error);
+    return Pass(0, 0, error);
 }
 
 bool TSourceLineDecoder::Emit(std::string_view bytes, const std::function<bool(std::u32string_view)>& line) {
@@ -167,13 +220,25 @@ bool TSourceLineDecoder::Finish(const std::function<bool(std::u32string_view)>& 
     return ok;
 }
 
-TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report) {
+TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversionReport& report, TCharset charset,
+                       std::vector<bool>* utf8) {
     TChapters chapters(1);
-    TChapterMaker maker(rule, report, [&](std::size_t number, const TChapter& lines, std::string&) {
-        if (number == 0) chapters[0] = lines;
-        else chapters.push_back(lines);
-        return true;
-    });
+    std::vector<bool> kinds(1);
+    TChapterMaker* made = nullptr;
+    TChapterMaker maker(
+        rule, report,
+        [&](std::size_t number, const TChapter& lines, std::string&) {
+            if (number == 0) {
+                chapters[0] = lines;
+                kinds[0] = made->PassingUtf8();
+            } else {
+                chapters.push_back(lines);
+                kinds.push_back(made->PassingUtf8());
+            }
+            return true;
+        },
+        charset);
+    made = &maker;
     std::string carry, error;
     report.WasUtf8 = ValidUtf8Block(text, carry) && carry.empty();
     TSourceLineDecoder splitter(report.WasUtf8);
@@ -181,5 +246,6 @@ TChapters MakeChapters(std::string_view text, const TSplitRule& rule, TConversio
         return maker.AddPiece(line, !splitter.Continues(), !splitter.GoesOn(), error);
     };
     if (splitter.Feed(text, add) && splitter.Finish(add)) maker.Finish(error);
+    if (utf8) *utf8 = kinds;
     return chapters;
 }

@@ -1,7 +1,7 @@
 // bookmake: makes a book from a plain text or a document.
 //
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]
-//            [--reader PROGRAM] [--max-memory SIZE] [--width N] -o DIR TEXT
+//            [--cp437 | --utf8] [--reader PROGRAM] [--max-memory SIZE] [--width N] -o DIR TEXT
 //
 // TEXT ("-" for standard input; gzip, bzip2 or xz data read through:
 // tools/bookmake/sourcefile.h) is UTF-8 or code page 437, with LF or CR LF
@@ -12,7 +12,9 @@
 // date and contents, unless --split or --lines is given, laid out by our own
 // layout at --width columns (78 unless told), in UTF-8. DIR, which must not
 // exist yet, receives the chapter files NAME.000, NAME.001, ... (GLIMWORT
-// unless --name says otherwise) with CR LF ends. --split starts a chapter at
+// unless --name says otherwise) with CR LF ends, each in code page 437 when
+// every character of it has a glyph there, else in UTF-8 (--cp437 or --utf8
+// for one of them always). --split starts a chapter at
 // each line that matches REGEX (a POSIX extended regular expression, matched
 // against the text as written: tools/bookmake/linepattern.h); otherwise
 // --lines N starts
@@ -21,6 +23,8 @@
 // With --name or --compress the book needs a reader set up for it: a copy of
 // PROGRAM (by default the reader beside this tool) patched by bookpatch is
 // put into DIR as "reader", with the reader's help READER.HLP beside it.
+// With --cp437, characters with no code page 437 glyph are replaced by a
+// close ASCII form and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
 // SIGINT, SIGTERM and SIGHUP end pandoc, take away what was half made and
 // end the program as the signal would.
@@ -36,19 +40,21 @@ namespace {
 
 const char Help[] =
     "usage: bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]\n"
-    "                [--reader PROGRAM] [--max-memory SIZE] [--width N] -o DIR TEXT\n"
+    "                [--cp437 | --utf8] [--reader PROGRAM] [--max-memory SIZE] [--width N] -o DIR TEXT\n"
     "\n"
     "Makes a book for the reader: chapter files NAME.000, NAME.001, ... with CR LF\n"
     "line ends in the new directory DIR. TEXT is a plain text (UTF-8 or code page\n"
-    "437), wrapped at 78 columns, or a document that pandoc reads: EPUB, HTML,\n"
-    "Markdown, DOCX, ODT, reStructuredText, LaTeX, FictionBook (.fb2), DocBook\n"
-    "(.dbk), Org (.org), MediaWiki (.wiki), Textile (.textile), a man page (.1 to\n"
-    ".9, .man), a Jupyter notebook (.ipynb) or a CSV table (.csv), known by its\n"
-    "name or its first bytes. TEXT - is standard input; gzip, bzip2 and xz files\n"
-    "are read through (manual.html.gz is HTML). A document's chapters are laid\n"
-    "out in UTF-8 at the width --width gives. (The reader lays a document it\n"
-    "opens itself out at its window's width instead, and again when the window\n"
-    "changes.)\n"
+    "437), wrapped at 78 columns (a CJK character takes two), or a document that\n"
+    "pandoc reads: EPUB, HTML, Markdown, DOCX, ODT, reStructuredText, LaTeX,\n"
+    "FictionBook (.fb2), DocBook (.dbk), Org (.org), MediaWiki (.wiki), Textile\n"
+    "(.textile), a man page (.1 to .9, .man), a Jupyter notebook (.ipynb) or a CSV\n"
+    "table (.csv), known by its name or its first bytes. TEXT - is standard input;\n"
+    "gzip, bzip2 and xz files are read through (manual.html.gz is HTML). A chapter\n"
+    "is written in code page 437 when it has a glyph there for every character,\n"
+    "else in UTF-8 (NFC form), so a text in any script keeps every character. A\n"
+    "document's chapters are laid out at the width --width gives. (The reader lays\n"
+    "a document it opens itself out at its window's width instead, and again when\n"
+    "the window changes.)\n"
     "\n"
     "  -o, --output DIR  the book's directory; it must not exist yet, and appears\n"
     "                    only when the book is whole.\n"
@@ -67,6 +73,10 @@ const char Help[] =
     "  --binary          with --compress: binary literal coding instead of ASCII.\n"
     "  --dict N          with --compress: a dictionary of 1024, 2048 or 4096 bytes\n"
     "                    (4096 unless given).\n"
+    "  --cp437           every chapter in code page 437: a character without a\n"
+    "                    glyph there becomes a close ASCII form (or ?), and the\n"
+    "                    report lists them.\n"
+    "  --utf8            every chapter in UTF-8.\n"
     "  --reader PROGRAM  the reader a book of its own gets a patched copy of\n"
     "                    (the reader beside bookmake unless given).\n"
     "  --max-memory SIZE\n"
@@ -97,7 +107,8 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
     const int code = ParseCommandLine(Program,
                                       {{"split", 0, true}, {"lines", 0, true}, {"name", 0, true}, {"compress", 0, false},
                                        {"binary", 0, false}, {"dict", 0, true}, {"reader", 0, true},
-                                       {"output", 'o', true}, {"max-memory", 0, true}, {"width", 0, true}},
+                                       {"output", 'o', true}, {"max-memory", 0, true}, {"width", 0, true},
+                                       {"cp437", 0, false}, {"utf8", 0, false}},
                                       ArgumentsOf(argc, argv), line);
     if (code >= 0) return code;
     for (const auto& [name, value] : line.Options) {
@@ -113,6 +124,11 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
             o.Named = true;
             if (!ValidName(o.Layout.Name)) return UsageError(Program, "the name is 1 to 8 letters, digits, _ or -");
         } else if (name == "compress") o.Layout.Compress = true;
+        else if (name == "cp437" || name == "utf8") {
+            const TCharset charset = name == "cp437" ? csCp437 : csUtf8;
+            if (o.Charset != csAuto && o.Charset != charset) return UsageError(Program, "--cp437 and --utf8 exclude each other");
+            o.Charset = charset;
+        }
         else if (name == "binary") o.Layout.Coding = dcl::dcBinary;
         else if (name == "dict") {
             if (!ParseWholeNumber(value, 1024, 4096, n) || (n != 1024 && n != 2048 && n != 4096))
@@ -152,12 +168,16 @@ int main(int argc, char** argv) {
     const TConversionReport& report = made.Conversion;
     std::cout << o.OutDir << ": " << made.Chapters << " chapter" << (made.Chapters == 1 ? "" : "s") << " ("
               << ChapterName(o.Layout.Name, 0) << " to " << ChapterName(o.Layout.Name, static_cast<int>(made.Chapters) - 1)
-              << "), " << made.Lines << " lines" << (o.Layout.Compress ? ", imploded" : "")
+              << "), " << made.Lines << " lines"
+              << (made.Utf8Chapters == 0             ? ""
+                  : made.Utf8Chapters == made.Chapters ? ", in UTF-8"
+                                                       : ", " + std::to_string(made.Utf8Chapters) + " in UTF-8")
+              << (o.Layout.Compress ? ", imploded" : "")
               << (report.WasUtf8 ? "" : "; the text was read as code page 437") << '\n';
     if (made.Patched) std::cout << o.OutDir << "/reader: a reader set up for this book\n";
     if (report.ReplacedCount > 0) {
         std::cout << report.ReplacedCount << " character" << (report.ReplacedCount == 1 ? " has" : "s have")
-                  << " no code page 437 form and became:\n";
+                  << (o.Charset == csCp437 ? " no code page 437 form and became:\n" : " no place in a chapter and became:\n");
         for (const auto& [c, count] : report.Replaced) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

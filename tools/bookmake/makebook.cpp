@@ -202,11 +202,18 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
     if (!writer.Begin(error)) return mrFailed;
     TConversionReport& report = made.Conversion;
     made.Lines = 0;
-    TChapterMaker maker(rule, report, [&](std::size_t number, const TChapter& lines, std::string& err) {
-        made.Lines += lines.size();
-        reached(msWriting, number, 0);
-        return writer.WriteChapter(number, lines, err);
-    });
+    made.Utf8Chapters = 0;
+    TChapterMaker* passing = nullptr;
+    TChapterMaker maker(
+        rule, report,
+        [&](std::size_t number, const TChapter& lines, std::string& err) {
+            made.Lines += lines.size();
+            made.Utf8Chapters += passing->PassingUtf8();
+            reached(msWriting, number, 0);
+            return writer.WriteChapter(number, lines, err, passing->PassingUtf8());
+        },
+        o.Charset);
+    passing = &maker;
     if (format == "plain") {
         if (!ReadText(input, maker, report, error)) return mrFailed;
     } else {

@@ -30,6 +30,7 @@ struct TMakeOptions {
     std::string MemoryOption;                // the program's option that sets it ("" for none), named in messages
     int Width = 78;       // a document's chapters are laid out at this width
     std::string TreeOut;  // else a document's tree is kept in this file too (tools/document/treefile.h)
+    TCharset Charset = csAuto;               // each chapter's: code page 437 where it has every glyph
     TBookLayout Layout;
 };
 
@@ -39,6 +40,7 @@ using TMakeProgress = std::function<void(TMakeStage stage, std::size_t chaptersD
 
 struct TMakeReport {
     std::size_t Chapters = 0, Lines = 0;
+    std::size_t Utf8Chapters = 0;   // of the chapters, those written in UTF-8
     bool Patched = false;   // a patched reader was put into the book
     TConversionReport Conversion;
 };

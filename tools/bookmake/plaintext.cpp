@@ -1,7 +1,10 @@
 #include "tools/bookmake/plaintext.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include "platform/text/cp437.h"
+#include "platform/text/unicode.h"
 
 namespace {
 
@@ -146,9 +149,11 @@ std::u32string DecodeText(std::string_view bytes, bool& wasUtf8) {
     return out;
 }
 
-std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
-    // Every glyph lies below U+2600: there a table answers at once, and
-    // each form is worked out once.
+namespace {
+
+// The code page 437 byte of a character's glyph, -1 for none. Every glyph
+// lies below U+2600: there a table answers at once.
+int Glyph(char32_t c) {
     static const std::vector<int16_t> glyphs = [] {
         std::vector<int16_t> t(0x2600, -1);
         for (int b = 0x80; b < 0x100; ++b)
@@ -156,6 +161,19 @@ std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
         for (int b = 0x20; b < 0x7F; ++b) t[b] = static_cast<int16_t>(b);
         return t;
     }();
+    return c < glyphs.size() ? glyphs[c] : c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
+}
+
+}  // namespace
+
+bool HasCp437Glyphs(std::u32string_view line) {
+    for (char32_t c : line)
+        if (c >= 0x80 && Glyph(c) < 0) return false;
+    return true;
+}
+
+std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
+    // Each form is worked out once.
     static std::map<char32_t, std::string> forms;
     std::string out;
     out.reserve(line.size());
@@ -168,7 +186,7 @@ std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
             out.append(8 - out.size() % 8, ' ');
             continue;
         }
-        const int glyph = c < glyphs.size() ? glyphs[c] : c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
+        const int glyph = Glyph(c);
         if (glyph >= 0) {
             out += static_cast<char>(glyph);
             continue;
@@ -181,43 +199,148 @@ std::string ToCp437Line(std::u32string_view line, TConversionReport& report) {
     return out;
 }
 
-std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
+std::string ToUtf8Line(std::u32string_view line, TConversionReport& report) {
+    std::string out;
+    out.reserve(line.size());
+    bool tab = false;
+    char32_t highest = 0;
+    for (char32_t c : line) {
+        if (c == '\t') {
+            tab = true;
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            report.Count(c, "?");
+            c = '?';
+        }
+        highest = std::max(highest, c);
+        if (c < 0x80) out += static_cast<char>(c);
+        else AppendUtf8(out, c);
+    }
+    // Below the combining marks (U+0300) every text is in NFC already.
+    if (highest >= 0x300) out = utext::ToNfc(out);
+    if (!tab) return out;
+    std::string expanded;
+    for (std::size_t at = 0, from = 0;; from = at + 1) {
+        at = out.find('\t', from);
+        expanded.append(out, from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) return expanded;
+        expanded.append(8 - static_cast<std::size_t>(utext::Columns(expanded)) % 8, ' ');
+    }
+}
+
+bool HasCp437Glyphs(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        for (std::size_t at = 0; at < line.size();) {
+            if (static_cast<unsigned char>(line[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            const utext::TDecoded d = utext::Decode(line, at);
+            if (!d.Valid || Glyph(d.Char) < 0) return false;
+            at += d.Length;
+        }
+    return true;
+}
+
+std::string Utf8ToCp437(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t at = 0; at < line.size();) {
+        const utext::TDecoded d = utext::Decode(line, at);
+        const int glyph = d.Char < 0x80 ? static_cast<int>(d.Char) : Glyph(d.Char);
+        out += static_cast<char>(glyph >= 0 ? glyph : '?');
+        at += d.Length;
+    }
+    return out;
+}
+
+namespace {
+
+// The pieces of a UTF-8 word between blanks that a line may end between:
+// where the line-breaking rules allow a break next to a wide character (CJK
+// text, which has no blanks); else the word whole.
+std::vector<std::string_view> Pieces(std::string_view word) {
+    // Wide characters all lie past U+1100, whose UTF-8 leads with E1 or more.
+    if (std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE1; }))
+        return {word};
+    std::vector<std::size_t> starts;   // each character's first byte
+    std::u32string chars;
+    std::vector<bool> wide;
+    for (std::size_t at = 0; at < word.size();) {
+        const utext::TDecoded d = utext::Decode(word, at);
+        starts.push_back(at);
+        chars.push_back(d.Char);
+        wide.push_back(utext::CharColumns(d.Char) == 2);
+        at += d.Length;
+    }
+    const std::vector<bool> breaks = utext::BreakOpportunities(chars);
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    for (std::size_t i = 1; i < chars.size(); ++i)
+        if (breaks[i] && (wide[i - 1] || wide[i])) {
+            pieces.push_back(word.substr(from, starts[i] - from));
+            from = starts[i];
+        }
+    pieces.push_back(word.substr(from));
+    return pieces;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapLine(const std::string& line, std::size_t width, bool utf8) {
+    const auto columns = [utf8](std::string_view s) {
+        return utf8 && s.size() > 1 ? static_cast<std::size_t>(utext::Columns(s)) : s.size();
+    };
     std::string_view text = line;
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.size() <= width) return {std::string(text)};
+    if (text.size() <= width || columns(text) <= width) return {std::string(text)};
     std::size_t indent = text.find_first_not_of(' ');
     if (indent > width / 2) indent = 0;
     const std::string lead(indent, ' ');
     std::vector<std::string> lines;
     std::string current = lead;
+    std::size_t used = indent;   // the columns of current
     std::size_t i = indent;
+    std::vector<std::string_view> split;
     auto flush = [&] {
         while (current.size() > indent && current.back() == ' ') current.pop_back();
         lines.push_back(current);
         current = lead;
+        used = indent;
     };
     while (i < text.size()) {
         const std::size_t wordEnd = std::min(text.find(' ', i), text.size());
-        std::string_view word = text.substr(i, wordEnd - i);
+        const std::string_view word = text.substr(i, wordEnd - i);
         if (word.empty()) {   // a run of blanks between words
-            if (current.size() > indent && current.size() < width) current += ' ';
+            if (used > indent && used < width) {
+                current += ' ';
+                ++used;
+            }
             ++i;
             continue;
         }
-        if (current.size() + word.size() > width && current.size() > indent) flush();
-        while (current.size() + word.size() > width) {   // a word longer than a line
-            std::size_t room = width - current.size();
-            // A URL breaks after one of its "/", where the break reads as one.
-            if (const std::size_t slash = word.substr(0, room).rfind('/'); slash != std::string_view::npos && slash > 0)
-                room = slash + 1;
-            current.append(word.substr(0, room));
-            word.remove_prefix(room);
-            flush();
+        std::span<const std::string_view> pieces(&word, 1);   // code page 437: the word whole
+        if (utf8) pieces = split = Pieces(word);
+        for (std::string_view piece : pieces) {
+            std::size_t n = columns(piece);
+            if (used + n > width && used > indent) flush();
+            while (used + n > width) {   // a word longer than a line
+                const std::size_t room = width - used;
+                std::size_t take = utf8 ? utext::FitColumns(piece, static_cast<int>(room)) : room;
+                // A URL breaks after one of its "/", where the break reads as one.
+                if (const std::size_t slash = piece.substr(0, take).rfind('/'); slash != std::string_view::npos && slash > 0)
+                    take = slash + 1;
+                if (take == 0) take = utext::NextCluster(piece, 0);
+                current.append(piece.substr(0, take));
+                piece.remove_prefix(take);
+                flush();
+                n = columns(piece);
+            }
+            current.append(piece);
+            used += n;
         }
-        current.append(word);
         i = wordEnd;
     }
-    if (current.size() > indent) flush();
+    if (used > indent) flush();
     return lines;
 }
 

@@ -56,6 +56,44 @@ TEST_F(ChapterFindTest, SlashFindsBelowTheTopLineAndMarksTheText) {
         EXPECT_EQ(pc::CellAt(1 + x, 2).Attr, x >= 7 && x < 15 ? selected : normal) << x;
 }
 
+// In a UTF-8 chapter by characters: a case that folds to more letters, a
+// decomposed accent against a composed one, and the hit marked on its own
+// columns.
+TEST_F(ChapterFindTest, AUtf8ChapterIsSearchedByCharacters) {
+    CloseChapterWindow();
+    std::string text = "\xEF\xBB\xBF";
+    for (int i = 0; i < 30; ++i)
+        text += i == 3 ? "Die STRASSE\r\n" : i == 7 ? "\u4E2D \u0421\u043B\u043E\u0432\u043E, \u0441\u043B\u043E\u0432\u043E\r\n"
+                : i == 9 ? "un caf\u00E9\r\n" : "line " + std::to_string(i) + "\r\n";
+    Write("GLIMWORT.002", text);
+    OpenChapterWindow("GLIMWORT.002");
+    ASSERT_NE(ChapterWindow, nullptr);
+    const struct {
+        const char* Text;
+        int Line;
+        std::size_t Col, Length;
+    } cases[] = {{"Stra\u00DFe", 3, 4, 7}, {"\u0441\u043B\u043E\u0432\u043E", 7, 4, 10}, {"CAFE\u0301", 9, 3, 5}};
+    for (const auto& c : cases) {
+        FindData.Text = c.Text;
+        Viewer().HitLine = -1;
+        Viewer().ScrollTo(0, 0);
+        FindInChapter(Viewer(), false);
+        EXPECT_EQ(Viewer().HitLine, c.Line) << c.Text;
+        EXPECT_EQ(Viewer().HitCol, c.Col) << c.Text;
+        EXPECT_EQ(Viewer().HitLength, c.Length) << c.Text;
+    }
+    // "Слово" on screen: the CJK character and a blank take the three columns before it.
+    FindData.Text = "\u0421\u041B\u041E\u0412\u041E";
+    Viewer().HitLine = -1;
+    Viewer().ScrollTo(0, 0);
+    FindInChapter(Viewer(), false);
+    ChapterWindow->DrawView();
+    const uint8_t selected = static_cast<uint8_t>(Viewer().GetColor(2));
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(pc::CellAt(1 + x, 2).Attr == selected, x >= 3 && x < 8) << x;
+    FindInChapter(Viewer(), false);
+    EXPECT_EQ(Viewer().HitCol, 16u);
+}
+
 TEST_F(ChapterFindTest, NextAndPreviousWalkTheHitsAndWrapWithANote) {
     FindData.Text = "glimwort";
     struct Step {

@@ -132,6 +132,16 @@ protected:
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Dir / name, std::ios::binary) << bytes;
     }
+    // The texts as chapters 0, 1, ..., imploded when asked.
+    void WriteChapters(const std::vector<std::string>& texts, bool compressed) const {
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            std::string bytes = texts[c];
+            if (compressed) {
+                ASSERT_EQ(dcl::Implode(texts[c], dcl::dcAscii, 4096, bytes), dcl::dcOk);
+            }
+            Write("GLIMWORT.00" + std::to_string(c), bytes);
+        }
+    }
     static std::vector<std::string> Places(const TBookSearch& s) {
         std::vector<std::string> v;
         for (const TBookHit& h : s.Hits)
@@ -196,18 +206,35 @@ TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone)
 TEST_F(BookSearchTest, AUtf8ChapterIsSearchedWithoutItsMark) {
     const std::string text = "\xEF\xBB\xBF" "heron\r\n" + std::string(300, 'x') + "\r\nheron";
     for (bool compressed : {false, true}) {
-        std::string bytes = text;
-        if (compressed) {
-            ASSERT_EQ(dcl::Implode(text, dcl::dcAscii, 4096, bytes), dcl::dcOk);
-        }
-        for (const char* name : {"GLIMWORT.000", "GLIMWORT.002", "GLIMWORT.003"}) std::filesystem::remove(Dir / name);
-        Write("GLIMWORT.000", bytes);
+        for (const char* name : {"GLIMWORT.002", "GLIMWORT.003"}) std::filesystem::remove(Dir / name);
+        WriteChapters({text}, compressed);
         CompressedChapters = compressed;
         const TBookSearch s = Search("heron", false);
         CompressedChapters = 0;
         EXPECT_EQ(Places(s), (std::vector<std::string>{"0:0:0", "0:2:0"})) << compressed;
         ASSERT_FALSE(s.Hits.empty());
         EXPECT_EQ(s.Hits[0].Text, "heron") << compressed;
+    }
+}
+
+// One book of both kinds, plain and compressed: a code page 437 chapter by
+// its own bytes, a UTF-8 one by characters, each hit's length its own.
+TEST_F(BookSearchTest, ABookOfBothKindsIsSearchedByEachOnesRules) {
+    const std::vector<std::string> chapters = {
+        "Title\r\nun caf\x82 au lait\r\n",
+        "\xEF\xBB\xBF" "\u0421\u041B\u041E\u0412\u041E\r\nCAFE\u0301 \u0421\u043B\u043E\u0432\u043E\r\n"};
+    for (bool compressed : {false, true}) {
+        for (const char* name : {"GLIMWORT.002", "GLIMWORT.003"}) std::filesystem::remove(Dir / name);
+        WriteChapters(chapters, compressed);
+        CompressedChapters = compressed;
+        const TBookSearch cafe = Search("caf\u00E9", false);
+        const TBookSearch word = Search("\u0441\u043B\u043E\u0432\u043E", false);
+        CompressedChapters = 0;
+        EXPECT_EQ(Places(cafe), (std::vector<std::string>{"0:1:3", "1:1:0"})) << compressed;
+        ASSERT_EQ(cafe.Hits.size(), 2u);
+        EXPECT_EQ(cafe.Hits[0].Length, 4u);
+        EXPECT_EQ(cafe.Hits[1].Length, 6u);
+        EXPECT_EQ(Places(word), (std::vector<std::string>{"1:0:0", "1:1:7"})) << compressed;
     }
 }
 
@@ -247,13 +274,7 @@ TEST_F(BookSearchTest, SameHitsAsLineByLineWhateverTheBlocks) {
     ASSERT_GT(expected.size(), 1000u);
     std::filesystem::remove(Dir / "GLIMWORT.004");
     for (bool compressed : {false, true}) {
-        for (int c = 0; c < 4; ++c) {
-            std::string bytes = texts[c];
-            if (compressed) {
-                ASSERT_EQ(dcl::Implode(texts[c], dcl::dcAscii, 4096, bytes), dcl::dcOk);
-            }
-            Write("GLIMWORT.00" + std::to_string(c), bytes);
-        }
+        WriteChapters(texts, compressed);
         CompressedChapters = compressed;
         std::vector<std::string> found;
         for (const TBookHit& h : Search("heron", false).Hits)   // the first 1,000
