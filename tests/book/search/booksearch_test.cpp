@@ -338,21 +338,28 @@ TEST_F(BookSearchTest, AStopWithSeveralThreadsKeepsTheHitsBeforeWhereItStood) {
     }
     const TBookSearch all = SearchBook("heron", false, Always, 1);
     ASSERT_EQ(all.Hits.size(), 1000u);
-    for (int reports : {1, 2, 3}) {
-        int left = reports;
-        long shown = -1;   // the count the last report gave
-        const TBookSearch s = SearchBook("heron", false, [&](const TBookSearch& r) {
-            shown = r.Hits.size() + r.More;
-            return --left > 0;
-        }, 8);
-        if (!s.Stopped) continue;   // the search was done before the stop came
-        const long kept = static_cast<long>(s.Hits.size()) + s.More;
-        EXPECT_GE(kept, shown) << "a stop keeps at least what was reported";
-        ASSERT_LE(s.Hits.size(), all.Hits.size());
-        for (std::size_t i = 0; i < s.Hits.size(); ++i)
-            ASSERT_EQ(Places(s)[i], Places(all)[i]) << i;
-        for (const TBookHit& h : s.Hits) EXPECT_LE(h.Chapter, s.Chapter);
+    // A run may end before its first report on a fast machine: tried again
+    // until one has been stopped.
+    int stopped = 0;
+    for (int round = 0; round < 20 && stopped == 0; ++round) {
+        for (int reports : {1, 2, 3}) {
+            int left = reports;
+            long shown = -1;   // the count the last report gave
+            const TBookSearch s = SearchBook("heron", false, [&](const TBookSearch& r) {
+                shown = r.Hits.size() + r.More;
+                return --left > 0;
+            }, 8);
+            if (!s.Stopped) continue;   // the search was done before the stop came
+            ++stopped;
+            const long kept = static_cast<long>(s.Hits.size()) + s.More;
+            EXPECT_GE(kept, shown) << "a stop keeps at least what was reported";
+            ASSERT_LE(s.Hits.size(), all.Hits.size());
+            for (std::size_t i = 0; i < s.Hits.size(); ++i)
+                ASSERT_EQ(Places(s)[i], Places(all)[i]) << i;
+            for (const TBookHit& h : s.Hits) EXPECT_LE(h.Chapter, s.Chapter);
+        }
     }
+    EXPECT_GT(stopped, 0) << "no run was stopped";
 }
 
 }  // namespace
