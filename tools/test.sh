@@ -27,13 +27,18 @@ export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev libstorm-dev clang
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
 export SOURCE_DATE_EPOCH
 
+step "GCC"
+bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON
+
+# The floors of the includes, and one definition of each name across the
+# libraries (read from the build just made).
 step "layers"
 bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor"; exit 1; }
 bash tools/escapes.sh
 bash tools/spdx.sh --check
+bash tools/definitions.sh build
 
-step "GCC"
-bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON
+step "GCC tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The Debian package of the GCC build: lintian with no error and no warning
