@@ -1,17 +1,47 @@
 #include "platform/dos/process/workers.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace dos {
 
+int QuotaProcessors(const std::string& cpuMax) {
+    std::istringstream in(cpuMax);
+    std::string quota;
+    long period = 0;
+    if (!(in >> quota >> period) || quota == "max" || period <= 0) return 0;
+    const long q = std::atol(quota.c_str());
+    return q > 0 ? static_cast<int>((q + period - 1) / period) : 0;
+}
+
 int ProcessorCount() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? static_cast<int>(n) : 1;
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    int n = sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 0;
+    if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
+    // The cgroup's limit, the tightest of its own and its parents'.
+    std::ifstream groups("/proc/self/cgroup");
+    for (std::string line; std::getline(groups, line);) {
+        if (line.rfind("0::", 0) != 0) continue;
+        for (std::string dir = line.substr(3); !dir.empty(); dir = dir.substr(0, dir.rfind('/'))) {
+            std::ifstream max("/sys/fs/cgroup" + dir + "/cpu.max");
+            std::string text;
+            if (std::getline(max, text) && QuotaProcessors(text) > 0) n = std::min(n, QuotaProcessors(text));
+            if (dir == "/") break;
+        }
+    }
+    return std::max(n, 1);
 }
 
 struct TWorkers::TState {

@@ -6,12 +6,16 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace dos {
 
-// The processors the machine has (std::thread::hardware_concurrency), at
-// least 1.
+// The processors this process may use: those of its affinity mask, no
+// more than its cgroup's cpu.max quota allows, at least 1.
 int ProcessorCount();
+// The processors a cpu.max line ("QUOTA PERIOD") allows, rounded up; 0 for
+// no limit ("max") or a line that cannot be read.
+int QuotaProcessors(const std::string& cpuMax);
 
 // count threads, each running work(index) once; the destructor waits for
 // all of them. A thread that cannot be started leaves its index undone
