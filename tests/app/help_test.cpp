@@ -20,6 +20,7 @@
 #include "tests/harness/scratchdir.h"
 #include "tests/tv/widgets.h"
 #include "tools/helpc/helpcompiler.h"
+#include "tests/harness/savedstate.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
         THelpCompileError error;
         ASSERT_TRUE(CompileHelp(helpSource, bytes, error));
         std::ofstream(Dir / "READER.HLP", std::ios::binary) << bytes;
-        SavedPath = HelpFilePath;
+        Saved.Keep(HelpFilePath).Keep(PatchBlock).Keep(MouseReverse);
         HelpFilePath = (Dir / "READER.HLP").string();
         Start();
         WidgetTest::App.reset();
@@ -69,9 +70,6 @@ protected:
     void TearDown() override {
         App.reset();
         WidgetTest::TearDown();
-        HelpFilePath = SavedPath;
-        MouseEnabled = 1;
-        MouseReverse = false;
         std::filesystem::remove_all(Dir);
     }
     void Pump() {
@@ -92,7 +90,7 @@ protected:
     }
 
     std::filesystem::path Dir;
-    std::string SavedPath;
+    TSavedState Saved;
     std::unique_ptr<THelpApp> App;
 };
 
@@ -201,12 +199,12 @@ TEST_F(HelpRequestTest, LocateHelpFileTriesTheNameThenEachPathDirectory) {
          (Dir / "b/READER.HLP").string()},
         {(Dir / "bin/READER.HLP").string(), "/", ""},
     };
+    Saved.AtEnd([savedPath] { setenv("PATH", savedPath.c_str(), 1); });
     for (const TCase& c : cases) {
         HelpFilePath = c.Name;
         setenv("PATH", c.Path.c_str(), 1);
         EXPECT_EQ(LocateHelpFile(), c.Found) << c.Name << " on " << c.Path;
     }
-    setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(InstalledHelpFile, LiesInTheShareFolderBesideTheProgramsFolder) {

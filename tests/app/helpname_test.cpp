@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include "book/patchblock.h"
+#include "tests/harness/savedstate.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ TEST(HelpFileName, LongPathsAreKeptWholeAndNeverStoredCut) {
     EXPECT_EQ(name, dir + "reader.HLP");
     ASSERT_GT(name.size(), 79u);
 
+    TSavedState saved;
+    saved.Keep(PatchBlock).Keep(HelpFilePath);
     std::string before = HelpFileName.Str();
     SetHelpFileName(name);
     EXPECT_EQ(HelpFilePath, name);

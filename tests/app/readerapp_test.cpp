@@ -16,6 +16,7 @@
 #include "platform/tv/system/headless.h"
 #include "platform/tv/system/memory.h"
 #include "platform/tv/windows/window.h"
+#include "tests/harness/savedstate.h"
 
 namespace {
 
@@ -254,6 +255,8 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         {{"/QUICK"}, apColor, 0, 0, 1, false},
         {{"QUICKLY"}, apColor, 0, 0, 1, false},
     };
+    TSavedState saved;
+    saved.Keep(AppPalette).Keep(PatchBlock).Keep(QuickStart);
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"reader"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
@@ -273,10 +276,6 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
         EXPECT_EQ(MouseHideCount() - hidden, c.mouse ? 0 : 1) << name;   // hidden once
         while (MouseHideCount() > hidden) ShowMouse();
     }
-    AppPalette = apColor;
-    MonoOption = BWOption = 0;
-    MouseEnabled = 1;
-    QuickStart = false;
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ bool TSnapshotDriver::WaitInput(TRawInput& input, int timeoutMs) {
 void BookTest::SetUp() {
     Dir = MakeScratchDir("book-test-");
     ASSERT_FALSE(Dir.empty());
-    OldDir = fs::current_path();
     ASSERT_EQ(dos::ChDir(Dir.string()), 0);
     SetHeapLimit(0);
     SetDriver(&Driver);
@@ -47,7 +46,6 @@ void BookTest::TearDown() {
     ChapterWindow = nullptr;
     SetDriver(nullptr);
     SetHeapLimit(0);
-    dos::ChDir(OldDir.string());
     std::error_code ec;
     fs::remove_all(Dir, ec);
 }

@@ -1,5 +1,7 @@
 // A headless application in a fresh temporary directory that is also the
-// current one, with the book's globals as start-up leaves them. The driver
+// current one, with the book's globals as start-up leaves them; the
+// globals and the current directory are put back after the test whatever
+// its outcome (Saved: a fixture of its own may keep more there). The driver
 // keeps a picture of the screen each time the program waits for scripted
 // input, so a message box's text can be read after it has gone.
 #pragma once
@@ -10,6 +12,7 @@
 #include <vector>
 #include "platform/tv/application.h"
 #include "platform/tv/system/headless.h"
+#include "tests/book/bookstate.h"
 
 class TWindow;
 
@@ -22,6 +25,7 @@ public:
 
 class BookTest : public ::testing::Test {
 protected:
+    BookTest() { KeepBookState(Saved); }
     void SetUp() override;
     void TearDown() override;
 
@@ -51,8 +55,8 @@ protected:
     // Row y of the screen, columns x to x + n - 1.
     std::string ScreenAt(int x, int y, int n) const;
 
+    TSavedState Saved;   // first made, last gone
     TSnapshotDriver Driver;
     std::unique_ptr<TApplication> App;
     std::filesystem::path Dir;
-    std::filesystem::path OldDir;
 };

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
+#include "tests/book/bookstate.h"
 
 namespace {
 
 TEST(MakeChapterFileName, NumbersTable) {
+    TSavedState saved;
+    KeepBookState(saved);
     struct { int16_t Chapter; const char* Expected; } cases[] = {
         {0, "GLIMWORT.000"}, {9, "GLIMWORT.009"}, {10, "GLIMWORT.010"}, {99, "GLIMWORT.099"},
         {100, "GLIMWORT.100"}, {999, "GLIMWORT.999"},
@@ -23,14 +26,12 @@ TEST(MakeChapterFileName, NumbersTable) {
 }
 
 TEST(MakeChapterFileName, TakesTheBaseOfThePatchedFirstChapter) {
-    TString<12> saved = FirstChapterName;
+    TSavedState saved;
+    KeepBookState(saved);
     FirstChapterName = "almanac.000";
     CurrentChapter = 42;
     MakeChapterFileName();
     EXPECT_EQ(ChapterFileName.View(), "almanac.042");
-    FirstChapterName = saved;
-    CurrentChapter = 0;
-    ChapterFileName = "";
 }
 
 }  // namespace

@@ -327,7 +327,8 @@ namespace {
 // Any screen size works: on a desktop too small for the window's frame the
 // chapter opens, draws what fits, scrolls and closes without harm.
 TEST(ChapterWindowOnTinyScreens, OpensScrollsAndCloses) {
-    fs::path old = fs::current_path();
+    TSavedState saved;
+    KeepBookState(saved).AtEnd([] { SetDriver(nullptr); });
     ASSERT_EQ(dos::ChDir(SAMPLE_BOOK_DIR), 0);
     for (auto [w, h] : {std::pair{10, 4}, {3, 3}, {1, 1}}) {
         THeadlessDriver driver(w, h);
@@ -346,7 +347,6 @@ TEST(ChapterWindowOnTinyScreens, OpensScrollsAndCloses) {
         }
         SetDriver(nullptr);
     }
-    dos::ChDir(old.string());
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ namespace {
 // On a screen too small for it the dialog moves in from the bottom right,
 // as far as the top left corner, so that what is typed can be seen.
 TEST(SelectChapterOnSmallScreens, DialogStaysInView) {
+    TSavedState saved;
+    KeepBookState(saved).AtEnd([] { SetDriver(nullptr); });
     struct { int Width, Height, LabelX, LabelY; } cases[] = {{40, 12, 6, 5}, {20, 6, 2, 2}};
     for (const auto& c : cases) {
         TSnapshotDriver driver(c.Width, c.Height);
@@ -200,7 +202,6 @@ TEST(SelectChapterOnSmallScreens, DialogStaysInView) {
         }
         SetDriver(nullptr);
     }
-    ChapterInput = "1";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ int PrintTest::Reads = 0;
 void PrintTest::StatusScript(std::vector<uint8_t> bytes) { Script.assign(bytes.begin(), bytes.end()); }
 
 void PrintTest::SetUp() {
+    Saved.Keep(PageNumber).Keep(ReadPrinterStatusByte);
     BookTest::SetUp();
     pc::UseFakeClock(true);
     Status("90h");
@@ -42,7 +43,6 @@ void PrintTest::SetUp() {
 }
 
 void PrintTest::TearDown() {
-    ReadPrinterStatusByte = pc::PrinterStatusByte;
     PrinterOut.Close();
     unsetenv("READER_LPT1");
     unsetenv("READER_LPT1_STATUS");

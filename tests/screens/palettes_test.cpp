@@ -1,6 +1,7 @@
 #include "screens/palettes.h"
 
 #include <gtest/gtest.h>
+#include "tests/harness/savedstate.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ TEST(ReaderPalettes, LookupSelectsByAppPaletteAndReachesTheGlobal) {
     EXPECT_EQ(&ReaderPalette(3), &ReaderPalettes[0]);
     EXPECT_EQ(&ReaderPalette(-1), &ReaderPalettes[0]);
     // An edit through the lookup is the palette in use from then on.
-    const uint8_t old = ReaderPalette(2)[13];
+    TSavedState saved;
+    saved.Keep(ReaderPalettes);
     ReaderPalette(2)[13] = 0x70;
     EXPECT_EQ(ReaderPalettes[2][13], 0x70);
-    ReaderPalettes[2][13] = old;
 }
 
 }  // namespace

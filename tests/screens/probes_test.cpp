@@ -4,6 +4,7 @@
 
 #include <vector>
 #include "platform/pc/video.h"
+#include "tests/harness/savedstate.h"
 
 namespace {
 
@@ -70,11 +71,12 @@ TEST(ScreenProbes, AskedInTheirOrderWithTheirRegistersUntilOneAnswers) {
         {{false, false, true, {}}, 3, true},
         {{false, false, false, {}}, 3, false},
     };
+    TSavedState saved;
+    saved.Keep(ProbeVideoBios);
     for (TCase& c : cases) {
         Adapter = &c.Adapter;
         ProbeVideoBios = FakeVideoBios;
         const bool egaVga = IsEgaVgaScreen();
-        ProbeVideoBios = pc::VideoBios;
         EXPECT_EQ(egaVga, c.EgaVga) << c.Calls;
         const auto& calls = c.Adapter.Calls;
         ASSERT_EQ(calls.size(), c.Calls);

@@ -18,6 +18,7 @@ namespace {
 class ChapterFindTest : public BookTest {
 protected:
     void SetUp() override {
+        Saved.Keep(FindData);
         BookTest::SetUp();
         PlugFindKeys();
         std::string text;
@@ -209,6 +210,7 @@ TEST_F(ChapterFindTest, CancelSearchesNothing) {
 class FoundListTest : public BookTest {
 protected:
     void SetUp() override {
+        Saved.Keep(FindData);
         BookTest::SetUp();
         PlugFindKeys();
         Write("GLIMWORT.000", "Title\r\nthe heron book\r\n");

@@ -13,6 +13,7 @@
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dos.h"
 #include "platform/text/casefold.h"
+#include "tests/book/bookstate.h"
 #include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -110,10 +111,10 @@ TEST(TextSearch, SameAsComparingEveryPlace) {
 
 class BookSearchTest : public ::testing::Test {
 protected:
+    BookSearchTest() { KeepBookState(Saved); }
     void SetUp() override {
         Dir = MakeScratchDir("book-search-test-");
         ASSERT_FALSE(Dir.empty());
-        OldDir = fs::current_path();
         ASSERT_EQ(dos::ChDir(Dir.string()), 0);
         CompressedChapters = 0;
         Write("GLIMWORT.000", "Title\r\nthe heron book\r\n");
@@ -124,8 +125,6 @@ protected:
         Write("GLIMWORT.006", "heron past the gap\r\n");   // after the first missing number
     }
     void TearDown() override {
-        CompressedChapters = 0;
-        dos::ChDir(OldDir.string());
         std::error_code ec;
         fs::remove_all(Dir, ec);
     }
@@ -168,7 +167,8 @@ protected:
         return one;
     }
 
-    fs::path Dir, OldDir;
+    TSavedState Saved;
+    fs::path Dir;
 };
 
 TEST_F(BookSearchTest, EveryChapterUpToTheFirstMissingOneInOrder) {
