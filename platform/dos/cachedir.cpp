@@ -125,7 +125,8 @@ bool ReplaceDirectory(const std::string& newDir, const std::string& target, std:
     if (rename(target.c_str(), aside.c_str()) != 0) return error = Reason("cannot move the old book " + target), false;
     if (rename(newDir.c_str(), target.c_str()) != 0) {
         error = Reason("cannot move the book to " + target);
-        rename(aside.c_str(), target.c_str());
+        // The old one back in its place; where even that fails, say so.
+        if (rename(aside.c_str(), target.c_str()) != 0) error += "; " + Reason("the old book could not be put back");
         return false;
     }
     RemoveTree(aside);
