@@ -119,8 +119,9 @@ TSignalPipe::TSignals TSignalPipe::Take() {
     ssize_t n;
     while ((n = read(Fds[0], buf, sizeof buf)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
-            if (buf[i] == SIGWINCH) got.Resize = true;
-            else if (!got.Hangup) got.Hangup = buf[i];
+            const int sig = static_cast<unsigned char>(buf[i]);
+            if (sig == SIGWINCH) got.Resize = true;
+            else if (!got.Hangup) got.Hangup = sig;
         }
     }
     if (got.Hangup) {

@@ -115,10 +115,10 @@ void TProgram::GetEvent(TEvent& event) {
     }
     TranslateEvent(event);
     // The status line sees every key first, so its keys work in any loop.
-    if (StatusLine && ((event.What & evKeyDown) ||
-                       ((event.What & evMouseDown) &&
-                        FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == StatusLine)))
-        StatusLine->HandleEvent(event);
+    TStatusLine* const line = StatusLine;
+    if (line && ((event.What & evKeyDown) ||
+                 ((event.What & evMouseDown) && FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == line)))
+        line->HandleEvent(event);
 }
 
 void TProgram::PutEvent(TEvent& event) { Pending = event; }
