@@ -14,17 +14,17 @@
 #include "book/chapterwindow.h"
 #include "book/patchblock.h"
 #include "platform/dos/cachedir.h"
-#include "platform/dos/process/childwork.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/privatedir.h"
 #include "platform/dos/statedir.h"
+#include "platform/dos/process/child.h"
+#include "platform/dos/process/endingsignals.h"
 #include "platform/dos/process/holdsignals.h"
 #include "platform/dos/process/removeatexit.h"
 #include "platform/terminal/terminaldriver.h"
 #include "platform/text/escaped.h"
 #include "platform/text/unicode.h"
 #include "tools/bookmake/makebook.h"
-#include "tools/bookmake/stopsignal.h"
 #include "app/madebookwidths.h"
 #include "platform/tv/program.h"
 
@@ -129,7 +129,7 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
     auto work = [&](const dos::TSendMessage& send) {
         // The group's SIGTERM is caught, so that the making ends pandoc (in a
         // group of its own) and takes its leftovers away before the child ends.
-        CatchStopSignals();
+        dos::CatchEndingSignals();
         TMakeOptions options;
         options.Text = document;
         options.OutDir = book + "/" + WidthDirName({});

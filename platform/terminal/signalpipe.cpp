@@ -5,16 +5,20 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "platform/dos/process/endingsignals.h"
 #include "platform/terminal/crashrestore.h"
 
 namespace {
 
-constexpr int HandledSignals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGALRM};
+// The terminal's own (a resize, a stop) and the ending signals.
+constexpr int OwnSignals[] = {SIGWINCH, SIGTSTP, SIGALRM};
 // How long work may take to see an ending signal before it ends the program
 // from the handler, without what the orderly end would have kept.
 constexpr int WatchdogMs = 300;
-constexpr int SignalCount = sizeof HandledSignals / sizeof HandledSignals[0];
-struct sigaction Saved[SignalCount];
+constexpr int MaxSignals = 8;
+int HandledSignals[MaxSignals];
+int SignalCount = 0;
+struct sigaction Saved[MaxSignals];
 volatile sig_atomic_t WriteFd = -1;
 volatile sig_atomic_t Waiting = 0;
 volatile sig_atomic_t UntakenEnd = 0;   // an ending signal sent down the pipe, not yet taken
@@ -98,6 +102,10 @@ bool TSignalPipe::Open() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
+    SignalCount = 0;
+    for (int sig : OwnSignals) HandledSignals[SignalCount++] = sig;
+    for (int sig : dos::EndingSignals())
+        if (SignalCount < MaxSignals) HandledSignals[SignalCount++] = sig;
     for (int i = 0; i < SignalCount; ++i) sigaction(HandledSignals[i], &sa, &Saved[i]);
     return true;
 }

@@ -2,7 +2,7 @@
 // a directory put in another's place whole, and work in a child that a
 // signal stops with what it started.
 #include "platform/dos/cachedir.h"
-#include "platform/dos/process/childwork.h"
+#include "platform/dos/process/child.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,10 +1,6 @@
 #include "tools/bookmake/convert.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,8 +8,8 @@
 #include <map>
 #include <vector>
 #include <sstream>
-#include "platform/dos/process/runprogram.h"
-#include "tools/bookmake/stopsignal.h"
+#include "platform/dos/process/child.h"
+#include "platform/dos/process/endingsignals.h"
 #include "tools/document/pandoctree.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +22,8 @@ std::string Lower(std::string s) {
 }
 
 bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
+    std::string found;
+    return dos::FindProgram(program, found) == 0;
 }
 
 // Whether a failed run under the limit ran out of memory: GHC's own word
@@ -38,7 +31,7 @@ bool OnPath(const std::string& program) {
 // stack or heap is gone. Any other signal (SIGKILL and SIGTERM included)
 // came from someone else, and is reported as such.
 bool OutOfMemory(const dos::TRunResult& r, const std::string& messages) {
-    if (r.Signalled) return r.Signal == SIGSEGV || r.Signal == SIGBUS || r.Signal == SIGABRT;
+    if (r.Signalled) return dos::EndedForMemory(r);
     return r.Code == 251 || messages.find("out of memory") != std::string::npos ||
            messages.find("Cannot allocate memory") != std::string::npos ||
            messages.find("Heap exhausted") != std::string::npos;
@@ -107,68 +100,26 @@ bool ReadDocument(const std::string& path, const std::string& format, const TCon
     }
     const std::vector<std::string> args = {"pandoc", "--sandbox", "-f", format, "-t", "json",
                                            fs::absolute(path).string()};   // absolute: never read as an option
-    int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return error = "cannot make a pipe", false;
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        return error = "cannot make a pipe", false;
-    }
-    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    dos::TRunOptions run;
-    run.StdIn = null;
-    run.StdOut = out[1];
-    run.StdErr = err[1];
+    dos::TChildOptions run;
+    run.In.Kind = dos::TChildStream::Null;
+    run.Out.Kind = run.Err.Kind = dos::TChildStream::Pipe;
     run.MemoryLimit = options.MaxMemory;
     run.OwnProcessGroup = true;   // a stop reaches it through us, after we have seen it
     run.DieWithParent = true;     // and SIGKILL, which we cannot see, through the kernel
-    int startError = 0;
-    const pid_t pid = dos::StartProgram(args, run, startError);
-    if (null >= 0) close(null);
-    close(out[1]);
-    close(err[1]);
+    dos::TChild child;
+    if (const int startError = child.Start(args, run))
+        return error = std::string("cannot run pandoc: ") + std::strerror(startError), false;
     std::string messages;
-    bool ok = pid > 0, stopped = false;
+    bool ok = true;
     std::string json;
-    // Both pipes are read together, so neither can fill and stop the child.
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {StopPipe(), POLLIN, 0}};
-    for (int open = 2; ok && open > 0;) {
-        if (StopSignal() != 0) {
-            stopped = true;
-            break;
-        }
-        if (poll(fds, fds[2].fd >= 0 ? 3 : 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            error = std::string("cannot wait for pandoc: ") + std::strerror(errno);
-            ok = false;
-            break;
-        }
-        for (int i = 0; ok && i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[65536];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0 && i == 0) {
-                json.append(buf, static_cast<std::size_t>(n));
-            } else if (n > 0) {
-                messages.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), 16384 - std::min<std::size_t>(messages.size(), 16384)));
-            } else if (n == 0 || errno != EINTR) {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    if (pid > 0 && (!ok || stopped)) {   // we stop reading: pandoc stops too
-        kill(-pid, SIGTERM);
-        kill(pid, SIGTERM);
-    }
-    close(out[0]);
-    close(err[0]);
-    if (pid <= 0) {
-        error = std::string("cannot run pandoc: ") + std::strerror(startError);
-        return false;
-    }
-    const dos::TRunResult result = dos::WaitProgram(pid);
-    if (stopped || StopSignal() != 0) return error = "stopped", false;
+    dos::TChildLoop loop;
+    loop.OnOut = [&](std::string_view bytes) { json.append(bytes); };
+    loop.OnErr = [&](std::string_view bytes) {
+        messages.append(bytes.substr(0, 16384 - std::min<std::size_t>(messages.size(), 16384)));
+    };
+    loop.Going = [&] { return ok; };   // we stop reading: pandoc stops too
+    const dos::TChildRun result = dos::RunChild(child, loop);
+    if (result.EndingSignal != 0 || dos::EndingSignal() != 0) return error = "stopped", false;
     if (!ok) return false;
     if (result.Error == 0 && !result.Signalled && result.Code == 0) return ReadPandocTree(json, format, doc, error);
     if (options.MaxMemory > 0 && OutOfMemory(result, messages)) {

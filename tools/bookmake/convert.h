@@ -5,7 +5,7 @@
 // process with an argument list (never a shell), in pandoc's sandbox (a
 // document cannot pull other files of the machine in: an include, an
 // image), within a memory limit of its own, and stopped by a stop signal
-// (stopsignal.h). Its JSON becomes our document tree
+// (platform/dos/process/endingsignals.h). Its JSON becomes our document tree
 // (tools/document/pandoctree.h), which our own layout lays out.
 #pragma once
 #include <cstdint>

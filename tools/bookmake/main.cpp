@@ -26,13 +26,14 @@
 // With --cp437, characters with no code page 437 glyph are replaced by a
 // close ASCII form and listed in the report.
 // Exit code 0, 1 when the book could not be made, 2 for a usage error.
-// SIGINT, SIGTERM and SIGHUP end pandoc, take away what was half made and
-// end the program as the signal would.
+// An ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends pandoc, takes away
+// what was half made and ends the program as the signal would.
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include "platform/dos/process/endingsignals.h"
 #include "tools/bookmake/makebook.h"
-#include "tools/bookmake/stopsignal.h"
+#include "platform/dos/process/endingsignals.h"
 #include "tools/common/commandline.h"
 #include "tools/document/layout.h"
 
@@ -159,11 +160,11 @@ int main(int argc, char** argv) {
     TMakeOptions o;
     o.MemoryOption = "--max-memory";
     if (const int code = Parse(argc, argv, o); code >= 0) return code;
-    CatchStopSignals();
+    dos::CatchEndingSignals();
     TMakeReport made;
     std::string error;
     const TMakeResult result = MakeBook(o, made, error);
-    if (StopSignal() != 0) EndByStopSignal();   // after the work has taken its leftovers away
+    if (dos::EndingSignal() != 0) dos::EndByEndingSignal();   // after the work has taken its leftovers away
     if (result != mrMade) return result == mrUsage ? UsageError(Program, error) : Failure(Program, error);
     const TConversionReport& report = made.Conversion;
     std::cout << o.OutDir << ": " << made.Chapters << " chapter" << (made.Chapters == 1 ? "" : "s") << " ("

@@ -11,7 +11,7 @@
 #include <vector>
 #include "platform/dos/process/runprogram.h"
 #include "tools/bookmake/sourcefile.h"
-#include "tools/bookmake/stopsignal.h"
+#include "platform/dos/process/endingsignals.h"
 #include "platform/text/unicode.h"
 #include "tools/common/toolfiles.h"
 #include "tools/document/bookplan.h"
@@ -79,7 +79,7 @@ public:
         if (rewind && lseek(Fd, 0, SEEK_SET) < 0) return Fail(Path, std::strerror(errno), error);
         block.resize(Block);
         for (;;) {
-            if (StopSignal() != 0) return error = "stopped", false;
+            if (dos::EndingSignal() != 0) return error = "stopped", false;
             const ssize_t n = read(Fd, block.data(), block.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return Fail(Path, std::strerror(errno), error);
@@ -131,7 +131,7 @@ bool WriteDocument(const TBookPlan& plan, int width, TBookWriter& writer, TMakeR
     made.Lines = 0;
     for (std::size_t k = 1; k <= plan.Chapters.size(); ++k) {
         const std::size_t chapter = k % plan.Chapters.size();   // the title page last, as the contents are known
-        if (StopSignal() != 0) return error = "stopped", false;
+        if (dos::EndingSignal() != 0) return error = "stopped", false;
         TLines lines = ChapterFileLines(plan, chapter, width);
         if (lines.size() > static_cast<std::size_t>(MaxChapterLines)) {
             error = "chapter " + std::to_string(chapter) + " has " + std::to_string(lines.size()) +
@@ -156,7 +156,7 @@ TMakeResult FinishBook(const TMakeOptions& o, TBookWriter& writer, TMakeReport& 
     auto before = [&](const std::string& newDir, std::string& err) {
         return !patch || (PatchReader(o, newDir, err) && CopyReaderHelp(o, newDir, err));
     };
-    if (StopSignal() != 0) return error = "stopped", mrFailed;
+    if (dos::EndingSignal() != 0) return error = "stopped", mrFailed;
     if (!writer.Finish(error, before)) return mrFailed;
     made.Patched = patch;
     return mrMade;

@@ -8,8 +8,9 @@
 // appears only when whole. Messages are bookmake's own sentence fragments, without the
 // program's name, so each front end puts its own in front. The text passes
 // through in blocks and lines, so memory does not grow with it. A front end
-// that catches the stop signals first (stopsignal.h) has the work end at
-// a stop with pandoc ended and nothing left behind ("stopped").
+// that catches the ending signals first (platform/dos/process/endingsignals.h)
+// has the work end at a stop with pandoc ended and nothing left behind
+// ("stopped").
 #pragma once
 #include <cstddef>
 #include <functional>

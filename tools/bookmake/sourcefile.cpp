@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
-#include "tools/bookmake/stopsignal.h"
+#include "platform/dos/process/endingsignals.h"
 
 namespace fs = std::filesystem;
 
@@ -86,7 +86,7 @@ public:
             return WriteAll(out, output.data(), made) ? std::string() : std::string(std::strerror(errno));
         };
         for (;;) {
-            if (StopSignal() != 0) return "stopped";
+            if (dos::EndingSignal() != 0) return "stopped";
             const ssize_t got = ReadSome(in, input.data(), input.size());
             if (got < 0) return std::strerror(errno);
             if (got == 0) break;
@@ -223,7 +223,7 @@ bool TSourceFile::Open(const std::string& name, std::string& error) {
         if (out.Fd < 0) return fail(std::strerror(errno));
         std::string block(Block, '\0');
         for (;;) {
-            if (StopSignal() != 0) return error = "stopped", false;
+            if (dos::EndingSignal() != 0) return error = "stopped", false;
             const ssize_t got = ReadSome(0, block.data(), block.size());
             if (got < 0) return fail(std::strerror(errno));
             if (got == 0) break;

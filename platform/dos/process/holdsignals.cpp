@@ -1,14 +1,15 @@
 #include "platform/dos/process/holdsignals.h"
 
 #include <signal.h>
-#include <initializer_list>
+
+#include "platform/dos/process/endingsignals.h"
 
 namespace dos {
 
 void HoldEndingSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&set, signal);
+    for (int signal : EndingSignals()) sigaddset(&set, signal);
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 

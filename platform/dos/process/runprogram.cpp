@@ -17,9 +17,11 @@ extern char** environ;
 namespace dos {
 namespace {
 
-// The file exec is to run: the name itself when it holds a '/', else the
-// first executable regular file of that name along PATH. Found before the
-// fork, since the child may only make calls that are safe after one.
+}  // namespace
+
+// The name itself when it holds a '/', else the first executable regular
+// file of that name along PATH. Found before the fork, since the child may
+// only make calls that are safe after one.
 int FindProgram(const std::string& name, std::string& path) {
     if (name.empty()) return ENOENT;
     if (name.find('/') != std::string::npos) {
@@ -46,6 +48,12 @@ int FindProgram(const std::string& name, std::string& path) {
     }
     return err;
 }
+
+bool EndedForMemory(const TRunResult& r) {
+    return r.Signalled && (r.Signal == SIGSEGV || r.Signal == SIGBUS || r.Signal == SIGABRT);
+}
+
+namespace {
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void RunChild(const char* path, char* const argv[], const TRunOptions& options, int report, pid_t parent) {
@@ -188,17 +196,6 @@ TRunResult WaitProgram(pid_t pid) {
         result.Code = WEXITSTATUS(status);
     }
     return result;
-}
-
-TRunResult RunProgram(const std::vector<std::string>& argv, const TRunOptions& options) {
-    int error = 0;
-    const pid_t pid = StartProgram(argv, options, error);
-    if (pid < 0) {
-        TRunResult result;
-        result.Error = error;
-        return result;
-    }
-    return WaitProgram(pid);
 }
 
 }  // namespace dos

@@ -1,5 +1,5 @@
-// Starting a program as a child and waiting for it: the one place the
-// reader and its tools do so. The program is found along PATH when its name
+// Starting a program as a child and waiting for it: the fork and exec
+// under TChild (child.h), the one way the reader and its tools start one. The program is found along PATH when its name
 // has no '/'. The child gets the three standard descriptors (each inherited
 // or taken from the caller) and no other: every descriptor above 2 is
 // closed in it, whatever its close-on-exec flag. Its signal mask is empty,
@@ -30,12 +30,20 @@ struct TRunResult {
     int Signal = 0;
 };
 
+// The file exec would run for name: 0 with path set, else ENOENT (none
+// along PATH) or EACCES (one that may not run).
+int FindProgram(const std::string& name, std::string& path);
+// Whether the signal that ended it is one a program gets when its memory
+// runs out (a stack or heap gone: SEGV, BUS, ABRT); a KILL came from someone
+// else.
+bool EndedForMemory(const TRunResult& result);
+
 // The child's pid, or -1 with error set to the reason it did not start
 // (ENOENT for a program not found, the failure of exec itself, ...).
 pid_t StartProgram(const std::vector<std::string>& argv, const TRunOptions& options, int& error);
 // Waits for the child pid to end.
 TRunResult WaitProgram(pid_t pid);
-// Starts argv and waits for it.
+// Starts argv and waits for it (a TChild that is waited for).
 TRunResult RunProgram(const std::vector<std::string>& argv, const TRunOptions& options = {});
 
 }  // namespace dos
