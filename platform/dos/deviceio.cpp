@@ -26,6 +26,7 @@ struct TInjection {
 TInjection Injections[ioIoOpCount];
 
 TCriticalHandler CriticalHandler = nullptr;
+TBusyHandler BusyHandler = nullptr;
 
 const char* CriticalMessage(int code) {
     switch (code) {
@@ -85,6 +86,8 @@ int TakeInjected(TIoOp op) {
 }
 
 void SetCriticalHandler(TCriticalHandler handler) { CriticalHandler = handler; }
+
+void SetBusyHandler(TBusyHandler handler) { BusyHandler = handler; }
 
 bool IsDeviceMode(mode_t mode) {
     return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
@@ -158,6 +161,10 @@ int DirectoryError(int err, const std::string& path) {
 }
 
 bool AskCritical(int code) { return CriticalHandler != nullptr && CriticalHandler(CriticalMessage(code)); }
+
+bool AskCriticalText(const std::string& message) { return CriticalHandler != nullptr && CriticalHandler(message); }
+
+bool KeepBusy() { return BusyHandler == nullptr || BusyHandler(); }
 
 int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode,
                const std::function<int(int)>& ordinary) {

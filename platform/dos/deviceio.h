@@ -40,6 +40,11 @@ int DirectoryError(int err, const std::string& path);
 // Asks the critical-error handler about a device error of this critical
 // code (150, 152 or 160): true to retry. Without a handler, false.
 bool AskCritical(int code);
+// The same for a message of the caller's own.
+bool AskCriticalText(const std::string& message);
+// The program's busy handler, while a device keeps it waiting: false when
+// the user asked to stop (no handler: go on).
+bool KeepBusy();
 
 // Runs attempt (0 or an errno) until it succeeds, fails with an ordinary
 // error (its DOS code from ordinary), or fails with a device error that

@@ -121,5 +121,10 @@ inline void Check(int code) { if (code != 0) RunError(code); }
 // to retry, false to cancel. Without a handler every device error cancels.
 using TCriticalHandler = bool (*)(std::string_view message);
 void SetCriticalHandler(TCriticalHandler handler);
+// The busy handler, called every 50 ms or so while a device keeps the
+// program waiting (a printer that takes no data): it keeps the clock going
+// and reads the keyboard, and returns false when the user asked to stop.
+using TBusyHandler = bool (*)();
+void SetBusyHandler(TBusyHandler handler);
 
 }  // namespace dos

@@ -2,47 +2,39 @@
 #include "platform/dos/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/printertarget.h"
-#include "platform/dos/process/runprogram.h"
+#include "platform/dos/process/child.h"
 
 namespace dos {
 namespace {
 
-// Starts /bin/sh -c command reading from a new pipe; the write end in fd.
+using Clock = std::chrono::steady_clock;
+
+// Starts /bin/sh -c command reading from a new pipe (ours non-blocking).
 // The command's output goes to /dev/null so it cannot write over the screen.
-int SpawnPipe(const std::string& command, int& fd, int& child) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return errno;
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    TRunOptions options;
-    options.StdIn = ends[0];
-    options.StdOut = options.StdErr = null;
-    int err = null < 0 ? errno : 0;
-    const pid_t pid = err ? -1 : StartProgram({"/bin/sh", "-c", command}, options, err);
-    if (null >= 0) close(null);
-    close(ends[0]);
-    if (pid < 0) {
-        close(ends[1]);
-        return err;
-    }
-    fd = ends[1];
-    child = pid;
-    return 0;
+int SpawnPipe(const std::string& command, std::unique_ptr<TChild>& child) {
+    child = std::make_unique<TChild>();
+    TChildOptions options;
+    options.In.Kind = TChildStream::Pipe;
+    options.Out.Kind = options.Err.Kind = TChildStream::Null;
+    return child->Start({"/bin/sh", "-c", command}, options);
 }
 
 // Opens a device or file for writing. Non-blocking at first, so a printer
 // that is switched off does not refuse the open or hold up the start.
 int OpenForWriting(const std::string& path, int& fd) {
+    // And it stays so: a write takes what the target takes now.
     if (int err = SysOpen(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, fd)) return err;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
@@ -65,9 +57,7 @@ pc::TPrinterTarget KindOf(int fd) {
 TPrinterOut PrinterOut;
 
 TPrinterOut::~TPrinterOut() {
-    // No wait for a pipe's command here: one that never ends must not hold
-    // up the exit. It reads the end of its input and finishes on its own.
-    if (Fd >= 0) close(Fd);
+    if (Fd >= 0 && !Runner) close(Fd);   // a command's pipe goes with it
 }
 
 int TPrinterOut::OpenTarget() {
@@ -97,63 +87,100 @@ int TPrinterOut::Open() {
 }
 
 int TPrinterOut::StartJob() {
-    if (Fd >= 0 || Target == pc::ptPipe) return 0;
+    Started = false;
+    if (Fd >= 0 || !PipeCommand.empty()) return 0;
     return OpenTarget();
 }
 
 int TPrinterOut::Reach() {
+    if (!PipeCommand.empty()) {
+        // Once a job: a retry writes to the same command, or fails with it.
+        if (!Started) {
+            Started = true;
+            if (const int err = SpawnPipe(PipeCommand, Runner)) return err;
+            Fd = Runner->InFd();
+        }
+        return Fd >= 0 ? 0 : EPIPE;
+    }
     if (Fd >= 0) return 0;
-    if (Target == pc::ptPipe) return SpawnPipe(PipeCommand, Fd, Child);
     if (const int err = OpenTarget()) return err;
     return Fd >= 0 ? 0 : ENODEV;
 }
 
-int TPrinterOut::Reap() {
-    if (Child <= 0) return 0;
-    const TRunResult run = WaitProgram(Child);
-    Child = -1;
-    return run.Signalled ? 128 + run.Signal : run.Code;
+bool TPrinterOut::TakesNoData() const {
+    return AskCriticalText("The printer target " + Name + " takes no data");
+}
+
+int TPrinterOut::Push(const void* buf, std::size_t count, std::size_t& done) {
+    auto moved = Clock::now();
+    for (;;) {
+        const std::size_t before = done;
+        const int err = SysWrite(Fd, buf, count, done, Target != pc::ptFile);
+        if (err == 0) return 0;
+        if (err != EAGAIN && err != EWOULDBLOCK) return err;
+        if (done > before) moved = Clock::now();
+        else if (Clock::now() - moved >= std::chrono::milliseconds(NoDataMs)) return ETIMEDOUT;
+        pollfd ready{Fd, POLLOUT, 0};
+        poll(&ready, 1, BusyStepMs);
+        if (!KeepBusy()) return ECANCELED;
+    }
 }
 
 int TPrinterOut::Write(const void* buf, std::size_t count) {
     std::size_t done = 0;   // a retry goes on from what was written
     for (;;) {
         int err = Reach();
-        if (err == 0) err = SysWrite(Fd, buf, count, done, Target != pc::ptFile);
+        if (err == 0) err = Push(buf, count, done);
         if (err == 0) return deOk;
-        if (err == EPIPE && Child > 0) {
-            // The command has gone: a retry starts it again.
-            close(Fd);
-            Fd = -1;
-            Reap();
-        }
         NoteError(err);
         Fault = err;
-        if (!AskCritical(dePrinterWriteFault)) return dePrinterWriteFault;
+        if (err == ECANCELED) return dePrinterWriteFault;
+        if (!(err == ETIMEDOUT ? TakesNoData() : AskCritical(dePrinterWriteFault))) return dePrinterWriteFault;
     }
 }
 
 int TPrinterOut::EndJob() {
-    if (Target != pc::ptPipe || Fd < 0) return 0;
-    close(Fd);
+    if (!Runner) return 0;
+    Runner->CloseInput();
     Fd = -1;
-    return Reap();
+    TRunResult run;
+    for (bool ended = false; !ended;) {
+        const auto closed = Clock::now();
+        while (!(ended = Runner->Ended(run)) && Clock::now() - closed < std::chrono::milliseconds(NoDataMs)) {
+            Runner->Step(BusyStepMs, {}, {});
+            if (!KeepBusy()) break;
+        }
+        if (!ended && (!KeepBusy() || !TakesNoData())) {
+            run = Runner->Stop();   // Cancel: SIGTERM, then SIGKILL
+            ended = true;
+        }
+    }
+    Runner.reset();
+    Started = false;
+    return run.Signalled ? 128 + run.Signal : run.Code;
+}
+
+void TPrinterOut::Drop() {
+    if (Runner) Runner->Stop();   // it ends with the job it failed
+    else if (Fd >= 0) close(Fd);
+    Runner.reset();
+    Fd = -1;
+    Started = false;
 }
 
 void TPrinterOut::AbandonJob() {
-    if (Fd >= 0) close(Fd);
-    Fd = -1;
-    Reap();
-    if (Target == pc::ptPipe) return;   // started anew by the next job's first byte
+    Drop();
+    if (!PipeCommand.empty()) return;   // started anew by the next job's first byte
     Target = pc::ptNone;
     pc::SetPrinterTarget(0, pc::ptNone, -1);
 }
 
 int TPrinterOut::Close() {
     int code = deOk;
-    if (Fd >= 0 && close(Fd) != 0 && errno != EINTR) code = ErrorFromErrno(errno);
+    Started = false;
+    if (Fd >= 0 && !Runner && close(Fd) != 0 && errno != EINTR) code = ErrorFromErrno(errno);
     Fd = -1;
-    Reap();
+    if (Runner) EndJob();
     PipeCommand.clear();
     Target = pc::ptNone;
     pc::SetPrinterTarget(0, pc::ptNone, -1);

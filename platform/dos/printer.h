@@ -15,18 +15,26 @@
 // a printer switched on later, or a directory made since, serves the next
 // job; one that cannot be opened is the job's to report. The open never
 // blocks: a FIFO nobody reads fails at once (ENXIO).
-// Every failure of a Write (EIO, EPIPE, ENOSPC and the rest, on any kind of
-// target) goes through the critical-error prompt as "Printer write fault":
-// Retry reopens a missing target and writes what is left; Cancel gives 160
-// and LastFault keeps the reason. A pipe whose command has ended (EPIPE) is
-// retried with the command started anew for the rest of the job. A device
-// or file target stays open from job to job until a job fails (AbandonJob);
-// every target is known to the printer status service.
+// Writes never block: the target is written as far as it takes bytes now,
+// and while it takes none the program's busy handler keeps the clock and
+// the keyboard going (Esc there ends the job). A target that takes nothing
+// for NoDataMs is asked about at the critical-error prompt as "The printer
+// target X takes no data"; every other failure of a Write (EIO, EPIPE,
+// ENOSPC and the rest) as "Printer write fault". Retry reopens a missing
+// target and writes what is left; Cancel gives 160 and LastFault keeps the
+// reason. A command is started once a job: a retry writes to the same one,
+// and once it has ended a retry fails again (EPIPE). A command that has not
+// ended NoDataMs after its input was closed is asked about the same way;
+// Cancel stops it (SIGTERM, then SIGKILL). A device or file target stays
+// open from job to job until a job fails (AbandonJob); every target is
+// known to the printer status service.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/dos/process/child.h"
 #include "platform/pc/printer.h"
 
 namespace dos {
@@ -51,7 +59,7 @@ public:
     // ended it); 0 for other targets and for a job that wrote nothing.
     int EndJob();
     // A job given up after a failed write: the target is closed (a pipe's
-    // command waited for), so that the next job opens it afresh.
+    // command stopped), so that the next job opens it afresh.
     void AbandonJob();
     // The errno of the latest failed Write.
     int LastFault() const { return Fault; }
@@ -61,12 +69,20 @@ public:
     pc::TPrinterTarget Kind() const { return Target; }
     const std::string& Command() const { return PipeCommand; }
 
+    static constexpr int NoDataMs = 10000;
+
 private:
+    static constexpr int BusyStepMs = 50;   // the clock and the keyboard are seen to this often
     int OpenTarget();   // errno of an explicit target's failure, 0 otherwise
     int Reach();        // the target open for a write, or the errno why not
-    int Reap();         // waits for the pipe's command: its exit code
-    int Fd = -1;
-    int Child = -1;
+    // Writes on from done: 0, ETIMEDOUT after NoDataMs without a byte taken,
+    // ECANCELED when the user ended the job, or the write's errno.
+    int Push(const void* buf, std::size_t count, std::size_t& done);
+    bool TakesNoData() const;   // asks at the prompt: true for Retry
+    void Drop();                // closes the target, stops a command
+    int Fd = -1;                // a command's input pipe belongs to Runner
+    std::unique_ptr<TChild> Runner;   // the job's command
+    bool Started = false;       // this job's command has been started
     int Fault = 0;
     std::string Name;
     std::string PipeCommand;

@@ -69,6 +69,19 @@ bool SystemErrorPrompt(std::string_view message) {
     return retry;
 }
 
-void InitSysError() { dos::SetCriticalHandler(&SystemErrorPrompt); }
+bool SystemBusyStep() {
+    if (!Application) return true;
+    Application->Idle();   // the clock and the memory figure go on
+    FlushVideo();
+    return !Application->EscapePressed();
+}
 
-void DoneSysError() { dos::SetCriticalHandler(nullptr); }
+void InitSysError() {
+    dos::SetCriticalHandler(&SystemErrorPrompt);
+    dos::SetBusyHandler(&SystemBusyStep);
+}
+
+void DoneSysError() {
+    dos::SetCriticalHandler(nullptr);
+    dos::SetBusyHandler(nullptr);
+}

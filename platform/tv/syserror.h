@@ -9,3 +9,6 @@
 void InitSysError();   // installs the prompt as the DOS critical-error handler
 void DoneSysError();   // removes it: device errors cancel at once
 bool SystemErrorPrompt(std::string_view message);
+// The busy handler (installed with the prompt): the application's idle
+// work, then false when Esc was pressed; other keys wait for later.
+bool SystemBusyStep();

@@ -112,18 +112,26 @@ TEST_F(Printer, EndOfJobGivesTheCommandsExitCode) {
     }
 }
 
-TEST_F(Printer, RetryStartsACommandThatHasEndedAgain) {
-    Target("|if [ -e once ]; then cat > out.prn; else touch once; exec 0<&-; fi");
+// A command is started once a job: once it has gone, Retry starts nothing
+// and asks again; the next job starts it anew.
+TEST_F(Printer, RetryNeverStartsTheJobsCommandAgain) {
+    Target("|echo run >> '" + Dir + "/runs'; exec 0<&-");
     ASSERT_EQ(Out.Open(), 0);
-    RetriesLeft = 1;
-    for (int i = 0; i < 500 && Asked == 0; ++i) {   // until the first command has gone
-        ASSERT_EQ(Out.Write("x"), 0);
-        if (Asked == 0) usleep(10000);
+    for (int job = 1; job <= 2; ++job) {
+        ASSERT_EQ(Out.StartJob(), 0);
+        Asked = 0;
+        RetriesLeft = 1;
+        int code = 0;
+        for (int i = 0; i < 500 && code == 0; ++i) {   // until the command has gone
+            code = Out.Write("x");
+            if (code == 0) usleep(10000);
+        }
+        EXPECT_EQ(code, dos::dePrinterWriteFault);
+        EXPECT_EQ(Asked, 2) << "the fault, and again after the retry";
+        EXPECT_EQ(Out.LastFault(), EPIPE);
+        Out.AbandonJob();
+        EXPECT_EQ(ReadText("runs"), job == 1 ? "run\n" : "run\nrun\n");
     }
-    ASSERT_EQ(Asked, 1);
-    ASSERT_EQ(Out.Write("tail"), 0);
-    EXPECT_EQ(Out.EndJob(), 0);
-    EXPECT_EQ(ReadText("out.prn"), "xtail");   // the write that failed, then the rest
 }
 
 TEST_F(Printer, RetryWritesWhatIsLeftAndCancelGives160) {
