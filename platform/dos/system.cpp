@@ -1,6 +1,5 @@
 // Environment, the program's own path and the version of the system.
 #include <sys/utsname.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +9,6 @@
 #include "platform/dos/dos.h"
 
 namespace dos {
-
-void StopProgram() { raise(SIGTSTP); }
 
 std::string GetEnv(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());

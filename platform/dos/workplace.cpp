@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/dos/deviceio.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/privatedir.h"
+#include "platform/dos/process/processes.h"
 
 namespace dos {
 namespace {
@@ -104,7 +104,7 @@ void RemoveLeftoversBeside(const std::string& name, const std::string& infix) {
         char* end = nullptr;
         const long pid = std::strtol(entry.c_str() + stem.size(), &end, 10);
         if (pid <= 0 || end == entry.c_str() + stem.size() || *end != '-') continue;
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (ProcessRuns(pid)) continue;
         std::error_code ec;
         std::filesystem::remove_all(dir + entry, ec);   // a link itself, never what it names
     }
