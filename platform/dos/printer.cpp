@@ -146,11 +146,13 @@ int TPrinterOut::EndJob() {
     TRunResult run;
     for (bool ended = false; !ended;) {
         const auto closed = Clock::now();
-        while (!(ended = Runner->Ended(run)) && Clock::now() - closed < std::chrono::milliseconds(NoDataMs)) {
+        bool going = true;   // false once Esc was pressed
+        while (!(ended = Runner->Ended(run)) && going &&
+               Clock::now() - closed < std::chrono::milliseconds(NoDataMs)) {
             Runner->Step(BusyStepMs, {}, {});
-            if (!KeepBusy()) break;
+            going = KeepBusy();
         }
-        if (!ended && (!KeepBusy() || !TakesNoData())) {
+        if (!ended && (!going || !TakesNoData())) {
             run = Runner->Stop();   // Cancel: SIGTERM, then SIGKILL
             ended = true;
         }

@@ -261,6 +261,7 @@ TChildRun RunChild(TChild& child, const TChildLoop& loop) {
         if (loop.DeadlineMs > 0) wait = std::min(wait, MsUntil(deadline));
         child.Step(wait, loop.OnOut, loop.OnErr, child.InFd() >= 0, signals ? EndingSignalPipe() : -1);
     }
+    if (!input.empty() && run.InputError == 0) run.InputError = EPIPE;   // it ended without reading it all
     static_cast<TRunResult&>(run) = result;
     return run;
 }
