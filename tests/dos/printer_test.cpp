@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -132,6 +134,28 @@ TEST_F(Printer, RetryNeverStartsTheJobsCommandAgain) {
         Out.AbandonJob();
         EXPECT_EQ(ReadText("runs"), job == 1 ? "run\n" : "run\nrun\n");
     }
+}
+
+// A command that has taken the job but does not end once its input is
+// closed is asked about after 10 s; Retry waits again, Cancel stops it.
+TEST_F(Printer, ACommandThatDoesNotEndIsAskedAboutAndStoppedOnCancel) {
+    static std::vector<std::string> messages;
+    messages.clear();
+    dos::SetCriticalHandler([](std::string_view message) {
+        messages.emplace_back(message);
+        return messages.size() == 1;   // Retry once, then Cancel
+    });
+    const std::string command = "cat >/dev/null; exec sleep 600";
+    Target("|" + command);
+    ASSERT_EQ(Out.Open(), 0);
+    ASSERT_EQ(Out.StartJob(), 0);
+    ASSERT_EQ(Out.Write("page\f"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Out.EndJob(), 128 + SIGTERM);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(messages, std::vector<std::string>(2, "The printer target |" + command + " takes no data"));
+    EXPECT_GE(waited, std::chrono::milliseconds(2 * dos::TPrinterOut::NoDataMs));
+    EXPECT_LT(waited, std::chrono::milliseconds(2 * dos::TPrinterOut::NoDataMs + 3000));
 }
 
 TEST_F(Printer, RetryWritesWhatIsLeftAndCancelGives160) {
