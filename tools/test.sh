@@ -18,10 +18,10 @@ step() { echo; echo "=== $*"; }
 # suite; StormLib, the reference our implode and explode are held to; clang
 # and its runtimes (libFuzzer, the sanitizers) for the test builds; a print
 # spooler (cupsd, lp, lpadmin) for the print end-to-end test; lintian, mandoc
-# and desktop-file-utils for the package's checks; the benchmarks' peers;
-# GNU screen for the test of Esc inside it.
+# and desktop-file-utils for the package's checks; clang-tidy; the
+# benchmarks' peers; GNU screen for the test of Esc inside it.
 export EXTRA_PACKAGES="libvterm-dev libgtest-dev libgmock-dev libstorm-dev clang libclang-rt-14-dev
-                       cups cups-client lintian mandoc desktop-file-utils ripgrep less screen"
+                       cups cups-client lintian mandoc desktop-file-utils ripgrep less screen clang-tidy"
 # The package's files dated by the last commit, so that two packages of the
 # same tree are the same bytes.
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
@@ -66,6 +66,11 @@ step "clang"
 configure build-clang
 cmake --build build-clang -j"$jobs"
 ctest --test-dir build-clang --output-on-failure -j"$jobs"
+
+# The .clang-tidy checks on every product file (compile commands only: a
+# few minutes on two processors).
+step "clang-tidy"
+bash tools/tidy.sh build-tidy
 
 step "fuzz targets"
 configure build-fuzz -DREADER_FUZZ=ON

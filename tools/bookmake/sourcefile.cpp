@@ -96,7 +96,6 @@ public:
                     // A stream after the last one: gzip and bzip2 members follow each other.
                     if (!Begin()) return "out of memory";
                     begun = true;
-                    ended = false;
                 }
                 std::size_t used = 0, made = 0;
                 const int r = Step(input.data() + at, static_cast<std::size_t>(got) - at, output.data(), output.size(),

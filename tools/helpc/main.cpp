@@ -9,8 +9,10 @@
 // a failure to read or write gives the system's reason.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "platform/text/escaped.h"
 #include "tools/common/commandline.h"
@@ -36,7 +38,9 @@ constexpr uint64_t MaxSource = uint64_t(16) << 20;
 // An error in the source is told as compilers tell theirs (SOURCE:LINE:
 // message); lineMessage says so.
 int Fail(const std::string& output, const std::string& message, bool lineMessage = false) {
-    std::remove(output.c_str());
+    // No stale help file may be taken for the new one: one that stays is named.
+    if (std::remove(output.c_str()) != 0 && errno != ENOENT)
+        Failure(Program, "cannot remove the old " + output + ": " + std::strerror(errno));
     if (lineMessage) std::fprintf(stderr, "%s\n", utext::Escaped(message, true).c_str());
     else Failure(Program, message);
     return 1;
