@@ -262,12 +262,12 @@ TKeptPlace ReadPlace(const std::string& file) {
 void KeepPlace() {
     const std::string file = PlaceFile(Shown.Key);
     if (file.empty() || !ChapterWindow || !ChapterWindow->Viewer) return;
-    const TTextPlace place = EnsureTree() ? PlaceOfLine(Shown.Plan, static_cast<std::size_t>(CurrentChapter),
+    const TTextPlace place = EnsureTree() ? PlaceOfLine(Shown.Plan, static_cast<std::size_t>(BookState.CurrentChapter),
                                                         Shown.Width.Width, ChapterWindow->Viewer->Delta.Y)
                                           : TTextPlace{0, static_cast<uint32_t>(ChapterWindow->Viewer->Delta.Y)};
     std::string error;
     if (!dos::MakeStateDirectory(Shown.Key, error)) return;
-    WriteSmallFile(file, "dir " + WidthDirName(Shown.Width) + "\nchapter " + std::to_string(CurrentChapter) +
+    WriteSmallFile(file, "dir " + WidthDirName(Shown.Width) + "\nchapter " + std::to_string(BookState.CurrentChapter) +
                              "\nblock " + std::to_string(place.Block) + "\nchars " + std::to_string(place.Chars) + "\n",
                    error);
 }
@@ -303,7 +303,7 @@ void FollowMadeBookWidth() {
     TChapterViewer& viewer = *ChapterWindow->Viewer;
     const TBookWidth want = WidthForWindow(viewer.Size.X, MadeBookWidthAsked);
     if (want == Shown.Width || want == Shown.Failed || !EnsureTree()) return;
-    const std::size_t chapter = static_cast<std::size_t>(CurrentChapter);
+    const std::size_t chapter = static_cast<std::size_t>(BookState.CurrentChapter);
     const TTextPlace place = PlaceOfLine(Shown.Plan, chapter, Shown.Width.Width, viewer.Delta.Y);
     const TBookLayout layout = Layout();
     std::string error;
@@ -315,7 +315,7 @@ void FollowMadeBookWidth() {
     Shown.Width = want;
     // The chapter on screen again, its top line holding the same words.
     CloseChapterWindow();
-    OpenChapterWindow(ChapterName(layout.Name, CurrentChapter));
+    OpenChapterWindow(ChapterName(layout.Name, BookState.CurrentChapter));
     if (ChapterWindow && ChapterWindow->Viewer)
         ChapterWindow->Viewer->ScrollTo(0, LineOfPlace(Shown.Plan, chapter, want.Width, place));
 }

@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     InitVideoSegment();
     PrinterPort = 0;
     PrinterOut.Open();   // a missing printer is only noticed when printing
-    ChapterInput = "1";
-    CurrentChapter = 0;
-    PreviousChapter = 0;
+    BookState.ChapterInput = "1";
+    BookState.CurrentChapter = 0;
+    BookState.PreviousChapter = 0;
     PageNumber = 1;
     SetHelpFileName(MakeHelpFileName(dos::ProgramPath()));
     {

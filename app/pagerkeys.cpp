@@ -29,7 +29,7 @@ void Command(TChapterViewer& v, uint16_t command) {
 
 void PageDownOrNextChapter(TChapterViewer& v) {
     if (v.Delta.Y + v.Size.Y < v.Limit.Y) return v.ScrollTo(v.Delta.X, v.Delta.Y + Page(v));
-    const int next = CurrentChapter + 1;
+    const int next = BookState.CurrentChapter + 1;
     if (next >= 0 && next <= MaxChapter && FileExists(ChapterName(static_cast<int16_t>(next))))
         Command(v, cmNextChapter);
 }

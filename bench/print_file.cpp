@@ -82,7 +82,7 @@ int main() {
     dos::ChDir(dir.string());
     setenv("READER_LPT1", printed.c_str(), 1);
     unsetenv("READER_LPT1_STATUS");
-    CurrentChapter = 1;
+    BookState.CurrentChapter = 1;
 
     std::vector<double> printMs, catMs;
     long writes = 0;

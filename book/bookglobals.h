@@ -27,11 +27,15 @@ static_assert(offsetof(TBookmarkRecord, ScrollY) == 4);
 static_assert(offsetof(TBookmarkRecord, ChapterPath) == 6);
 static_assert(offsetof(TBookmarkRecord, Reserved) == 86);
 
-extern int16_t CurrentChapter;        // the chapter the front window shows
-extern int16_t PreviousChapter;       // the number before the move under way
-extern TString<3> ChapterInput;       // the Select Chapter input, kept between uses
-extern TString<79> ChapterFileName;   // bare name of the last move's chapter
-extern TString<79> BookFileName;      // bare name the chapter-0 window opens
-extern std::string BookmarkFileName;  // whole path, fixed at start-up
+// The open book as the book code asks it: one object for its state.
+struct TBookState {
+    int16_t CurrentChapter = 0;   // the chapter the front window shows
+    int16_t PreviousChapter = 0;   // the number before the move under way
+    TString<3> ChapterInput = "1";   // the Select Chapter input, kept between uses
+    TString<79> ChapterFileName;   // bare name of the last move's chapter
+    TString<79> BookFileName;   // bare name the chapter-0 window opens
+    std::string BookmarkFileName;   // whole path, fixed at start-up
+    TBookmarkRecord BookmarkRecord = {};
+};
+extern TBookState BookState;
 extern TChapterWindow* ChapterWindow; // the newest chapter window, or null
-extern TBookmarkRecord BookmarkRecord;

@@ -52,7 +52,7 @@ void KeepBookmarkInState(const std::string& key, int version) {
 void ChooseBookmarkFile() {
     BookDir = dos::GetCurDir();
     BesideBook = FullName(BookmarkName);
-    BookmarkFileName = BesideBook;
+    BookState.BookmarkFileName = BesideBook;
     StateKey = MadeBookKey;
     DirectoryBookAway = false;
     if (StateKey.empty()) {
@@ -69,19 +69,19 @@ void ChooseBookmarkFile() {
         DirectoryBookAway = false;
         return;
     }
-    BookmarkFileName = state + "/" + BookmarkName.Str();
+    BookState.BookmarkFileName = state + "/" + BookmarkName.Str();
     std::string why;
-    if (!MadeBookKey.empty() && !FileExists(BookmarkFileName) && FileExists(BesideBook) &&
+    if (!MadeBookKey.empty() && !FileExists(BookState.BookmarkFileName) && FileExists(BesideBook) &&
         PrepareBookmarkDirectory(why))
-        MoveFile(BesideBook, BookmarkFileName);
+        MoveFile(BesideBook, BookState.BookmarkFileName);
 }
 
 std::string BookmarkSource() {
-    if (StateKey.empty() || FileExists(BookmarkFileName) || !FileExists(BesideBook)) return BookmarkFileName;
+    if (StateKey.empty() || FileExists(BookState.BookmarkFileName) || !FileExists(BesideBook)) return BookState.BookmarkFileName;
     return BesideBook;
 }
 
-std::string BookmarkBase() { return StateKey.empty() ? DirOf(BookmarkFileName) : BookDir; }
+std::string BookmarkBase() { return StateKey.empty() ? DirOf(BookState.BookmarkFileName) : BookDir; }
 
 bool BookmarkAway() { return DirectoryBookAway; }
 
@@ -97,11 +97,11 @@ bool PrepareBookmarkDirectory(std::string& why) {
 
 bool NewerPlaceKept() {
     return !StateKey.empty() && MadeBookVersion > 0 &&
-           dos::ReadNumberFile(BookmarkFileName + VersionSuffix) > MadeBookVersion;
+           dos::ReadNumberFile(BookState.BookmarkFileName + VersionSuffix) > MadeBookVersion;
 }
 
 void NoteBookmarkSaved() {
     std::string why;
     if (!StateKey.empty() && MadeBookVersion > 0)
-        dos::WriteNumberFile(BookmarkFileName + VersionSuffix, MadeBookVersion, why);
+        dos::WriteNumberFile(BookState.BookmarkFileName + VersionSuffix, MadeBookVersion, why);
 }

@@ -31,7 +31,7 @@ std::optional<std::string> RecordPath(std::string_view chapterFile) {
     std::string path = FullName(chapterFile);
     // A bookmark kept apart from its book names the chapter from the book,
     // which may move (a made book's newer version takes the old one's place).
-    const bool apart = BookmarkBase() != DirOf(BookmarkFileName);
+    const bool apart = BookmarkBase() != DirOf(BookState.BookmarkFileName);
     if (!apart && path.size() <= TString<79>::Capacity()) return path;
     path = RelativePath(path, BookmarkBase());
     if (path.size() <= TString<79>::Capacity()) return path;
@@ -96,7 +96,7 @@ std::string ReadPlace(TBookmarkRecord& record) {
 // one is removed. Returns the DOS code and, on a failure, why.
 int WriteBookmarkFile(std::string& why) {
     dos::TFile old;
-    int code = old.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly);
+    int code = old.Open(BookState.BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly);
     const bool haveOld = code == 0;
     if (!haveOld && code != dos::deFileNotFound) {
         why = dos::LastErrorText();
@@ -104,14 +104,14 @@ int WriteBookmarkFile(std::string& why) {
     }
     dos::TFile file;
     std::string tempName;
-    dos::RemoveLeftoversBeside(BookmarkFileName);   // a killed save's
-    code = file.CreateBeside(BookmarkFileName, tempName);
+    dos::RemoveLeftoversBeside(BookState.BookmarkFileName);   // a killed save's
+    code = file.CreateBeside(BookState.BookmarkFileName, tempName);
     if (code != 0) {
         why = dos::LastErrorText();
         return code;
     }
-    code = file.Write(&BookmarkRecord, sizeof BookmarkRecord);
-    if (code == 0 && haveOld) code = old.Seek(sizeof BookmarkRecord);
+    code = file.Write(&BookState.BookmarkRecord, sizeof BookState.BookmarkRecord);
+    if (code == 0 && haveOld) code = old.Seek(sizeof BookState.BookmarkRecord);
     char buf[4096];
     for (std::size_t got = sizeof buf; code == 0 && haveOld && got == sizeof buf;) {
         code = old.Read(buf, sizeof buf, got);
@@ -119,7 +119,7 @@ int WriteBookmarkFile(std::string& why) {
     }
     if (code == 0) code = file.Commit();
     if (const int closed = file.Close(); code == 0) code = closed;
-    if (code == 0) code = dos::Rename(tempName, BookmarkFileName);
+    if (code == 0) code = dos::Rename(tempName, BookState.BookmarkFileName);
     if (code != 0) {
         why = dos::LastErrorText();
         dos::Erase(tempName);
@@ -145,19 +145,19 @@ std::string BookmarkDirectory(const TBookmarkRecord& record) {
 
 TSaveResult SaveBookmarkQuietly(std::string& why) {
     // Checked before the file is touched, so a refused save leaves the earlier bookmark.
-    std::optional<std::string> path = RecordPath(ChapterFileName);
+    std::optional<std::string> path = RecordPath(BookState.ChapterFileName);
     if (!path) {
         why = "The book's directory path is too long for a bookmark.";
         return srPathTooLong;
     }
-    BookmarkRecord.Chapter = CurrentChapter;
-    BookmarkRecord.ChapterPath = *path;
+    BookState.BookmarkRecord.Chapter = BookState.CurrentChapter;
+    BookState.BookmarkRecord.ChapterPath = *path;
     if (!PrepareBookmarkDirectory(why)) {
         why = "The bookmark could not be saved: " + why + ".";
         return srNotWritten;
     }
     if (WriteBookmarkFile(why) != 0) {
-        why = "The bookmark could not be saved in " + BookmarkFileName + ": " + why + ".";
+        why = "The bookmark could not be saved in " + BookState.BookmarkFileName + ": " + why + ".";
         return srNotWritten;
     }
     NoteBookmarkSaved();
@@ -166,14 +166,14 @@ TSaveResult SaveBookmarkQuietly(std::string& why) {
 
 TSaveResult SaveShownPlaceQuietly(std::string& why) {
     if (!ChapterEverShown) return srSaved;
-    if (!ChapterWindow || CurrentChapter != ShownChapter) {
+    if (!ChapterWindow || BookState.CurrentChapter != ShownChapter) {
         // A move under way: the place it leaves. The window behind, drawn
         // since, has put its own scroll in the record.
         if (ChapterWindow) ShownScroll = ChapterWindow->Viewer->Delta;   // left open under the new one
-        CurrentChapter = ShownChapter;
-        ChapterFileName = ShownChapterFile;
-        BookmarkRecord.ScrollX = static_cast<int16_t>(ShownScroll.X);
-        BookmarkRecord.ScrollY = static_cast<int16_t>(ShownScroll.Y);
+        BookState.CurrentChapter = ShownChapter;
+        BookState.ChapterFileName = ShownChapterFile;
+        BookState.BookmarkRecord.ScrollX = static_cast<int16_t>(ShownScroll.X);
+        BookState.BookmarkRecord.ScrollY = static_cast<int16_t>(ShownScroll.Y);
     }
     return SaveBookmarkQuietly(why);
 }
@@ -183,7 +183,7 @@ void SaveBookmark() {
     switch (SaveBookmarkQuietly(why)) {
     case srSaved:
         if (BookmarkAway())
-            Report("The book's directory cannot be written, so the bookmark is kept in " + BookmarkFileName + ".",
+            Report("The book's directory cannot be written, so the bookmark is kept in " + BookState.BookmarkFileName + ".",
                    mfInformation | mfOKButton);
         break;
     case srPathTooLong: MessageBox(why, mfError | mfOKButton); break;
@@ -193,17 +193,17 @@ void SaveBookmark() {
 
 void DeleteBookmark() {
     dos::TFile file;
-    int code = file.Open(BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly);
+    int code = file.Open(BookState.BookmarkFileName, dos::omReadWrite, dos::fkRegularOnly);
     if (code == dos::deFileNotFound || code == dos::dePathNotFound) return;
     if (code == 0) code = file.Close();
-    if (code == 0) code = dos::Erase(BookmarkFileName);
+    if (code == 0) code = dos::Erase(BookState.BookmarkFileName);
     if (code != 0)
-        Report("The bookmark file " + BookmarkFileName + " could not be deleted: " + dos::LastErrorText() + ".",
+        Report("The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + dos::LastErrorText() + ".",
                mfError | mfOKButton);
 }
 
 void RestoreBookmark() {
-    dos::RemoveLeftoversBeside(BookmarkFileName);   // what a killed run's save left
+    dos::RemoveLeftoversBeside(BookState.BookmarkFileName);   // what a killed run's save left
     const std::string source = BookmarkSource();
     if (!FileExists(source)) return;
     TView* notice = ShowLoadingNotice();
@@ -219,9 +219,9 @@ void RestoreBookmark() {
                mfWarning | mfOKButton);
         return;
     }
-    BookmarkRecord = record;
-    CurrentChapter = BookmarkRecord.Chapter;
+    BookState.BookmarkRecord = record;
+    BookState.CurrentChapter = BookState.BookmarkRecord.Chapter;
     MakeChapterFileName();
-    OpenChapterWindow(ChapterFileName);
+    OpenChapterWindow(BookState.ChapterFileName);
     delete notice;
 }

@@ -27,7 +27,7 @@ int ChooseFromContents() {
     dialog->Insert(list);
     dialog->Insert(new TButton(TRect(17, 14, 29, 16), "~O~pen", cmOK, bfDefault));
     dialog->Insert(new TButton(TRect(31, 14, 43, 16), "Cancel", cmCancel, bfNormal));
-    list->FocusItemNum(CurrentChapter);
+    list->FocusItemNum(BookState.CurrentChapter);
     list->Select();
     dialog = Application->ValidView(dialog);
     if (!dialog) return -1;
@@ -51,14 +51,14 @@ TChapterChoice AskChapter() {
     dialog->Insert(new TLabel(TRect(1, 1, 25, 2), "Enter Chapter: ", input));
     dialog->Insert(input);
     dialog->Insert(new TButton(TRect(1, 4, 10, 6), "~O~k", cmOK, bfDefault));
-    dialog->SetData(&ChapterInput);
+    dialog->SetData(&BookState.ChapterInput);
     input->Select();   // the number is typed straight away, replacing the last one
     dialog = Application->ValidView(dialog);
-    if (!dialog) return {CurrentChapter, true};
+    if (!dialog) return {BookState.CurrentChapter, true};
     const uint16_t ended = DeskTop->ExecView(dialog);
-    dialog->GetData(&ChapterInput);   // kept for the next time, a cancel too
+    dialog->GetData(&BookState.ChapterInput);   // kept for the next time, a cancel too
     delete dialog;
-    return {StrToInt(ChapterInput), ended != cmCancel};
+    return {StrToInt(BookState.ChapterInput), ended != cmCancel};
 }
 
 int16_t SelectChapterDialog() { return AskChapter().Number; }

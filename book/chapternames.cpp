@@ -9,6 +9,6 @@ std::string ChapterName(int16_t chapter) {
 }
 
 void MakeChapterFileName() {
-    if (CurrentChapter < 0 || CurrentChapter > MaxChapter) return;
-    ChapterFileName = ChapterName(CurrentChapter);
+    if (BookState.CurrentChapter < 0 || BookState.CurrentChapter > MaxChapter) return;
+    BookState.ChapterFileName = ChapterName(BookState.CurrentChapter);
 }

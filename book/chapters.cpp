@@ -15,8 +15,8 @@
 namespace {
 
 void NotFound() {
-    MessageBox("Chapter " + IntToStr(CurrentChapter) + " could not be Found.", mfWarning | mfOKButton);
-    CurrentChapter = PreviousChapter;
+    MessageBox("Chapter " + IntToStr(BookState.CurrentChapter) + " could not be Found.", mfWarning | mfOKButton);
+    BookState.CurrentChapter = BookState.PreviousChapter;
 }
 
 // The new chapter's window, read while the notice stands. closeOld drops
@@ -26,43 +26,43 @@ void OpenWithNotice(bool closeOld, bool noticeFirst = false) {
     if (closeOld && !noticeFirst) CloseChapterWindow();
     TView* notice = ShowLoadingNotice();
     if (closeOld && noticeFirst) CloseChapterWindow();
-    OpenChapterWindow(ChapterFileName);
+    OpenChapterWindow(BookState.ChapterFileName);
     delete notice;
 }
 
 }  // namespace
 
 void PrevChapter() {
-    PreviousChapter = CurrentChapter;
-    CurrentChapter = static_cast<int16_t>(CurrentChapter - 1);
-    if (CurrentChapter <= 0) {
-        MessageBox("You Can Not go below Chapter " + IntToStr(PreviousChapter), mfWarning | mfOKButton);
-        CurrentChapter = PreviousChapter;
+    BookState.PreviousChapter = BookState.CurrentChapter;
+    BookState.CurrentChapter = static_cast<int16_t>(BookState.CurrentChapter - 1);
+    if (BookState.CurrentChapter <= 0) {
+        MessageBox("You Can Not go below Chapter " + IntToStr(BookState.PreviousChapter), mfWarning | mfOKButton);
+        BookState.CurrentChapter = BookState.PreviousChapter;
         return;
     }
     MakeChapterFileName();
-    if (!FileExists(ChapterFileName)) return NotFound();
+    if (!FileExists(BookState.ChapterFileName)) return NotFound();
     OpenWithNotice(true);
 }
 
 void NextChapter() {
-    PreviousChapter = CurrentChapter;
-    CurrentChapter = static_cast<int16_t>(CurrentChapter + 1);
+    BookState.PreviousChapter = BookState.CurrentChapter;
+    BookState.CurrentChapter = static_cast<int16_t>(BookState.CurrentChapter + 1);
     MakeChapterFileName();
-    if (!FileExists(ChapterFileName)) return NotFound();
+    if (!FileExists(BookState.ChapterFileName)) return NotFound();
     // The chapter-0 window stays behind chapter 1.
-    OpenWithNotice(CurrentChapter > 1);
+    OpenWithNotice(BookState.CurrentChapter > 1);
 }
 
 bool GoToChapter(int16_t chapter) {
-    PreviousChapter = CurrentChapter;
-    CurrentChapter = chapter;
+    BookState.PreviousChapter = BookState.CurrentChapter;
+    BookState.CurrentChapter = chapter;
     MakeChapterFileName();
-    if (!FileExists(ChapterFileName)) {
+    if (!FileExists(BookState.ChapterFileName)) {
         NotFound();
         return false;
     }
-    OpenWithNotice(PreviousChapter != 0, true);
+    OpenWithNotice(BookState.PreviousChapter != 0, true);
     return ChapterWindow != nullptr;
 }
 
@@ -77,8 +77,8 @@ void ContentsChapter() {
 }
 
 void OpenBook() {
-    BookFileName = FirstChapterName;
+    BookState.BookFileName = FirstChapterName;
     ChooseBookmarkFile();
-    OpenChapterWindow(BookFileName);
+    OpenChapterWindow(BookState.BookFileName);
     RestoreBookmark();
 }

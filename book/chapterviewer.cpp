@@ -197,10 +197,10 @@ void TChapterViewer::Draw() {
     if (RestoreScrollPending) {
         // Cleared first: the scroll draws the view again from inside here.
         RestoreScrollPending = 0;
-        ScrollTo(BookmarkRecord.ScrollX, BookmarkRecord.ScrollY);
+        ScrollTo(BookState.BookmarkRecord.ScrollX, BookState.BookmarkRecord.ScrollY);
     }
-    BookmarkRecord.ScrollX = static_cast<int16_t>(Delta.X);
-    BookmarkRecord.ScrollY = static_cast<int16_t>(Delta.Y);
+    BookState.BookmarkRecord.ScrollX = static_cast<int16_t>(Delta.X);
+    BookState.BookmarkRecord.ScrollY = static_cast<int16_t>(Delta.Y);
     // Marks scrolled out of the view go for good.
     std::erase_if(Marks, [&](const TMark& m) { return m.Line < Delta.Y || m.Line >= Delta.Y + Size.Y; });
     const auto selected = static_cast<uint8_t>(GetColor(2)), marked = static_cast<uint8_t>(GetColor(3));

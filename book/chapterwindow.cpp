@@ -57,8 +57,8 @@ void OpenChapterWindow(std::string_view fileName) {
     if (!ChapterWindow) return;
     DeskTop->Insert(ChapterWindow);
     ChapterEverShown = true;
-    ShownChapter = CurrentChapter;
-    ShownChapterFile = ChapterFileName;
+    ShownChapter = BookState.CurrentChapter;
+    ShownChapterFile = BookState.ChapterFileName;
 }
 
 void CloseChapterWindow() {

@@ -74,7 +74,7 @@ std::unique_ptr<TView> ShowPrintingNotice() {
     std::unique_ptr<TView> notice(NewSmallDialog(50, 10, "",
                                                  "\x0D\x03Printing in Progress\x0D\x03"
                                                  "Currently Printing Chapter # " +
-                                                     IntToStr(CurrentChapter) + "\x0D\x03Please Wait!!!"));
+                                                     IntToStr(BookState.CurrentChapter) + "\x0D\x03Please Wait!!!"));
     DeskTop->Insert(notice.get());
     pc::FlushScreen();   // seen while the chapter prints
     return notice;
@@ -98,19 +98,19 @@ bool AskDonePrinting() {
 }
 
 void EndPrintJob(TJobEnd how) {
-    CurrentChapter = PreviousChapter;
+    BookState.CurrentChapter = BookState.PreviousChapter;
     RestoreScrollPending = 1;
-    if (CurrentChapter > 0) {
+    if (BookState.CurrentChapter > 0) {
         MakeChapterFileName();
         // The window behind draws when this one goes, and would take the
         // restore and record its own place: the place shown is kept for
         // the window made anew.
-        const int16_t shownX = BookmarkRecord.ScrollX, shownY = BookmarkRecord.ScrollY;
+        const int16_t shownX = BookState.BookmarkRecord.ScrollX, shownY = BookState.BookmarkRecord.ScrollY;
         CloseChapterWindow();
-        BookmarkRecord.ScrollX = shownX;
-        BookmarkRecord.ScrollY = shownY;
+        BookState.BookmarkRecord.ScrollX = shownX;
+        BookState.BookmarkRecord.ScrollY = shownY;
         RestoreScrollPending = 1;
-        OpenChapterWindow(ChapterFileName);
+        OpenChapterWindow(BookState.ChapterFileName);
     }
     // No printer at all takes no form feed; one that could not be opened
     // or has failed is sent nothing more.
@@ -128,39 +128,39 @@ void EndPrintJob(TJobEnd how) {
 }
 
 void PrintBook() {
-    PreviousChapter = CurrentChapter;
+    BookState.PreviousChapter = BookState.CurrentChapter;
     if (!OpenPrinterForJob()) return EndPrintJob(jeNotOpened);
     if (!PrinterReady()) {
         PrinterAlert();
         return EndPrintJob();
     }
-    BookFileName = NameOf(FirstChapterName.View());
-    CurrentChapter = 0;
+    BookState.BookFileName = NameOf(FirstChapterName.View());
+    BookState.CurrentChapter = 0;
     PrintFileName = ChapterName(0);
     // Ends where a file cannot be printed, the user cancels, is done, the
     // printer fails, or the last chapter a name can have is printed.
     TPrintResult result;
-    while ((result = PrintUnderNotice(PrintFileName)) == prPrinted && CurrentChapter < MaxChapter) {
-        CurrentChapter = static_cast<int16_t>(CurrentChapter + 1);
-        PrintFileName = ChapterName(CurrentChapter);
+    while ((result = PrintUnderNotice(PrintFileName)) == prPrinted && BookState.CurrentChapter < MaxChapter) {
+        BookState.CurrentChapter = static_cast<int16_t>(BookState.CurrentChapter + 1);
+        PrintFileName = ChapterName(BookState.CurrentChapter);
         if (!FileExists(PrintFileName) && !FindMissingChapter()) break;
     }
     EndPrintJob(result == prPrinterFailed ? jePrinterFailed : jeDone);
 }
 
 void PrintChapter() {
-    PreviousChapter = CurrentChapter;
-    CurrentChapter = SelectChapterDialog();
+    BookState.PreviousChapter = BookState.CurrentChapter;
+    BookState.CurrentChapter = SelectChapterDialog();
     MakeChapterFileName();
-    const bool named = CurrentChapter >= 0 && CurrentChapter <= MaxChapter;
+    const bool named = BookState.CurrentChapter >= 0 && BookState.CurrentChapter <= MaxChapter;
     if (!OpenPrinterForJob()) return EndPrintJob(jeNotOpened);
     TPrintResult result = prPrinted;
     if (!PrinterReady()) {
         PrinterAlert();
-    } else if (named && FileExists(ChapterFileName)) {
-        result = PrintUnderNotice(ChapterFileName);
+    } else if (named && FileExists(BookState.ChapterFileName)) {
+        result = PrintUnderNotice(BookState.ChapterFileName);
     } else {
-        MessageBox("Chapter #: " + IntToStr(CurrentChapter) + " can not be found", mfWarning | mfOKButton);
+        MessageBox("Chapter #: " + IntToStr(BookState.CurrentChapter) + " can not be found", mfWarning | mfOKButton);
     }
     EndPrintJob(result == prPrinterFailed ? jePrinterFailed : jeDone);
 }

@@ -23,7 +23,7 @@ int LineCount = 0;   // line units used on the current page
 bool Send(std::string_view bytes) { return PrinterOut.Write(bytes) == dos::deOk; }
 
 // A page header's bytes: two empty lines, the header line, one empty line.
-std::string PageHeader() { return "\r\n\r\n" + HeaderLine(PageNumber, CurrentChapter) + "\r\n\r\n"; }
+std::string PageHeader() { return "\r\n\r\n" + HeaderLine(PageNumber, BookState.CurrentChapter) + "\r\n\r\n"; }
 
 void NextPage() { PageNumber = static_cast<int16_t>(PageNumber + 1); }
 

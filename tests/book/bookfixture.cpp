@@ -30,14 +30,14 @@ void BookTest::SetUp() {
     SetHeapLimit(0);
     SetDriver(&Driver);
     App = std::make_unique<TApplication>();
-    CurrentChapter = 0;
-    PreviousChapter = 0;
-    ChapterInput = "1";
-    ChapterFileName = "";
-    BookFileName = "";
-    BookmarkFileName = (Dir / "GLIMWORT.BMK").string();
+    BookState.CurrentChapter = 0;
+    BookState.PreviousChapter = 0;
+    BookState.ChapterInput = "1";
+    BookState.ChapterFileName = "";
+    BookState.BookFileName = "";
+    BookState.BookmarkFileName = (Dir / "GLIMWORT.BMK").string();
     ChapterWindow = nullptr;
-    BookmarkRecord = {};
+    BookState.BookmarkRecord = {};
     RestoreScrollPending = 0;
 }
 

@@ -46,7 +46,7 @@ protected:
         ChapterWindow->Viewer->ScrollTo(0, 40);
     }
     std::string File() const {
-        std::ifstream in(BookmarkFileName, std::ios::binary);
+        std::ifstream in(BookState.BookmarkFileName, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     TBookmarkRecord Record() const {
@@ -66,8 +66,8 @@ protected:
     void Restart() {
         CloseWindows();
         ASSERT_EQ(dos::ChDir(Dir.string()), 0);
-        BookmarkRecord = {};
-        CurrentChapter = 0;
+        BookState.BookmarkRecord = {};
+        BookState.CurrentChapter = 0;
         OpenBook();
     }
     std::string TopText() const { return ScreenAt(1, 2, 20); }
@@ -94,7 +94,7 @@ TEST_F(Bookmarks, SaveWritesChapterLineAndPathInNinetySixBytes) {
     Restart();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.005", "GLIMWORT.000"}));
     EXPECT_EQ(TopText(), "chapter 5 line 8    ");
-    EXPECT_EQ(CurrentChapter, 5);
+    EXPECT_EQ(BookState.CurrentChapter, 5);
     EXPECT_EQ(RestoreScrollPending, 0);
 }
 
@@ -114,11 +114,11 @@ TEST_F(Bookmarks, RestoreGoesToTheStoredDirectory) {
     WriteBookIn(book);
     WriteBookIn(Dir, 4);
     WriteRecord(5, 40, (book / "GLIMWORT.005").string());
-    PreviousChapter = 7;
+    BookState.PreviousChapter = 7;
     OpenBook();
     EXPECT_EQ(fs::current_path(), book);
-    EXPECT_EQ(CurrentChapter, 5);
-    EXPECT_EQ(PreviousChapter, 7);
+    EXPECT_EQ(BookState.CurrentChapter, 5);
+    EXPECT_EQ(BookState.PreviousChapter, 7);
     EXPECT_EQ(TopText(), "chapter 5 line 41   ");
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.005", "GLIMWORT.000"}));
 
@@ -126,7 +126,7 @@ TEST_F(Bookmarks, RestoreGoesToTheStoredDirectory) {
     ChapterWindow->Viewer->ScrollTo(0, 9);
     SaveBookmark();
     EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
-    EXPECT_EQ(BookmarkFileName, (Dir / "GLIMWORT.BMK").string());
+    EXPECT_EQ(BookState.BookmarkFileName, (Dir / "GLIMWORT.BMK").string());
     EXPECT_EQ(Record().ScrollY, 9);
     EXPECT_EQ(Record().ChapterPath.View(), (book / "GLIMWORT.005").string());
 }
@@ -154,7 +154,7 @@ TEST_F(Bookmarks, PathTooLongEvenRelativeIsRefusedAndTheOldBookmarkStays) {
     SaveBookmark();
     EXPECT_TRUE(Showed("The book's directory path is too"));
     EXPECT_TRUE(Showed("long for a bookmark."));
-    EXPECT_FALSE(fs::exists(BookmarkFileName));
+    EXPECT_FALSE(fs::exists(BookState.BookmarkFileName));
 
     WriteRecord(3, 2, "earlier");
     std::string earlier = File();
@@ -169,9 +169,9 @@ TEST_F(Bookmarks, DeleteErasesAndASecondDeleteDoesNothing) {
     // A key that no message box may take.
     Key(kbEnter);
     DeleteBookmark();
-    EXPECT_FALSE(fs::exists(BookmarkFileName));
+    EXPECT_FALSE(fs::exists(BookState.BookmarkFileName));
     DeleteBookmark();
-    EXPECT_FALSE(fs::exists(BookmarkFileName));
+    EXPECT_FALSE(fs::exists(BookState.BookmarkFileName));
     EXPECT_EQ(Driver.Pending(), 1u);
 }
 
@@ -182,7 +182,7 @@ TEST_F(Bookmarks, ChapterOutsideTheBookLeavesOnlyChapterZero) {
     OpenBook();
     EXPECT_TRUE(Showed("Cannot open file ."));
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
-    EXPECT_EQ(CurrentChapter, 1000);
+    EXPECT_EQ(BookState.CurrentChapter, 1000);
     EXPECT_EQ(ChapterWindow, nullptr);
 }
 
@@ -234,16 +234,16 @@ TEST_F(Bookmarks, APlaceThatCannotBeRestoredIsReportedAndChapterZeroStays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         CloseWindows();
-        CurrentChapter = 0;
+        BookState.CurrentChapter = 0;
         Driver.Shots.clear();
         Write("GLIMWORT.BMK", c.Bytes);
         Key(kbEnter);
         OpenBook();
-        std::string want = "The place kept in " + BookmarkFileName + " could not be restored: " + c.Why;
+        std::string want = "The place kept in " + BookState.BookmarkFileName + " could not be restored: " + c.Why;
         std::erase(want, ' ');
         EXPECT_EQ(BoxText("The place kept in"), want);
         EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
-        EXPECT_EQ(CurrentChapter, 0);
+        EXPECT_EQ(BookState.CurrentChapter, 0);
         EXPECT_EQ(fs::current_path(), Dir);
         EXPECT_EQ(RestoreScrollPending, 0);
         EXPECT_EQ(File(), c.Bytes);
@@ -264,11 +264,11 @@ TEST_F(Bookmarks, ABookmarkThatIsNotAFileIsNeitherRestoredNorReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         CloseWindows();
-        fs::remove_all(BookmarkFileName);
-        c.Make(BookmarkFileName);
+        fs::remove_all(BookState.BookmarkFileName);
+        c.Make(BookState.BookmarkFileName);
         Key(kbEnter);
         OpenBook();
-        std::string want = "The place kept in " + BookmarkFileName + " could not be restored: it cannot be opened (" +
+        std::string want = "The place kept in " + BookState.BookmarkFileName + " could not be restored: it cannot be opened (" +
                            c.Why + ").";
         std::erase(want, ' ');
         EXPECT_EQ(BoxText("The place kept in"), want);
@@ -276,15 +276,15 @@ TEST_F(Bookmarks, ABookmarkThatIsNotAFileIsNeitherRestoredNorReplaced) {
 
         Key(kbEnter);
         SaveBookmark();
-        want = "The bookmark could not be saved in " + BookmarkFileName + ": " + c.Why + ".";
+        want = "The bookmark could not be saved in " + BookState.BookmarkFileName + ": " + c.Why + ".";
         std::erase(want, ' ');
         EXPECT_EQ(BoxText("The bookmark could not"), want);
         Key(kbEnter);
         DeleteBookmark();
-        want = "The bookmark file " + BookmarkFileName + " could not be deleted: " + c.Why + ".";
+        want = "The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + c.Why + ".";
         std::erase(want, ' ');
         EXPECT_EQ(BoxText("The bookmark file"), want);
-        EXPECT_EQ(fs::status(BookmarkFileName).type(), c.Name[0] == 'f' ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_EQ(fs::status(BookState.BookmarkFileName).type(), c.Name[0] == 'f' ? fs::file_type::fifo : fs::file_type::directory);
         EXPECT_EQ(Driver.Pending(), 0u);
     }
 }
@@ -317,7 +317,7 @@ TEST_F(Bookmarks, AFailedSaveKeepsTheEarlierBookmarkWhole) {
         Key(kbEnter);
         SaveBookmark();
         dos::InjectIoError(c.Op, 0, 0);
-        std::string want = std::string("The bookmark could not be saved in ") + BookmarkFileName + ": " +
+        std::string want = std::string("The bookmark could not be saved in ") + BookState.BookmarkFileName + ": " +
                            std::strerror(c.Err) + ".";
         std::erase(want, ' ');
         EXPECT_EQ(BoxText("The bookmark could not"), want);
@@ -335,10 +335,10 @@ TEST_F(Bookmarks, AFailedSaveKeepsTheEarlierBookmarkWhole) {
 TEST_F(Bookmarks, ASaveIntoADirectoryThatIsGoneIsReported) {
     WriteBookIn(Dir);
     OpenBook();
-    BookmarkFileName = (Dir / "gone" / "GLIMWORT.BMK").string();
+    BookState.BookmarkFileName = (Dir / "gone" / "GLIMWORT.BMK").string();
     Key(kbEnter);
     SaveBookmark();
-    std::string want = "The bookmark could not be saved in " + BookmarkFileName + ": No such file or directory.";
+    std::string want = "The bookmark could not be saved in " + BookState.BookmarkFileName + ": No such file or directory.";
     std::erase(want, ' ');
     EXPECT_EQ(BoxText("The bookmark could not"), want);
     EXPECT_FALSE(fs::exists(Dir / "gone"));
@@ -350,7 +350,7 @@ TEST_F(Bookmarks, AFailedDeleteIsReportedAndTheBookmarkStays) {
     dos::InjectIoError(dos::ioUnlink, EBUSY);
     Key(kbEnter);
     DeleteBookmark();
-    std::string want = "The bookmark file " + BookmarkFileName + " could not be deleted: " + std::strerror(EBUSY) + ".";
+    std::string want = "The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + std::strerror(EBUSY) + ".";
     std::erase(want, ' ');
     EXPECT_EQ(BoxText("The bookmark file"), want);
     EXPECT_EQ(File(), earlier);
@@ -361,7 +361,7 @@ TEST_F(Bookmarks, AReadOnlyBookKeepsItsPlaceInTheStateDirectoryAcrossRuns) {
     TTmpfsMount tmpfs(disk);
     if (!tmpfs.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
     WriteBookIn(disk);
-    BookmarkFileName = (Dir / "GLIMWORT.BMK").string();
+    BookState.BookmarkFileName = (Dir / "GLIMWORT.BMK").string();
     WriteRecord(5, 40, (disk / "GLIMWORT.005").string());
     fs::copy_file(Dir / "GLIMWORT.BMK", disk / "GLIMWORT.BMK");
     const std::string shipped = File();
@@ -372,7 +372,7 @@ TEST_F(Bookmarks, AReadOnlyBookKeepsItsPlaceInTheStateDirectoryAcrossRuns) {
     ASSERT_EQ(dos::ChDir(disk.string()), 0);
     OpenBook();
     const std::string kept = (Dir / "state/quirestack-reader" / dos::CacheKey(disk.string()) / "GLIMWORT.BMK").string();
-    ASSERT_EQ(BookmarkFileName, kept);
+    ASSERT_EQ(BookState.BookmarkFileName, kept);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.005", "GLIMWORT.000"}));
     EXPECT_EQ(TopText(), "chapter 5 line 41   ");
 
@@ -387,8 +387,8 @@ TEST_F(Bookmarks, AReadOnlyBookKeepsItsPlaceInTheStateDirectoryAcrossRuns) {
 
     // The next run restores the place saved in the state directory.
     CloseWindows();
-    BookmarkRecord = {};
-    CurrentChapter = 0;
+    BookState.BookmarkRecord = {};
+    BookState.CurrentChapter = 0;
     ASSERT_EQ(dos::ChDir(disk.string()), 0);
     OpenBook();
     EXPECT_EQ(TopText(), "chapter 5 line 61   ");

@@ -9,14 +9,14 @@
 #include "tests/harness/savedstate.h"
 
 inline TSavedState& KeepBookState(TSavedState& saved) {
-    return saved.Keep(CurrentChapter)
-        .Keep(PreviousChapter)
-        .Keep(ChapterInput)
-        .Keep(ChapterFileName)
-        .Keep(BookFileName)
-        .Keep(BookmarkFileName)
+    return saved.Keep(BookState.CurrentChapter)
+        .Keep(BookState.PreviousChapter)
+        .Keep(BookState.ChapterInput)
+        .Keep(BookState.ChapterFileName)
+        .Keep(BookState.BookFileName)
+        .Keep(BookState.BookmarkFileName)
         .Keep(ChapterWindow)
-        .Keep(BookmarkRecord)
+        .Keep(BookState.BookmarkRecord)
         .Keep(PatchBlock)
         .Keep(EscNoticeDelayMs)
         .Keep(LoadingNoticeDelayMs)

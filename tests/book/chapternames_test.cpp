@@ -16,22 +16,22 @@ TEST(MakeChapterFileName, NumbersTable) {
         {-1, "KEPT"}, {1000, "KEPT"}, {-32768, "KEPT"}, {32767, "KEPT"},
     };
     for (const auto& c : cases) {
-        ChapterFileName = "KEPT";
-        CurrentChapter = c.Chapter;
+        BookState.ChapterFileName = "KEPT";
+        BookState.CurrentChapter = c.Chapter;
         MakeChapterFileName();
-        EXPECT_EQ(ChapterFileName.View(), c.Expected) << c.Chapter;
+        EXPECT_EQ(BookState.ChapterFileName.View(), c.Expected) << c.Chapter;
     }
-    CurrentChapter = 0;
-    ChapterFileName = "";
+    BookState.CurrentChapter = 0;
+    BookState.ChapterFileName = "";
 }
 
 TEST(MakeChapterFileName, TakesTheBaseOfThePatchedFirstChapter) {
     TSavedState saved;
     KeepBookState(saved);
     FirstChapterName = "almanac.000";
-    CurrentChapter = 42;
+    BookState.CurrentChapter = 42;
     MakeChapterFileName();
-    EXPECT_EQ(ChapterFileName.View(), "almanac.042");
+    EXPECT_EQ(BookState.ChapterFileName.View(), "almanac.042");
 }
 
 }  // namespace

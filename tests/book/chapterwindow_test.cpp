@@ -121,7 +121,7 @@ TEST_F(ChapterWindowTest, RightAndLeftMoveALongLineByAColumn) {
     Press(kbRight);
     EXPECT_EQ(ScreenAt(1, TextTop, TextWidth), longLine.substr(2, TextWidth));
     EXPECT_EQ(ScreenAt(1, TextTop + 1, TextWidth), "ort" + std::string(TextWidth - 3, ' '));
-    EXPECT_EQ(BookmarkRecord.ScrollX, 2);
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollX, 2);
     Press(kbEnd);   // the last page, the column kept
     EXPECT_EQ(Viewer()->Delta.X, 2);
     Press(kbLeft);
@@ -185,7 +185,7 @@ TEST_F(Utf8ChapterTest, CharactersStandInTheirColumnsAndMoveByColumns) {
     EXPECT_EQ(Viewer()->Delta.X, 4) << "the widest line, 14 columns, ends at the right side";
     EXPECT_EQ(Row(0, 0, 10), "а 1. Слово");
     EXPECT_EQ(Row(1, 0, 10), "と|日|本|語|  ");
-    EXPECT_EQ(BookmarkRecord.ScrollX, 4);
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollX, 4);
     Press(kbLeft);
     EXPECT_EQ(Row(1, 0, 10), " と|日|本|語| ");
 }
@@ -223,8 +223,8 @@ TEST_F(ChapterWindowTest, AHitOutsideTheViewMovesTheTextSidewaysToIt) {
 
 TEST_F(Utf8ChapterTest, TheColumnComesBackFromTheBookmark) {
     Open({std::string(100, 'x') + "end"});
-    BookmarkRecord.ScrollX = 25;
-    BookmarkRecord.ScrollY = 0;
+    BookState.BookmarkRecord.ScrollX = 25;
+    BookState.BookmarkRecord.ScrollY = 0;
     RestoreScrollPending = 1;
     Viewer()->DrawView();
     EXPECT_EQ(Viewer()->Delta.X, 25);
@@ -237,21 +237,21 @@ TEST_F(ChapterWindowTest, EveryDrawKeepsTheScrollOffsetsInTheRecord) {
     ASSERT_NE(ChapterWindow, nullptr);
     Viewer()->ScrollTo(0, 40);
     EXPECT_EQ(TopText(), "line 0041");
-    EXPECT_EQ(BookmarkRecord.ScrollY, 40);
-    EXPECT_EQ(BookmarkRecord.ScrollX, 0);
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollY, 40);
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollX, 0);
     // The keys of the scroll bar move the text and the record with it.
     Press(kbDown);
     EXPECT_EQ(TopText(), "line 0042");
     Press(kbPgUp);
-    EXPECT_EQ(BookmarkRecord.ScrollY, 41 - (TextRows - 1));
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollY, 41 - (TextRows - 1));
     Press(kbCtrlPgDn);
     EXPECT_EQ(TopText(), "line 0080");
     Press(kbHome);
     EXPECT_EQ(TopText(), "line 0001");
     Press(kbEnd);
-    EXPECT_EQ(BookmarkRecord.ScrollY, 100 - TextRows);
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollY, 100 - TextRows);
     Press(kbCtrlPgUp);
-    EXPECT_EQ(BookmarkRecord.ScrollY, 0);
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollY, 0);
 }
 
 TEST_F(ChapterWindowTest, PendingRestoreScrollsOnceToTheStoredLine) {
@@ -262,7 +262,7 @@ TEST_F(ChapterWindowTest, PendingRestoreScrollsOnceToTheStoredLine) {
     };
     for (const auto& c : cases) {
         WriteNumbered("GLIMWORT.001", c.Lines);
-        BookmarkRecord.ScrollY = c.Stored;
+        BookState.BookmarkRecord.ScrollY = c.Stored;
         RestoreScrollPending = 1;
         OpenChapterWindow("GLIMWORT.001");
         ASSERT_NE(ChapterWindow, nullptr);
@@ -306,7 +306,7 @@ TEST_F(ChapterWindowTest, TheLongestChapterTheListHoldsOpens) {
     ASSERT_NE(ChapterWindow, nullptr);
     EXPECT_EQ(Viewer()->Limit.Y, MaxChapterLines);
     Press(kbCtrlPgDn);
-    EXPECT_EQ(BookmarkRecord.ScrollY, MaxChapterLines - TextRows);
+    EXPECT_EQ(BookState.BookmarkRecord.ScrollY, MaxChapterLines - TextRows);
     EXPECT_EQ(ScreenAt(1, TextTop + TextRows - 1, 10), "line 32767");
 }
 
@@ -342,7 +342,7 @@ TEST(ChapterWindowOnTinyScreens, OpensScrollsAndCloses) {
                 ChapterWindow->HandleEvent(e);
             }
             ChapterWindow->DrawView();
-            EXPECT_GE(BookmarkRecord.ScrollY, 0);
+            EXPECT_GE(BookState.BookmarkRecord.ScrollY, 0);
             CloseChapterWindow();
         }
         SetDriver(nullptr);

@@ -103,7 +103,7 @@ TEST_F(ContentsTest, MadeBookListsItsTitlesWithTheChapterShownFocused) {
               "║                                                          ║\n"
               "╚══════════════════════════════════════════════════════════╝\n");
     // Esc changed nothing.
-    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(BookState.CurrentChapter, 2);
     EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
 }
 
@@ -133,8 +133,8 @@ TEST_F(ContentsTest, EnterOpensTheChosenChapterAsSelectDoes) {
     Key(kbDown);
     Key(kbEnter);
     ContentsChapter();   // from chapter 2, focused at the start
-    EXPECT_EQ(CurrentChapter, 3);
-    EXPECT_EQ(PreviousChapter, 2);
+    EXPECT_EQ(BookState.CurrentChapter, 3);
+    EXPECT_EQ(BookState.PreviousChapter, 2);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.003", "GLIMWORT.000"}));
     // A directory book's rows are its chapters' first lines.
     EXPECT_TRUE(Showed("   3  This is chapter 3")) << Driver.Shots.front();

@@ -88,7 +88,7 @@ TEST_F(Moves, WindowsKeptOrDestroyedByEachMove) {
             EXPECT_EQ(Driver.Pending(), 0u) << "step " << c.Steps[i] << " left keys unread";
         }
         EXPECT_EQ(Titles(), c.Windows);
-        EXPECT_EQ(CurrentChapter, c.Chapter);
+        EXPECT_EQ(BookState.CurrentChapter, c.Chapter);
         if (*c.Message) {
             EXPECT_TRUE(Showed(c.Message)) << c.Message;
         }
@@ -102,16 +102,16 @@ TEST_F(Moves, EscLeavesTheWindowAndItsPlace) {
     Key(kbEsc);
     SelectChapter();
     EXPECT_EQ(static_cast<TView*>(ChapterWindow), shown) << "not rebuilt";
-    EXPECT_EQ(CurrentChapter, 2);
-    EXPECT_EQ(PreviousChapter, 0) << "as it was";
+    EXPECT_EQ(BookState.CurrentChapter, 2);
+    EXPECT_EQ(BookState.PreviousChapter, 0) << "as it was";
 }
 
 TEST_F(Moves, FailedMoveKeepsTheMissingName) {
     Run("S5");
     Run("N", true);
-    EXPECT_EQ(ChapterFileName.View(), "GLIMWORT.006");
-    EXPECT_EQ(CurrentChapter, 5);
-    EXPECT_EQ(PreviousChapter, 5);
+    EXPECT_EQ(BookState.ChapterFileName.View(), "GLIMWORT.006");
+    EXPECT_EQ(BookState.CurrentChapter, 5);
+    EXPECT_EQ(BookState.PreviousChapter, 5);
 }
 
 // The loading notice reaches the terminal only when the read takes long: a
@@ -143,28 +143,28 @@ TEST_F(Moves, SelectDialogStandsWhereItIsPlacedAndStartsFromTheLastInput) {
     EXPECT_EQ(at / width, 16u) << shot;
     EXPECT_GE(at % width, 41u);
     EXPECT_LE(at % width, 42u);
-    EXPECT_EQ(ChapterInput.View(), "1");
-    EXPECT_EQ(CurrentChapter, 0);   // Esc: no move
+    EXPECT_EQ(BookState.ChapterInput.View(), "1");
+    EXPECT_EQ(BookState.CurrentChapter, 0);   // Esc: no move
 }
 
 TEST_F(Moves, SelectDialogRefusedForLowMemoryGivesTheCurrentChapter) {
     Run("S3");
-    ChapterInput = "4";
+    BookState.ChapterInput = "4";
     // A key the dialog would take, had it run.
     Key(kbEnter);
     SetHeapLimit(HeapLimit() - MemAvail() + 1024);
     ASSERT_TRUE(LowMemory());
     EXPECT_EQ(SelectChapterDialog(), 3);
     EXPECT_EQ(Driver.Pending(), 1u);
-    EXPECT_EQ(ChapterInput.View(), "4");
+    EXPECT_EQ(BookState.ChapterInput.View(), "4");
 }
 
 TEST_F(Moves, NextOn999OpensThatChapterAgain) {
     Write("GLIMWORT.999", "last\r\n");
     Run("S999");
     Run("N");
-    EXPECT_EQ(CurrentChapter, 1000);
-    EXPECT_EQ(ChapterFileName.View(), "GLIMWORT.999");
+    EXPECT_EQ(BookState.CurrentChapter, 1000);
+    EXPECT_EQ(BookState.ChapterFileName.View(), "GLIMWORT.999");
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.999", C0}));
 }
 

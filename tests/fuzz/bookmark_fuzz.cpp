@@ -23,7 +23,7 @@ const char* const kBookmarkFiles[] = {"/books/sample/GLIMWORT.BMK", "GLIMWORT.BM
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    BookmarkFileName = kBookmarkFiles[data[0] % 4];
+    BookState.BookmarkFileName = kBookmarkFiles[data[0] % 4];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     TBookmarkRecord record{};
@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!whole) return 0;
     Require(std::memcmp(&record, bytes.data(), sizeof record) == 0);
     const std::string dir = BookmarkDirectory(record);
-    Require(dir.size() <= record.ChapterPath.Length() + BookmarkFileName.size() + 1);
+    Require(dir.size() <= record.ChapterPath.Length() + BookState.BookmarkFileName.size() + 1);
     return 0;
 }

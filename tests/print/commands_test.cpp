@@ -25,7 +25,7 @@ protected:
         WriteBook(last);
         OpenChapterWindow("GLIMWORT.000");   // the chapter-0 window stays behind the others
         WriteNumbered("GLIMWORT.00" + std::to_string(n), 100);
-        CurrentChapter = static_cast<int16_t>(n);
+        BookState.CurrentChapter = static_cast<int16_t>(n);
         OpenChapterWindow("GLIMWORT.00" + std::to_string(n));
         ASSERT_NE(ChapterWindow, nullptr);
         ChapterWindow->Viewer->ScrollTo(0, top);
@@ -59,9 +59,9 @@ TEST_F(CommandTest, PrintBookPrintsEveryChapterAndAsksWhenTheNextIsMissing) {
     EXPECT_TRUE(Showed("Are You Done Printing"));
     EXPECT_TRUE(Showed("If you are done printing select Yes"));
     EXPECT_EQ(PrintFileName, "GLIMWORT.005");
-    EXPECT_EQ(BookFileName, "GLIMWORT");
+    EXPECT_EQ(BookState.BookFileName, "GLIMWORT");
     // Back on chapter 2, its window made anew at the line it showed.
-    EXPECT_EQ(CurrentChapter, 2);
+    EXPECT_EQ(BookState.CurrentChapter, 2);
     ASSERT_NE(ChapterWindow, nullptr);
     EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
     EXPECT_EQ(ChapterWindow->Viewer->Delta.Y, 30);
@@ -83,7 +83,7 @@ TEST_F(CommandTest, NoThenStillMissingWarnsAndAsksAgain) {
 }
 
 TEST_F(CommandTest, NoticesAndQuestionLayout) {
-    CurrentChapter = 12;
+    BookState.CurrentChapter = 12;
     const std::unique_ptr<TView> notice = ShowPrintingNotice();
     EXPECT_EQ(Rows(*notice),
               "╔════════════════════════════════════════════════╗\n"
@@ -199,7 +199,7 @@ TEST_F(CommandTest, CancelInAnAlertEndsTheWholeJob) {
     EXPECT_EQ(Printed(), Chapter(0, 1) + Header(2, 1) + "\f\r\n");
     EXPECT_EQ(Titles().size(), 0u);   // the notice that stood under the alert has gone
     EXPECT_FALSE(Showed("Are You Done Printing"));
-    EXPECT_EQ(CurrentChapter, 0);
+    EXPECT_EQ(BookState.CurrentChapter, 0);
 }
 
 TEST_F(CommandTest, AChapterThatCannotBeOpenedEndsTheJobNotTheReader) {
@@ -217,7 +217,7 @@ TEST_F(CommandTest, PrintChapterComesBackToTheChapterShown) {
     Choose("3");
     PrintChapter();
     EXPECT_EQ(Printed(), Chapter(3, 1) + "\f\r\n");
-    EXPECT_EQ(CurrentChapter, 8);
+    EXPECT_EQ(BookState.CurrentChapter, 8);
     ASSERT_NE(ChapterWindow, nullptr);
     EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.008");
     EXPECT_EQ(ChapterWindow->Viewer->Delta.Y, 40);

@@ -20,7 +20,7 @@ protected:
     // The bytes printed of a file as chapter 4 from page 1, or "" when the
     // print failed.
     std::string PrintedAsChapter4(const std::string& file) {
-        CurrentChapter = 4;
+        BookState.CurrentChapter = 4;
         Write("GLIMWORT.004", file);
         std::filesystem::remove(Dir / "lpt1.prn");
         EXPECT_EQ(PrinterOut.Open(), 0);
@@ -99,7 +99,7 @@ TEST_F(PageTest, ACommandTargetReceivesUtf8) {
     setenv("READER_LPT1", ("|cat >> '" + (Dir / "piped.txt").string() + "'").c_str(), 1);
     ASSERT_EQ(PrinterOut.Open(), 0);
     ASSERT_EQ(PrinterOut.StartJob(), 0);
-    CurrentChapter = 4;
+    BookState.CurrentChapter = 4;
     Write("GLIMWORT.004", "caf\x82 \xB3\x0C\r\n");
     Write("GLIMWORT.005", "\xEF\xBB\xBF" "Слово\r\n");
     EXPECT_EQ(PrintFile("GLIMWORT.004"), prPrinted);
@@ -119,7 +119,7 @@ TEST_F(PageTest, HeaderLineOfPage12OfChapter7) {
 
 TEST_F(PageTest, PageNumbersRunOnFromFileToFile) {
     Write("GLIMWORT.001", Lines(3, 8));
-    CurrentChapter = 1;
+    BookState.CurrentChapter = 1;
     PageNumber = 11;
     ASSERT_EQ(PrintFile("GLIMWORT.001"), prPrinted);
     ASSERT_EQ(PrintFile("GLIMWORT.001"), prPrinted);
@@ -138,7 +138,7 @@ TEST_F(PageTest, ALineWaitsThroughTheAlertsAndIsNeverLost) {
     Key(kbEnter);
     Key(kbEnter);
     Key(kbEnter);
-    CurrentChapter = 2;
+    BookState.CurrentChapter = 2;
     EXPECT_EQ(PrintFile("GLIMWORT.002"), prPrinted);
     EXPECT_EQ(Printed(), Header(1, 2) + NumberedLines(30));
     EXPECT_EQ(Reads, 30 + 6);   // a read per line, two per alert that waited
@@ -153,7 +153,7 @@ TEST_F(PageTest, CancelInTheAlertStopsTheFileThere) {
     script.push_back(0x98);
     StatusScript(script);
     Key(kbEsc);
-    CurrentChapter = 2;
+    BookState.CurrentChapter = 2;
     EXPECT_EQ(PrintFile("GLIMWORT.002"), prCancelled);
     EXPECT_EQ(Printed(), Header(1, 2) + NumberedLines(5));
     EXPECT_TRUE(Showed("Printer ERROR.  Please check it out!!!"));
@@ -185,7 +185,7 @@ TEST_F(PageTest, AReadFailureStopsTheRunAPrinterFaultOnlyTheFile) {
         },
         ::testing::ExitedWithCode(100), "Runtime error 100");
     const std::string before = Printed();   // the header the stopped child sent
-    CurrentChapter = 1;
+    BookState.CurrentChapter = 1;
     for (const int err : {EIO, ENOSPC, EPIPE}) {
         Key(kbEnter);   // the prompt: Retry, in vain
         Key(kbEsc);     // then Cancel

@@ -276,8 +276,8 @@ TEST_F(FoundListTest, TheChosenHitOpensItsChapterAtItsLine) {
     Key(kbEnter);
     TEvent e = MakeKeyEvent('/');
     ChapterWindow->HandleEvent(e);
-    EXPECT_EQ(CurrentChapter, 2);
-    EXPECT_EQ(PreviousChapter, 0);
+    EXPECT_EQ(BookState.CurrentChapter, 2);
+    EXPECT_EQ(BookState.PreviousChapter, 0);
     ASSERT_NE(ChapterWindow, nullptr);
     EXPECT_EQ(ChapterWindow->Title, "GLIMWORT.002");
     EXPECT_EQ(ChapterWindow->Viewer->HitLine, 2);
