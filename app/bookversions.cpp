@@ -16,7 +16,7 @@ constexpr char LockFile[] = "/.lock";
 constexpr char VersionFile[] = "/version";
 constexpr char StampFile[] = "/made-from";
 
-dos::TFileLock Making;    // while this reader makes or places versions
+dos::TFileLock Making;   // while this reader makes or places versions
 dos::TFileLock Reading;   // the book this reader has open
 
 std::string ReadLine(const std::string& path) {
@@ -68,7 +68,7 @@ void RemoveUnread(const std::string& current, const std::string& keep) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void HoldMaking(const std::string& current, const std::function<void()>& waiting) {
     while (!Making.TryExclusive(MakingLock(current))) {

@@ -25,11 +25,9 @@ const char* DirectoryReason(std::string_view dir, int code) {
 }
 
 // A word meant as a path: it holds a "/" or a ".", or names something.
-bool IsPathWord(std::string_view arg) {
-    return arg.find_first_of("/.") != std::string_view::npos || dos::FindAny(arg);
-}
+bool IsPathWord(std::string_view arg) { return arg.find_first_of("/.") != std::string_view::npos || dos::FindAny(arg); }
 
-}  // namespace
+}   // namespace
 
 const char* UsageText() {
     return "Usage: reader [--max-memory SIZE] [--width N] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"
@@ -78,7 +76,8 @@ int HandleCommandLine(int argc, const char* const* argv) {
         if (ended || !IsReaderOption(arg)) args.push_back(arg);
     }
     TParsedLine line;
-    if (const int code = ParseCommandLine(program, {{"max-memory", 0, true}, {"width", 0, true}}, args, line); code >= 0)
+    if (const int code = ParseCommandLine(program, {{"max-memory", 0, true}, {"width", 0, true}}, args, line);
+        code >= 0)
         return code;
     uint64_t maxMemory = 0;
     for (const auto& [name, value] : line.Options) {
@@ -101,7 +100,8 @@ int HandleCommandLine(int argc, const char* const* argv) {
     if (path.empty()) return -1;
     if (dos::IsDirectory(path)) {
         if (const int code = dos::ChDir(path); code != dos::deOk)
-            return Failure(program, "cannot open the book directory " + path + " (" + DirectoryReason(path, code) + ")");
+            return Failure(program,
+                           "cannot open the book directory " + path + " (" + DirectoryReason(path, code) + ")");
         return -1;
     }
     // Found and readable before the terminal is touched; the open never blocks.

@@ -18,6 +18,6 @@ enum : uint16_t {
     cmDeleteBookMark = 215,
     cmDosShell = 216,
     cmChangeDir = 217,
-    cmContents = 218,      // t in a chapter window
+    cmContents = 218,   // t in a chapter window
     cmOpenChapter = 219,   // InfoLong: the chapter a contents line names
 };

@@ -19,7 +19,7 @@ bool IsHelpFile(const std::string& name) {
     return !name.empty() && file.Open(name, dos::omRead, dos::fkRegularOnly) == dos::deOk;
 }
 
-}  // namespace
+}   // namespace
 
 std::string LocateHelpFile() {
     if (IsHelpFile(HelpFilePath)) return HelpFilePath;

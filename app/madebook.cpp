@@ -88,18 +88,19 @@ public:
         unsigned long done = 0, all = 0;
         if (std::sscanf(std::string(message).c_str(), "P%d %lu %lu", &stage, &done, &all) != 3) return;
         // Chapters written as they come give their number alone (all 0).
-        Stage = stage == msConverting ? "pandoc reads it"
-              : stage == msSplitting  ? "making the chapters"
-              : stage != msWriting    ? "reading it"
-              : all == 0              ? "writing chapter " + std::to_string(done)
-              : done < all            ? "writing " + std::to_string(all) + " chapters"
-                                      : std::to_string(all) + (all == 1 ? " chapter" : " chapters");
+        Stage = stage == msConverting  ? "pandoc reads it"
+                : stage == msSplitting ? "making the chapters"
+                : stage != msWriting   ? "reading it"
+                : all == 0             ? "writing chapter " + std::to_string(done)
+                : done < all           ? "writing " + std::to_string(all) + " chapters"
+                                       : std::to_string(all) + (all == 1 ? " chapter" : " chapters");
         Tick();
     }
     void Tick() {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start).count();
         if (ms < ProgressDelayMs || !dos::IsTerminal(2)) return;
-        const std::string line = "reader: making a book of " + Name + ": " + Stage + " (" + std::to_string(ms / 1000) + " s)";
+        const std::string line =
+            "reader: making a book of " + Name + ": " + Stage + " (" + std::to_string(ms / 1000) + " s)";
         if (line == Shown) return;   // written only when it changes
         std::fprintf(stderr, "\r%s\033[K", line.c_str());
         std::fflush(stderr);
@@ -114,6 +115,7 @@ public:
         if (!Shown.empty()) std::fputs("\r\033[K", stderr);
         Shown.clear();
     }
+
 private:
     using Clock = std::chrono::steady_clock;
     std::string Name, Stage = "reading it";
@@ -140,7 +142,8 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         TMakeReport report;
         std::string why;
         auto reached = [&](TMakeStage stage, std::size_t done, std::size_t all) {
-            send("P" + std::to_string(static_cast<int>(stage)) + " " + std::to_string(done) + " " + std::to_string(all));
+            send("P" + std::to_string(static_cast<int>(stage)) + " " + std::to_string(done) + " " +
+                 std::to_string(all));
         };
         if (MakeBook(options, report, why, reached) == mrMade) return 0;
         send("E" + why);
@@ -150,7 +153,8 @@ dos::TChildResult Make(const std::string& document, const std::string& book, con
         if (!m.empty() && m[0] == 'E') error = m.substr(1);
         else progress.Note(m);
     };
-    dos::TChildResult result = dos::RunInChild(work, message, [&] { progress.Tick(); }, 100, tempDir);
+    dos::TChildResult result = dos::RunInChild(
+        work, message, [&] { progress.Tick(); }, 100, tempDir);
     progress.Clear();
     if (result.Error.empty() && result.Code != 0 && result.Signal == 0 && error.empty())
         error = "the book of " + document + " could not be made";
@@ -267,18 +271,20 @@ void KeepPlace() {
                                           : TTextPlace{0, static_cast<uint32_t>(ChapterWindow->Viewer->Delta.Y)};
     std::string error;
     if (!dos::MakeStateDirectory(Shown.Key, error)) return;
-    WriteSmallFile(file, "dir " + WidthDirName(Shown.Width) + "\nchapter " + std::to_string(BookState.CurrentChapter) +
-                             "\nblock " + std::to_string(place.Block) + "\nchars " + std::to_string(place.Chars) + "\n",
+    WriteSmallFile(file,
+                   "dir " + WidthDirName(Shown.Width) + "\nchapter " + std::to_string(BookState.CurrentChapter) +
+                       "\nblock " + std::to_string(place.Block) + "\nchars " + std::to_string(place.Chars) + "\n",
                    error);
 }
 
-}  // namespace
+}   // namespace
 
 int MadeBookWidthAsked = -1;
 
 void PrintMadeBookAt78(void (*print)()) {
     const TBookWidth printed;   // the width every made book has from the start
-    if (!MadeBook || Shown.Width == printed || dos::ChDir(Shown.BookDir + "/" + WidthDirName(printed)) != 0) return print();
+    if (!MadeBook || Shown.Width == printed || dos::ChDir(Shown.BookDir + "/" + WidthDirName(printed)) != 0)
+        return print();
     // The window the job opens again afterwards reads these chapters: the
     // width in use is then laid out again by FollowMadeBookWidth.
     Shown.Width = printed;

@@ -11,7 +11,7 @@ std::string Upper(std::string_view arg) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
-}  // namespace
+}   // namespace
 
 bool IsOptionWord(std::string_view arg) {
     const std::string s = Upper(arg);

@@ -88,7 +88,7 @@ const TViewerKey PagerKeys[] = {
     {0, 't', Contents},
 };
 
-}  // namespace
+}   // namespace
 
 void PlugPagerKeys() {
     PlugViewerKeys(PagerKeys);

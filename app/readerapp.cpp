@@ -43,11 +43,10 @@ bool UnderGnuScreen() {
     return (sty && *sty) || (term && std::string_view(term).starts_with("screen"));
 }
 
-}  // namespace
+}   // namespace
 
 TReaderApp::TReaderApp(int argc, const char* const* argv)
-    : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar,
-                             &TProgram::InitDeskTop}) {
+    : TApplication(TProgInit{&TReaderApp::InitStatusLine, &TReaderApp::InitMenuBar, &TProgram::InitDeskTop}) {
     TEvent startUp = MakeCommandEvent(evCommand, cmStartUp);
     PutEvent(startUp);
 
@@ -64,49 +63,57 @@ TReaderApp::TReaderApp(int argc, const char* const* argv)
 
 TMenuBar* TReaderApp::InitMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;
-    return new TMenuBar(r, NewMenu(
-        NewSubMenu("~F~ile", hcFileMenu, NewMenu(
-            NewItem("Select a ~C~hapter", "F7", kbF7, cmSelectChapter, hcSelectChapter,
-            NewItem("~P~revious Chapter", "F8", kbF8, cmPrevChapter, hcPrevChapter,
-            NewItem("~N~ext Chapter", "F9", kbF9, cmNextChapter, hcNextChapter,
-            NewItem("Change ~D~rive/Dir", "Ctrl-F7", kbCtrlF7, cmChangeDir, hcChangeDir,
-            NewLine(
-            NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcExit))))))),
-        NewSubMenu("~W~indow", hcWindowMenu, NewMenu(
-            NewItem("~Z~oom Current Window", "F3", kbF3, cmZoom, hcZoom,
-            NewItem("~R~esize/Move Window", "Ctrl-F5", kbCtrlF5, cmResize, hcResize,
-            NewLine(
-            NewItem("~S~witch Active Window", "F6", kbF6, cmNext, hcSwitchWindow))))),
-        NewSubMenu("~P~rint", hcPrintMenu, NewMenu(
-            NewItem("Print ~B~ook", "F4", kbF4, cmPrintBook, hcPrintBook,
-            NewItem("Print ~C~hapter", "F5", kbF5, cmPrintChapter, hcPrintChapter))),
-        NewSubMenu("~U~tilities", hcUtilitiesMenu, NewMenu(
-            NewItem("~S~ave Book Mark", "F2", kbF2, cmSaveBookMark, hcSaveBookMark,
-            NewItem("~D~elete Book Mark", "Alt-F2", kbAltF2, cmDeleteBookMark, hcDeleteBookMark,
-            NewLine(
-            NewItem("~M~ouse Setting", "Alt-M", kbAltM, cmMouseSetting, hcMouseSetting,
-            NewItem("Screen ~C~olors", "Alt-C", kbAltC, cmScreenColors, hcScreenColors,
-            NewItem("Drop to D~O~S", "Alt-O", kbAltO, cmDosShell, hcDosShell,
-            NewLine(
-            NewItem("Copyright ~N~otice", "", kbNoKey, cmCopyrightNotice, hcCopyrightNotice)))))))))))))));
+    return new TMenuBar(
+        r,
+        NewMenu(NewSubMenu(
+            "~F~ile", hcFileMenu,
+            NewMenu(NewItem("Select a ~C~hapter", "F7", kbF7, cmSelectChapter, hcSelectChapter,
+                            NewItem("~P~revious Chapter", "F8", kbF8, cmPrevChapter, hcPrevChapter,
+                                    NewItem("~N~ext Chapter", "F9", kbF9, cmNextChapter, hcNextChapter,
+                                            NewItem("Change ~D~rive/Dir", "Ctrl-F7", kbCtrlF7, cmChangeDir, hcChangeDir,
+                                                    NewLine(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcExit))))))),
+            NewSubMenu(
+                "~W~indow", hcWindowMenu,
+                NewMenu(
+                    NewItem("~Z~oom Current Window", "F3", kbF3, cmZoom, hcZoom,
+                            NewItem("~R~esize/Move Window", "Ctrl-F5", kbCtrlF5, cmResize, hcResize,
+                                    NewLine(NewItem("~S~witch Active Window", "F6", kbF6, cmNext, hcSwitchWindow))))),
+                NewSubMenu(
+                    "~P~rint", hcPrintMenu,
+                    NewMenu(NewItem("Print ~B~ook", "F4", kbF4, cmPrintBook, hcPrintBook,
+                                    NewItem("Print ~C~hapter", "F5", kbF5, cmPrintChapter, hcPrintChapter))),
+                    NewSubMenu(
+                        "~U~tilities", hcUtilitiesMenu,
+                        NewMenu(
+                            NewItem(
+                                "~S~ave Book Mark", "F2", kbF2, cmSaveBookMark, hcSaveBookMark,
+                                NewItem("~D~elete Book Mark", "Alt-F2", kbAltF2, cmDeleteBookMark, hcDeleteBookMark,
+                                        NewLine(NewItem(
+                                            "~M~ouse Setting", "Alt-M", kbAltM, cmMouseSetting, hcMouseSetting,
+                                            NewItem("Screen ~C~olors", "Alt-C", kbAltC, cmScreenColors, hcScreenColors,
+                                                    NewItem("Drop to D~O~S", "Alt-O", kbAltO, cmDosShell, hcDosShell,
+                                                            NewLine(NewItem("Copyright ~N~otice", "", kbNoKey,
+                                                                            cmCopyrightNotice,
+                                                                            hcCopyrightNotice)))))))))))))));
 }
 
 TStatusLine* TReaderApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, NewStatusDef(0, 0xFFFF,
-        NewStatusKey("~F1~ Help", kbF1, cmHelp,
-        NewStatusKey("~F8~ Prev Chap", kbF8, cmPrevChapter,
-        NewStatusKey("~F9~ Next Chap", kbF9, cmNextChapter,
-        NewStatusKey("~F10~ Menu", kbF10, cmMenu,
-        NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit))))), nullptr));
+    return new TStatusLine(
+        r, NewStatusDef(
+               0, 0xFFFF,
+               NewStatusKey("~F1~ Help", kbF1, cmHelp,
+                            NewStatusKey("~F8~ Prev Chap", kbF8, cmPrevChapter,
+                                         NewStatusKey("~F9~ Next Chap", kbF9, cmNextChapter,
+                                                      NewStatusKey("~F10~ Menu", kbF10, cmMenu,
+                                                                   NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit))))),
+               nullptr));
 }
 
 void TReaderApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
-    if (event.What == evCommand && event.Command == cmHelp && !HelpActive)
-        ServeHelp(event);
-    else if (event.What == evMouseDown && event.Buttons != mbLeftButton)
-        event.What = evNothing;
+    if (event.What == evCommand && event.Command == cmHelp && !HelpActive) ServeHelp(event);
+    else if (event.What == evMouseDown && event.Buttons != mbLeftButton) event.What = evNothing;
 }
 
 void TReaderApp::TranslateEvent(TEvent& event) {
@@ -117,9 +124,7 @@ void TReaderApp::TranslateEvent(TEvent& event) {
         event = MakeKeyEvent(kbEsc);
 }
 
-TPalette& TReaderApp::GetPalette() const {
-    return ReaderPalette(AppPalette);
-}
+TPalette& TReaderApp::GetPalette() const { return ReaderPalette(AppPalette); }
 
 void TReaderApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
@@ -167,10 +172,8 @@ void TReaderApp::Idle() {
     TCommandSet arrange;
     arrange += cmTile;
     arrange += cmCascade;
-    if (DeskTop->FirstThat([](TView* p) { return (p->Options & ofTileable) != 0; }))
-        EnableCommands(arrange);
-    else
-        DisableCommands(arrange);
+    if (DeskTop->FirstThat([](TView* p) { return (p->Options & ofTileable) != 0; })) EnableCommands(arrange);
+    else DisableCommands(arrange);
 }
 
 void TReaderApp::OutOfMemory() {
@@ -189,6 +192,4 @@ void TReaderApp::Hangup(int signal) {
     TApplication::Hangup(signal);
 }
 
-void TReaderApp::OpenChapterWindow(std::string_view fileName) {
-    ::OpenChapterWindow(fileName);
-}
+void TReaderApp::OpenChapterWindow(std::string_view fileName) { ::OpenChapterWindow(fileName); }

@@ -13,14 +13,12 @@ namespace {
 
 std::string BookDirectory;   // where the start-up looked for chapter 0
 
-}  // namespace
+}   // namespace
 
 void RunStartUp() {
     if (QuickStart) return OpenBook();
-    if (MonoOption || BWOption)
-        DrawMonoTitle();
-    else
-        DrawColorTitle();
+    if (MonoOption || BWOption) DrawMonoTitle();
+    else DrawColorTitle();
     // Events are not read meanwhile: keys typed now wait in the terminal's
     // input and are acted on afterwards.
     pc::Delay(4000);
@@ -36,7 +34,8 @@ void RunStartUp() {
 std::string NoBookLine() {
     if (ChapterEverShown || BookDirectory.empty()) return "";
     const std::string name(FirstChapterName.View());
-    if (dos::FindAny(name)) return "reader: the book in " + BookDirectory + " could not be shown: " + name + " could not be opened";
+    if (dos::FindAny(name))
+        return "reader: the book in " + BookDirectory + " could not be shown: " + name + " could not be opened";
     return "reader: no book in " + BookDirectory + ": " + name +
            " was not found; give a book's directory or an e-book: reader DIR | reader FILE";
 }

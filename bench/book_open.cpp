@@ -53,8 +53,7 @@ bool TimeLess(const fs::path& file, double& ms, long& peakKb) {
     std::string last = LineText(kLines).substr(0, 30);
     auto t0 = std::chrono::steady_clock::now();
     if (!p.Start("less", {"-N", "+G", file.string()})) return false;
-    if (!p.WaitFor([&] { return p.ScreenContains(last) && p.ScreenContains(std::to_string(kLines)); },
-                   5000))
+    if (!p.WaitFor([&] { return p.ScreenContains(last) && p.ScreenContains(std::to_string(kLines)); }, 5000))
         return false;
     ms = Ms(std::chrono::steady_clock::now() - t0);
     peakKb = StatusKb(p.Pid(), "VmHWM:");
@@ -92,7 +91,7 @@ void TimeInProcess(const fs::path& dir, double& openMs, double& readMs) {
     readMs = Median(reads);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     std::string reader = argc > 1 ? argv[1] : READER_PATH;
@@ -138,22 +137,22 @@ int main(int argc, char** argv) {
     if (!lessMs.empty()) {
         const double l = Median(lessMs), s = Median(startupMs);
         const TRatios q = Ratios(r, l, s);
-        printf("; less -N +G: %.1f ms, its start-up %.1f ms; ratio %.3f raw, %.3f without less's start-up "
-               "(goal <= 0.2: %s)\n",
-               l, s, q.Raw, q.StartupFree, verdict(q.StartupFree <= 0.2));
+        printf(
+            "; less -N +G: %.1f ms, its start-up %.1f ms; ratio %.3f raw, %.3f without less's start-up "
+            "(goal <= 0.2: %s)\n",
+            l, s, q.Raw, q.StartupFree, verdict(q.StartupFree <= 0.2));
     } else {
         printf("; less not available: not judged\n");
     }
     printf("(b) in-process open and draw: %.2f ms; plain read of the file: %.2f ms; ratio %.2f (goal <= 2: %s)\n",
            openMs, readMs, openMs / readMs, verdict(openMs <= 2 * readMs));
-    printf("(c) reader peak memory with the chapter open: %.1f MB (goal <= 6 MB: %s); before it: %.1f MB "
-           "(goal <= 3.5 MB: %s)",
-           peakKb / 1024.0, verdict(peakKb >= 0 && peakKb <= 6 * 1024), baseKb / 1024.0,
-           verdict(baseKb >= 0 && baseKb <= 3584));
-    if (lessKb >= 0)
-        printf("; less with the whole file: %.1f MB\n", lessKb / 1024.0);
-    else
-        printf("\n");
+    printf(
+        "(c) reader peak memory with the chapter open: %.1f MB (goal <= 6 MB: %s); before it: %.1f MB "
+        "(goal <= 3.5 MB: %s)",
+        peakKb / 1024.0, verdict(peakKb >= 0 && peakKb <= 6 * 1024), baseKb / 1024.0,
+        verdict(baseKb >= 0 && baseKb <= 3584));
+    if (lessKb >= 0) printf("; less with the whole file: %.1f MB\n", lessKb / 1024.0);
+    else printf("\n");
     if (lessMs.empty()) return 2;
     return met ? 0 : 1;
 }

@@ -66,8 +66,8 @@ bool WriteBook(const fs::path& dir) {
         std::snprintf(name, sizeof name, "GLIMWORT.%03d", c);
         std::ofstream out(dir / name, std::ios::binary);
         for (std::size_t written = 0; written < kChapterBytes; ++lineNo) {
-            const std::string line = lineNo % 300 == 2 ? std::string("where the ") + kWord + " grows"
-                                                       : text[lineNo % text.size()];
+            const std::string line =
+                lineNo % 300 == 2 ? std::string("where the ") + kWord + " grows" : text[lineNo % text.size()];
             out << line << "\r\n";
             written += line.size() + 2;
         }
@@ -94,7 +94,8 @@ double PeerMs(const std::vector<std::string>& argv, long& lines) {
 
 double SearchMs(const char* word, int threads, TBookSearch& s) {
     const auto t0 = std::chrono::steady_clock::now();
-    s = SearchBook(word, false, [](const TBookSearch&) { return true; }, threads);
+    s = SearchBook(
+        word, false, [](const TBookSearch&) { return true; }, threads);
     return Ms(std::chrono::steady_clock::now() - t0);
 }
 
@@ -143,7 +144,7 @@ private:
     bool Ready = false;
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_PATH;
@@ -190,12 +191,13 @@ int main(int argc, char** argv) {
             break;
         }
         const double inTurn = Median(one) / Median(grep), onScreen = Median(ours) / Median(rg);
-        std::printf("\"%s\", %ld hits (grep counted %ld lines, rg %ld):\n"
-                    "  in-process, one thread %.1f ms, %d threads %.1f ms; grep -rFic to a pipe %.1f ms; "
-                    "one thread's ratio %.2f (goal <= 1.5)\n"
-                    "  Enter to \"%s\" on screen %.1f ms; rg -c -i -F to a pipe %.1f ms; ratio %.2f (goal <= 1.0)\n",
-                    word, hits, grepLines, rgLines, Median(one), SearchThreads(), Median(many), Median(grep), inTurn,
-                    done.c_str(), Median(ours), Median(rg), onScreen);
+        std::printf(
+            "\"%s\", %ld hits (grep counted %ld lines, rg %ld):\n"
+            "  in-process, one thread %.1f ms, %d threads %.1f ms; grep -rFic to a pipe %.1f ms; "
+            "one thread's ratio %.2f (goal <= 1.5)\n"
+            "  Enter to \"%s\" on screen %.1f ms; rg -c -i -F to a pipe %.1f ms; ratio %.2f (goal <= 1.0)\n",
+            word, hits, grepLines, rgLines, Median(one), SearchThreads(), Median(many), Median(grep), inTurn,
+            done.c_str(), Median(ours), Median(rg), onScreen);
         met = met && inTurn <= 1.5 && onScreen <= 1.0;
     }
     fs::current_path(old);

@@ -38,7 +38,7 @@ bool MakeEpub(const fs::path& dir, const std::string& name, std::size_t bytes) {
     return RunChild({"pandoc", "-s", md.string(), "-o", (dir / (name + ".epub")).string()}).Ok;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string bookmake = argc > 1 ? argv[1] : BOOKMAKE_PATH;

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
     const double ratio = ours[1] / theirs[1], peak = *std::max_element(peaks.begin(), peaks.end());
-    std::printf("median: bookmake %.2f s, iconv | fold %.2f s: %.2fx (goal at most 2x); peak %.1f MB (goal at most 64 MB)\n",
-                ours[1], theirs[1], ratio, peak);
+    std::printf(
+        "median: bookmake %.2f s, iconv | fold %.2f s: %.2fx (goal at most 2x); peak %.1f MB (goal at most 64 MB)\n",
+        ours[1], theirs[1], ratio, peak);
     return ratio <= 2.0 && peak <= 64.0 ? 0 : 1;
 }

@@ -49,7 +49,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string bookmake = argc > 1 ? argv[1] : BOOKMAKE_PATH;
@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
         std::vector<double> Seconds;
         double Peak = 0;
     } texts[] = {
-        {"code page 437", {"the", "keeper", "walked", "quay", "lantern", "café", "naïve", "tide", "Straße", "garçon"}, true},
+        {"code page 437",
+         {"the", "keeper", "walked", "quay", "lantern", "café", "naïve", "tide", "Straße", "garçon"},
+         true},
         {"Russian", {"и", "слово", "дело", "время", "человек", "год", "рука", "жизнь", "день", "глаз"}, true},
         {"CJK", {"这是", "一个", "很长的", "中文", "句子，", "用来", "测试", "换行。", "日本語の", "「文章」"}, false},
     };
@@ -73,8 +75,8 @@ int main(int argc, char** argv) {
         for (TText& t : texts) {
             std::error_code ec;
             fs::remove_all(dir / "book", ec);
-            const TChildRun made =
-                RunChild({bookmake, "--lines", "32767", "-o", (dir / "book").string(), (dir / (std::string(t.Name) + ".txt")).string()});
+            const TChildRun made = RunChild({bookmake, "--lines", "32767", "-o", (dir / "book").string(),
+                                             (dir / (std::string(t.Name) + ".txt")).string()});
             if (!made.Ok) {
                 std::fprintf(stderr, "bench_bookmake_utf8: bookmake failed on the %s text\n", t.Name);
                 fs::remove_all(dir, ec);

@@ -11,9 +11,30 @@
 // paragraph, heading(n) may put a line of its own (the n-th paragraph).
 template <typename THeading>
 void WriteParagraphs(std::ostream& out, std::size_t bytes, THeading heading) {
-    static const char* const words[] = {"the", "keeper", "walked", "quay", "lantern", "harbour", "caf\u00E9",
-                                        "na\u00EFve", "\u2014", "tide", "\u201Cbrine\u201D", "rope", "salt", "and",
-                                        "of", "a", "ship", "came", "in", "at", "dawn", "gull", "Stra\u00DFe", "net"};
+    static const char* const words[] = {"the",
+                                        "keeper",
+                                        "walked",
+                                        "quay",
+                                        "lantern",
+                                        "harbour",
+                                        "caf\u00E9",
+                                        "na\u00EFve",
+                                        "\u2014",
+                                        "tide",
+                                        "\u201Cbrine\u201D",
+                                        "rope",
+                                        "salt",
+                                        "and",
+                                        "of",
+                                        "a",
+                                        "ship",
+                                        "came",
+                                        "in",
+                                        "at",
+                                        "dawn",
+                                        "gull",
+                                        "Stra\u00DFe",
+                                        "net"};
     unsigned seed = 12345;
     std::string para;
     for (std::size_t written = 0, n = 0; written < bytes; ++n) {

@@ -19,10 +19,10 @@
 #include <vector>
 
 struct TChildRun {
-    bool Ok = false;      // it ran and ended with 0 (or with a code okCodes allows)
-    int Code = -1;        // its exit code, -1 when it did not exit
+    bool Ok = false;   // it ran and ended with 0 (or with a code okCodes allows)
+    int Code = -1;   // its exit code, -1 when it did not exit
     double Seconds = 0;
-    double PeakMb = 0;    // ru_maxrss of it and its children, in MB
+    double PeakMb = 0;   // ru_maxrss of it and its children, in MB
     std::string Output;   // what it wrote to the pipe, when no file was named
 };
 
@@ -58,7 +58,7 @@ inline TChildRun RunChild(const std::vector<std::string>& argv, const std::strin
         close(pipeFds[0]);
     }
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return r;
     r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.PeakMb = usage.ru_maxrss / 1024.0;

@@ -65,7 +65,7 @@ struct TText {
     std::vector<double> Reader, Less;
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_COMPRESSED_PATH;
@@ -123,10 +123,11 @@ int main(int argc, char** argv) {
         const double r = Median(t.Reader), l = Median(t.Less);
         const TRatios q = Ratios(r, l, s);
         const bool judged = &t == &texts[0];
-        printf("%s: F9 to the text %.1f ms; less -N +G through gzip -dc %.1f ms; ratio %.2f raw, %.2f without "
-               "less's start-up%s\n",
-               t.Name, r, l, q.Raw, q.StartupFree,
-               judged ? (q.StartupFree <= 0.5 ? " (goal <= 0.50: met)" : " (goal <= 0.50: MISSED)") : "");
+        printf(
+            "%s: F9 to the text %.1f ms; less -N +G through gzip -dc %.1f ms; ratio %.2f raw, %.2f without "
+            "less's start-up%s\n",
+            t.Name, r, l, q.Raw, q.StartupFree,
+            judged ? (q.StartupFree <= 0.5 ? " (goal <= 0.50: met)" : " (goal <= 0.50: MISSED)") : "");
         if (judged) met = q.StartupFree <= 0.5;
     }
     return met ? 0 : 1;

@@ -121,7 +121,7 @@ bool Measure(const std::string& reader, const fs::path& dir, int seconds, TRun& 
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_PATH;
@@ -146,10 +146,11 @@ int main(int argc, char** argv) {
         const bool cpuMet = run.CpuPercent < 0.5;
         const bool wakeMet = run.WakeupsPerSecond <= 2.0;
         const bool bytesMet = run.OtherCells == 0 && run.Bytes <= byteLimit;
-        printf("run %d, idle %d s at the chapter window: %.3f%% of one core, %.2f wake-ups a second, %llu bytes "
-               "written, %d cells changed outside the clock, clock %s\n",
-               r, seconds, run.CpuPercent, run.WakeupsPerSecond, static_cast<unsigned long long>(run.Bytes),
-               run.OtherCells, run.ClockSteady ? "showed every second" : "SKIPPED OR STOOD STILL");
+        printf(
+            "run %d, idle %d s at the chapter window: %.3f%% of one core, %.2f wake-ups a second, %llu bytes "
+            "written, %d cells changed outside the clock, clock %s\n",
+            r, seconds, run.CpuPercent, run.WakeupsPerSecond, static_cast<unsigned long long>(run.Bytes),
+            run.OtherCells, run.ClockSteady ? "showed every second" : "SKIPPED OR STOOD STILL");
         printf("  goal CPU under 0.5%% of one core: %s\n", cpuMet ? "met" : "MISSED");
         printf("  goal at most 2 wake-ups a second: %s\n", wakeMet ? "met" : "MISSED");
         printf("  goal only the clock's bytes (at most %llu): %s\n", static_cast<unsigned long long>(byteLimit),

@@ -28,9 +28,9 @@ inline std::string LineText(int i) {
 // as a real book does, where LineText's implodes to a fifteenth.
 inline std::string WordsLineText(int i) {
     static const std::vector<std::string> vocabulary = [] {
-        static const char* const syllables[] = {"the", "an", "or", "is", "ing", "ed", "er", "ly", "re", "con",
+        static const char* const syllables[] = {"the", "an",  "or", "is", "ing", "ed",  "er",  "ly",  "re",  "con",
                                                 "pro", "dis", "un", "ab", "mon", "tal", "ver", "sta", "pla", "cri",
-                                                "bo", "ka", "mi", "nu", "po", "sel", "tri", "gon", "fa", "lu"};
+                                                "bo",  "ka",  "mi", "nu", "po",  "sel", "tri", "gon", "fa",  "lu"};
         std::vector<std::string> words;
         uint32_t state = 12345;
         while (words.size() < 4000) {
@@ -50,7 +50,8 @@ inline std::string WordsLineText(int i) {
     for (;;) {
         state = state * 1103515245u + 12345u;
         const double u = ((state >> 8) & 0xFFFF) / 65536.0;
-        const std::string& w = vocabulary[static_cast<std::size_t>(u * u * u * vocabulary.size())];   // the common first
+        const std::string& w =
+            vocabulary[static_cast<std::size_t>(u * u * u * vocabulary.size())];   // the common first
         if (line.size() + w.size() + 1 > 60) break;
         if (!line.empty()) line += ' ';
         line += w;
@@ -58,9 +59,7 @@ inline std::string WordsLineText(int i) {
     return line;
 }
 
-inline double Ms(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+inline double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 inline double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -7,9 +7,9 @@
 #include <string>
 
 inline void WriteNovel(const std::filesystem::path& file) {
-    static const char* const words[] = {"heron", "keeper", "the", "river", "of", "lamp", "and", "a", "grey",
-                                        "morning", "quiet", "stone", "bridge", "over", "water", "she", "said",
-                                        "light", "boat", "reeds", "wind", "north", "ledger", "house"};
+    static const char* const words[] = {"heron", "keeper",  "the",   "river", "of",     "lamp",  "and",    "a",
+                                        "grey",  "morning", "quiet", "stone", "bridge", "over",  "water",  "she",
+                                        "said",  "light",   "boat",  "reeds", "wind",   "north", "ledger", "house"};
     std::ofstream out(file);
     out << "---\ntitle: The Heron Keeper\nauthor: Ada Wren\ndate: 2026-12-21\n---\n\n";
     unsigned seed = 12345;
@@ -27,4 +27,3 @@ inline void WriteNovel(const std::filesystem::path& file) {
         }
     }
 }
-

@@ -66,7 +66,7 @@ long WriteCalls() {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 int main() {
     const fs::path dir = MakeScratchDir("print-bench-");
@@ -118,8 +118,8 @@ int main() {
     }
     const double p = Median(printMs), c = Median(catMs);
     const double perLine = static_cast<double>(writes) / kLines;
-    printf("print to a file target: %.1f ms (%ju bytes, %d pages); cat to a file: %.1f ms; time ratio %.2f\n", p,
-           bytes, (kLines + 54) / 55, c, p / c);
+    printf("print to a file target: %.1f ms (%ju bytes, %d pages); cat to a file: %.1f ms; time ratio %.2f\n", p, bytes,
+           (kLines + 54) / 55, c, p / c);
     printf("writes: %ld for %d lines, %.4f a line (floor 1 a line; goal <= %d + %ld)\n", writes, kLines, perLine,
            kLines, kExtraWrites);
     return writes <= kLines + kExtraWrites ? 0 : 1;

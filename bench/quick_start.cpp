@@ -50,7 +50,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_PATH;

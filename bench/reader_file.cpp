@@ -53,21 +53,29 @@ bool TimeStart(const std::string& reader, const fs::path& epub, const fs::path& 
     const std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache.string(),
                                           "XDG_STATE_HOME=" + (cache / "state").string()};
     if (!p.Start(reader, {epub.string()}, env)) return false;
-    if (!p.WaitFor([&] { return p.ScreenText().find_first_not_of(" \n") != std::string::npos &&
-                                !p.ScreenContains("reader: making"); }, 120000))
+    if (!p.WaitFor(
+            [&] {
+                return p.ScreenText().find_first_not_of(" \n") != std::string::npos &&
+                       !p.ScreenContains("reader: making");
+            },
+            120000))
         return false;
     start.TitleMs = Ms(Clock::now() - t0);
     if (!p.WaitForText("CopyRight Notice", 15000)) return false;
     p.SendKey(TKey::Enter);
-    if (!p.WaitFor([&] { return p.Row(1).find("GLIMWORT.000") != std::string::npos &&
-                                p.ScreenContains("The Heron Keeper") && !p.ScreenContains("CopyRight Notice"); }, 15000))
+    if (!p.WaitFor(
+            [&] {
+                return p.Row(1).find("GLIMWORT.000") != std::string::npos && p.ScreenContains("The Heron Keeper") &&
+                       !p.ScreenContains("CopyRight Notice");
+            },
+            15000))
         return false;
     start.PageMs = Ms(Clock::now() - t0);
     p.Send(Key::Alt('x'));
     return p.WaitExit(5000).Ok();
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_PATH;
@@ -97,17 +105,19 @@ int main(int argc, char** argv) {
         first.push_back(made.PageMs);
         wait.push_back(found.PageMs - found.TitleMs);
         title.push_back(found.TitleMs);
-        std::printf("run %d: pandoc -t plain %.0f ms; first start to the first page %.0f ms (title drawn at %.0f ms); "
-                    "second start: title drawn at %.1f ms, first page at %.0f ms (title wait %.0f ms)\n",
-                    run + 1, peer, made.PageMs, made.TitleMs, found.TitleMs, found.PageMs, wait.back());
+        std::printf(
+            "run %d: pandoc -t plain %.0f ms; first start to the first page %.0f ms (title drawn at %.0f ms); "
+            "second start: title drawn at %.1f ms, first page at %.0f ms (title wait %.0f ms)\n",
+            run + 1, peer, made.PageMs, made.TitleMs, found.TitleMs, found.PageMs, wait.back());
     }
     fs::remove_all(dir);
 
     const double p = Median(pandoc), f = Median(first), w = Median(wait), t = Median(title);
     const bool firstMet = f <= p + w, secondMet = t <= 100;
-    std::printf("(a) first page %.0f ms; goal <= pandoc %.0f ms + title wait %.0f ms = %.0f ms: %s "
-                "(making: %.0f ms, %.2f x pandoc)\n",
-                f, p, w, p + w, firstMet ? "met" : "MISSED", f - w, (f - w) / p);
+    std::printf(
+        "(a) first page %.0f ms; goal <= pandoc %.0f ms + title wait %.0f ms = %.0f ms: %s "
+        "(making: %.0f ms, %.2f x pandoc)\n",
+        f, p, w, p + w, firstMet ? "met" : "MISSED", f - w, (f - w) / p);
     std::printf("(b) second start to the title: %.1f ms; goal <= 100 ms: %s\n", t, secondMet ? "met" : "MISSED");
     return firstMet && secondMet ? 0 : 1;
 }

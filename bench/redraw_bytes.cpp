@@ -160,10 +160,10 @@ uint64_t FloorBytes(const TScreen& a, const TScreen& b, bool styled = false) {
                 const int gap = x - gapFrom;
                 bytes += gap == 0 ? 0 : std::min(again, 3 + Digits(gap));
             } else {
-                int move = 4 + Digits(y + 1) + Digits(x + 1);                   // cup
+                int move = 4 + Digits(y + 1) + Digits(x + 1);   // cup
                 if (lastY >= 0 && y == lastY + 1) {
-                    move = std::min(move, 2 + (x == 0 ? 0 : 3 + Digits(x)));    // CR LF, cuf
-                    move = std::min(move, 1 + 3 + Digits(x + 1));               // LF, hpa
+                    move = std::min(move, 2 + (x == 0 ? 0 : 3 + Digits(x)));   // CR LF, cuf
+                    move = std::min(move, 1 + 3 + Digits(x + 1));   // LF, hpa
                 }
                 bytes += move;
             }
@@ -229,8 +229,8 @@ struct TChecker {
             if (SameCell(left[i], whole[i]) || ticking) continue;
             if (++WrongCells <= 5)
                 fprintf(stderr, "after %s: cell (%d, %d) shows U+%04X fg %d bg %d, whole draw U+%04X fg %d bg %d\n",
-                        what, i % Cols, y, left[i].Char, left[i].PcFg(), left[i].PcBg(), whole[i].Char,
-                        whole[i].PcFg(), whole[i].PcBg());
+                        what, i % Cols, y, left[i].Char, left[i].PcFg(), left[i].PcBg(), whole[i].Char, whole[i].PcFg(),
+                        whole[i].PcBg());
         }
         return true;
     }
@@ -319,7 +319,8 @@ int Measure(const std::string& reader, const fs::path& dir, std::size_t width, b
         std::string Key;
         int Chapter;
         uint64_t Bytes = 0, Whole = 0;
-    } chapterMoves[] = {{"F9 to chapter 1", Key::F(9), 1}, {"F9 to chapter 2 (closes 1)", Key::F(9), 2},
+    } chapterMoves[] = {{"F9 to chapter 1", Key::F(9), 1},
+                        {"F9 to chapter 2 (closes 1)", Key::F(9), 2},
                         {"F8 to chapter 1 (closes 2)", Key::F(8), 1}};
     auto chapterMove = [&](TChapterMove& m) {
         uint64_t twinBytes = 0;
@@ -374,7 +375,7 @@ int Measure(const std::string& reader, const fs::path& dir, std::size_t width, b
     return met ? 0 : 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     std::string reader = argc > 1 ? argv[1] : READER_PATH;

@@ -35,14 +35,16 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-}  // namespace
+}   // namespace
 
 int main() {
     const fs::path dir = MakeScratchDir("relayout-bench-");
     if (dir.empty()) return 2;
     std::error_code ec;
     WriteNovel(dir / "novel.md");
-    if (!RunChild({"pandoc", "-f", "markdown", "-t", "json", "-o", (dir / "novel.json").string(), (dir / "novel.md").string()}).Ok) {
+    if (!RunChild({"pandoc", "-f", "markdown", "-t", "json", "-o", (dir / "novel.json").string(),
+                   (dir / "novel.md").string()})
+             .Ok) {
         fs::remove_all(dir, ec);
         return 2;
     }
@@ -64,7 +66,9 @@ int main() {
             if (!LoadTree(tree, plan)) return 2;
             std::size_t largest = 1, lines = 0;
             for (std::size_t k = 1; k < plan.Chapters.size(); ++k)
-                if (plan.Chapters[k].End - plan.Chapters[k].Begin > plan.Chapters[largest].End - plan.Chapters[largest].Begin) largest = k;
+                if (plan.Chapters[k].End - plan.Chapters[k].Begin >
+                    plan.Chapters[largest].End - plan.Chapters[largest].Begin)
+                    largest = k;
             const Clock::time_point one = Clock::now();
             lines += LayOutChapter(plan, largest, width).size();
             chapter.push_back(Ms(one));
@@ -73,8 +77,9 @@ int main() {
             if (lines == 0) return 2;
         }
         const double c = Median(chapter), b = Median(book);
-        std::printf("  width %3d: chapter on screen %.1f ms (goal 50), whole book with the tree's load %.1f ms (goal 300)\n",
-                    width, c, b);
+        std::printf(
+            "  width %3d: chapter on screen %.1f ms (goal 50), whole book with the tree's load %.1f ms (goal 300)\n",
+            width, c, b);
         met = met && c <= 50 && b <= 300;
     }
     return met ? 0 : 1;

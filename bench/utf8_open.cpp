@@ -69,7 +69,7 @@ bool Write(TBook& book, bool utf8, std::string (*line)(int)) {
     return static_cast<bool>(out);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const std::string reader = argc > 1 ? argv[1] : READER_PATH;

@@ -93,7 +93,8 @@ bool RunOnce(TFigures& f, bool keep) {
     const fs::path old = fs::current_path();
     fs::current_path(f.Dir);
     const auto t0 = std::chrono::steady_clock::now();
-    const TBookSearch s = SearchBook(f.Word, false, [](const TBookSearch&) { return true; }, SearchThreads());
+    const TBookSearch s = SearchBook(
+        f.Word, false, [](const TBookSearch&) { return true; }, SearchThreads());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     f.Hits = static_cast<long>(s.Hits.size()) + s.More;
     const TChildRun run = RunChild({"rg", "-c", "-i", "-F", f.Word}, "", "", 1);
@@ -113,17 +114,17 @@ bool RunOnce(TFigures& f, bool keep) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int main() {
     const fs::path dir = MakeScratchDir("bench-utf8-search-");
     if (dir.empty()) return 2;
-    const std::vector<std::string> latin = {"the", "keeper", "walked", "quay", "lantern", "café", "naïve", "tide",
-                                            "rope", "salt", "and", "of", "a", "ship", "came", "in", "at", "dawn",
-                                            "gull", "net", "élan", "harp", "garçon", "Harbin"};
-    const std::vector<std::string> russian = {"и", "в", "не", "он", "на", "я", "что", "тот", "быть", "с", "а",
-                                              "весь", "это", "как", "она", "по", "но", "они", "к", "у", "ты",
-                                              "слон", "Слава", "дело", "время", "человек", "год", "рука"};
+    const std::vector<std::string> latin = {"the",  "keeper", "walked", "quay", "lantern", "café", "naïve",  "tide",
+                                            "rope", "salt",   "and",    "of",   "a",       "ship", "came",   "in",
+                                            "at",   "dawn",   "gull",   "net",  "élan",    "harp", "garçon", "Harbin"};
+    const std::vector<std::string> russian = {
+        "и",   "в",  "не", "он",  "на", "я", "что", "тот",  "быть",  "с",    "а",     "весь",    "это", "как",
+        "она", "по", "но", "они", "к",  "у", "ты",  "слон", "Слава", "дело", "время", "человек", "год", "рука"};
     const std::string harbour[2] = {"harbour", "Harbour"}, slovo[2] = {"слово", "Слово"};
     if (!WriteBook(dir / "cp437", latin, harbour, true) || !WriteBook(dir / "latin", latin, harbour, false) ||
         !WriteBook(dir / "russian", russian, slovo, false))
@@ -143,11 +144,13 @@ int main() {
     const double cpMs = Median(cp.Ours), latMs = Median(lat.Ours), rusMs = Median(rus.Ours);
     const double latRg = Median(lat.Rg), rusRg = Median(rus.Rg);
     const double latinRatio = latMs / cpMs, russianRatio = rusMs / latMs;
-    std::printf("\"harbour\", %ld hits: code page 437 book %.1f ms; UTF-8 book %.1f ms (%.2fx, goal <= 1.3); "
-                "rg -c -i -F %.1f ms\n",
-                lat.Hits, cpMs, latMs, latinRatio, latRg);
-    std::printf("\"слово\", %ld hits: Russian UTF-8 book %.1f ms (%.2fx the Latin word, goal <= 1.3); rg -c -i -F %.1f ms\n",
-                rus.Hits, rusMs, russianRatio, rusRg);
+    std::printf(
+        "\"harbour\", %ld hits: code page 437 book %.1f ms; UTF-8 book %.1f ms (%.2fx, goal <= 1.3); "
+        "rg -c -i -F %.1f ms\n",
+        lat.Hits, cpMs, latMs, latinRatio, latRg);
+    std::printf(
+        "\"слово\", %ld hits: Russian UTF-8 book %.1f ms (%.2fx the Latin word, goal <= 1.3); rg -c -i -F %.1f ms\n",
+        rus.Hits, rusMs, russianRatio, rusRg);
     const bool met = latinRatio <= 1.3 && russianRatio <= 1.3 && latMs < latRg && rusMs < rusRg;
     std::printf("%s\n", met ? "all goals met" : "a goal MISSED");
     return met ? 0 : 1;

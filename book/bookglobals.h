@@ -38,4 +38,4 @@ struct TBookState {
     TBookmarkRecord BookmarkRecord = {};
 };
 extern TBookState BookState;
-extern TChapterWindow* ChapterWindow; // the newest chapter window, or null
+extern TChapterWindow* ChapterWindow;   // the newest chapter window, or null

@@ -42,7 +42,7 @@ bool MoveFile(const std::string& from, const std::string& to) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 void KeepBookmarkInState(const std::string& key, int version) {
     MadeBookKey = key;
@@ -77,7 +77,8 @@ void ChooseBookmarkFile() {
 }
 
 std::string BookmarkSource() {
-    if (StateKey.empty() || FileExists(BookState.BookmarkFileName) || !FileExists(BesideBook)) return BookState.BookmarkFileName;
+    if (StateKey.empty() || FileExists(BookState.BookmarkFileName) || !FileExists(BesideBook))
+        return BookState.BookmarkFileName;
     return BesideBook;
 }
 

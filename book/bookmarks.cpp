@@ -21,9 +21,7 @@
 
 namespace {
 
-bool IsAbsolute(std::string_view dir) {
-    return !dir.empty() && (dir[0] == '/' || dir[0] == '\\');
-}
+bool IsAbsolute(std::string_view dir) { return !dir.empty() && (dir[0] == '/' || dir[0] == '\\'); }
 
 // The chapter's path as the record can hold it: whole, else relative to the
 // book's directory; nothing when neither fits.
@@ -127,7 +125,7 @@ int WriteBookmarkFile(std::string& why) {
     return code;
 }
 
-}  // namespace
+}   // namespace
 
 bool DecodeBookmarkRecord(std::string_view bytes, TBookmarkRecord& record) {
     if (bytes.size() < sizeof record) return false;
@@ -183,7 +181,8 @@ void SaveBookmark() {
     switch (SaveBookmarkQuietly(why)) {
     case srSaved:
         if (BookmarkAway())
-            Report("The book's directory cannot be written, so the bookmark is kept in " + BookState.BookmarkFileName + ".",
+            Report("The book's directory cannot be written, so the bookmark is kept in " + BookState.BookmarkFileName +
+                       ".",
                    mfInformation | mfOKButton);
         break;
     case srPathTooLong: MessageBox(why, mfError | mfOKButton); break;
@@ -198,8 +197,9 @@ void DeleteBookmark() {
     if (code == 0) code = file.Close();
     if (code == 0) code = dos::Erase(BookState.BookmarkFileName);
     if (code != 0)
-        Report("The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + dos::LastErrorText() + ".",
-               mfError | mfOKButton);
+        Report(
+            "The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + dos::LastErrorText() + ".",
+            mfError | mfOKButton);
 }
 
 void RestoreBookmark() {
@@ -215,8 +215,7 @@ void RestoreBookmark() {
         // As if there were no bookmark: chapter 0 in the start directory.
         RestoreScrollPending = 0;
         delete notice;
-        Report("The place kept in " + source + " could not be restored: " + problem + ".",
-               mfWarning | mfOKButton);
+        Report("The place kept in " + source + " could not be restored: " + problem + ".", mfWarning | mfOKButton);
         return;
     }
     BookState.BookmarkRecord = record;

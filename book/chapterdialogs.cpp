@@ -43,8 +43,7 @@ TChapterChoice AskChapter() {
     // into unseen.
     TRect bounds(40, 14, 76, 21);
     TRect desk = DeskTop->GetExtent();
-    bounds.Move(-std::clamp(bounds.B.X - desk.B.X, 0, bounds.A.X),
-                -std::clamp(bounds.B.Y - desk.B.Y, 0, bounds.A.Y));
+    bounds.Move(-std::clamp(bounds.B.X - desk.B.X, 0, bounds.A.X), -std::clamp(bounds.B.Y - desk.B.Y, 0, bounds.A.Y));
     auto* dialog = new TDialog(bounds, "Select Chapter");
     dialog->HelpCtx = hcSelectChapter;   // the help of its menu item
     auto* input = new TInputLine(TRect(26, 1, 31, 2), 3);

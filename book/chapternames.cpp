@@ -4,9 +4,7 @@
 #include "book/bookglobals.h"
 #include "book/paths.h"
 
-std::string ChapterName(int16_t chapter) {
-    return ChapterName(NameOf(FirstChapterName.View()), chapter);
-}
+std::string ChapterName(int16_t chapter) { return ChapterName(NameOf(FirstChapterName.View()), chapter); }
 
 void MakeChapterFileName() {
     if (BookState.CurrentChapter < 0 || BookState.CurrentChapter > MaxChapter) return;

@@ -30,7 +30,7 @@ void OpenWithNotice(bool closeOld, bool noticeFirst = false) {
     delete notice;
 }
 
-}  // namespace
+}   // namespace
 
 void PrevChapter() {
     BookState.PreviousChapter = BookState.CurrentChapter;

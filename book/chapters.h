@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-void PrevChapter();     // F8
-void NextChapter();     // F9
+void PrevChapter();   // F8
+void NextChapter();   // F9
 void SelectChapter();   // F7
 // t: the chapter chosen in "Contents", as Select opens it.
 void ContentsChapter();

@@ -87,7 +87,7 @@ int EntryNumber(std::string_view line, int want, std::string_view& title) {
     return static_cast<int>(n);
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<TContentsEntry> MadeContents(std::span<const std::string_view> lines) {
     std::vector<TContentsEntry> entries;
@@ -124,7 +124,7 @@ std::string TitleOf(std::string_view chapterStart, std::string title) {
     return chapterStart.substr(0, utext::ByteOrderMark.size()) == utext::ByteOrderMark ? Utf8Str(title) : title;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> ChapterTitles() {
     std::vector<std::string> titles;

@@ -22,10 +22,10 @@ namespace {
 
 const std::string TooLongText = " is too long: a chapter has at most " + IntToStr(MaxChapterLines) + " lines.";
 
-}  // namespace
+}   // namespace
 
-TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar,
-                               TScrollBar* aVScrollBar, TString<79>& fileName)
+TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                               TString<79>& fileName)
     : TScroller(bounds, aHScrollBar, aVScrollBar) {
     GrowMode = gfGrowHiX | gfGrowHiY;
     ReadLines(fileName);
@@ -149,19 +149,18 @@ const TViewerKey* KeyIn(std::span<const TViewerKey> table, const TEvent& event) 
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 TLineDoubleClick LineDoubleClick = nullptr;
-}  // namespace
+}   // namespace
 
 void PlugLineDoubleClick(TLineDoubleClick run) { LineDoubleClick = run; }
 
 void PlugViewerKeys(std::span<const TViewerKey> keys) {
     auto& tables = PluggedKeys();
-    const bool plugged = std::any_of(tables.begin(), tables.end(), [&](std::span<const TViewerKey> t) {
-        return t.data() == keys.data();
-    });
+    const bool plugged = std::any_of(tables.begin(), tables.end(),
+                                     [&](std::span<const TViewerKey> t) { return t.data() == keys.data(); });
     if (!plugged) tables.push_back(keys);
 }
 
@@ -181,8 +180,8 @@ void TChapterViewer::HandleEvent(TEvent& event) {
     TScroller::HandleEvent(event);
 }
 
-void TChapterViewer::MarkHit(TDrawBuffer& b, std::string_view line, std::size_t col, std::size_t length,
-                             int firstCol, int width, uint8_t attr) const {
+void TChapterViewer::MarkHit(TDrawBuffer& b, std::string_view line, std::size_t col, std::size_t length, int firstCol,
+                             int width, uint8_t attr) const {
     const auto [from, to] = ByteColumns(line, col, length);
     for (int x = std::max(from - firstCol, 0); x < to - firstCol && x < width; ++x) b.PutAttribute(x, attr);
 }
@@ -210,7 +209,8 @@ void TChapterViewer::Draw() {
         std::string_view line = Lines->LineAt(Delta.Y + y);
         if (Lines->Utf8) b.MoveUtf8(0, line, color, Delta.X, Size.X);
         else if (static_cast<std::size_t>(Delta.X) < line.size())
-            b.MoveBuf(0, line.data() + Delta.X, color, static_cast<int>(std::min<std::size_t>(line.size() - Delta.X, Size.X)));
+            b.MoveBuf(0, line.data() + Delta.X, color,
+                      static_cast<int>(std::min<std::size_t>(line.size() - Delta.X, Size.X)));
         for (const TMark& m : Marks)
             if (m.Line == Delta.Y + y) MarkHit(b, line, m.Col, m.Length, Delta.X, Size.X, marked);
         if (Delta.Y + y == HitLine) MarkHit(b, line, HitCol, HitLength, Delta.X, Size.X, selected);

@@ -72,8 +72,7 @@ void PlugLineDoubleClick(TLineDoubleClick run);
 class TChapterViewer : public TScroller {
 public:
     // Reads fileName (SourceName keeps a copy) and reports a refusal itself.
-    TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
-                   TString<79>& fileName);
+    TChapterViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, TString<79>& fileName);
     ~TChapterViewer() override;
 
     void Draw() override;

@@ -17,15 +17,14 @@ TString<79>& Bare(TString<79>& name) {
     return name;
 }
 
-}  // namespace
+}   // namespace
 
 bool ChapterEverShown = false;
 int16_t ShownChapter = 0;
 TString<79> ShownChapterFile;
 TPoint ShownScroll{0, 0};
 
-TChapterWindow::TChapterWindow(TString<79>& fileName)
-    : TWindow(DeskTopExtent(), Bare(fileName), wnNoNumber) {
+TChapterWindow::TChapterWindow(TString<79>& fileName) : TWindow(DeskTopExtent(), Bare(fileName), wnNoNumber) {
     // The frame that shows the place in the chapter, in place of the plain one.
     delete Frame;
     auto* frame = new TChapterFrame(GetExtent());

@@ -74,7 +74,8 @@ public:
         if (!Notice && now - Start >= std::chrono::milliseconds(EscNoticeDelayMs) && DeskTop) {
             // The loading notice's box again, with the line that says how to stop.
             Notice.reset(NewSmallDialog(50, 10, "",
-                                        "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!\x0D\x03" "Esc stops"));
+                                        "\x0D\x03Loading next Chapter\x0D\x0D\x03Please Wait!!!\x0D\x03"
+                                        "Esc stops"));
             DeskTop->Insert(Notice.get());
             pc::FlushScreen();
         }
@@ -115,7 +116,7 @@ struct TExpansion {
     TLineSplitter* Splitter = nullptr;   // the window's: the text goes there too
     TLineAdder* Adder = nullptr;
     TWatch* Watch = nullptr;
-    bool Halted = false;                 // the lines or the watch ended it
+    bool Halted = false;   // the lines or the watch ended it
 };
 
 dcl::TWorkArea ExplodeWorkArea;
@@ -217,7 +218,7 @@ TExpandResult Expand(std::string& fileName, TLineAdder* adder) {
     return result;
 }
 
-}  // namespace
+}   // namespace
 
 TExpandResult ExpandChapter(std::string& fileName) { return Expand(fileName, nullptr); }
 

@@ -30,14 +30,14 @@ class TLineCollection;
 inline constexpr std::string_view WorkFileName = ".\\READER.WRK";
 
 enum TExpandResult {
-    erExpanded,       // the work file holds the whole chapter
-    erDamaged,        // the work file holds what came before damage in the chapter (maybe nothing)
-    erCannotOpen,     // the chapter could not be opened, or the work file not be made
-    erNoWorkPlace,    // no directory could be trusted with the work file: NoWorkPlaceText says why
-    erCannotWrite,    // a write of the work file failed (a full disk): it holds nothing new
-    erTooLong,        // the text passed MaxChapterLines lines: the work file holds nothing new
-    erStopped,        // Esc stopped the expansion: likewise
-    erLowMemory,      // memory ran low before the end: likewise, and nothing is said
+    erExpanded,   // the work file holds the whole chapter
+    erDamaged,   // the work file holds what came before damage in the chapter (maybe nothing)
+    erCannotOpen,   // the chapter could not be opened, or the work file not be made
+    erNoWorkPlace,   // no directory could be trusted with the work file: NoWorkPlaceText says why
+    erCannotWrite,   // a write of the work file failed (a full disk): it holds nothing new
+    erTooLong,   // the text passed MaxChapterLines lines: the work file holds nothing new
+    erStopped,   // Esc stopped the expansion: likewise
+    erLowMemory,   // memory ran low before the end: likewise, and nothing is said
 };
 
 // Expands the named chapter file into the work file and, whatever the

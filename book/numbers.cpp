@@ -11,7 +11,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 int16_t StrToInt(std::string_view text) {
     std::size_t i = 0;

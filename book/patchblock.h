@@ -8,19 +8,19 @@
 
 // Every member has alignment 1, so the layout has no padding.
 struct TPatchBlock {
-    TString<11> Marker;              //   0
-    TString<4> FirstChapterExt;      //  12
-    uint8_t Filler1;                 //  17
-    TString<79> ExeFileName;         //  18
-    TString<79> HelpFileName;        //  98
-    TString<12> FirstChapterName;    // 178
-    uint8_t Filler2;                 // 191
-    TString<12> BookmarkName;        // 192
-    uint8_t CompressedChapters;      // 205
-    uint8_t RestoreScrollPending;    // 206
-    uint8_t MonoOption;              // 207
-    uint8_t BWOption;                // 208
-    uint8_t MouseEnabled;            // 209
+    TString<11> Marker;   //   0
+    TString<4> FirstChapterExt;   //  12
+    uint8_t Filler1;   //  17
+    TString<79> ExeFileName;   //  18
+    TString<79> HelpFileName;   //  98
+    TString<12> FirstChapterName;   // 178
+    uint8_t Filler2;   // 191
+    TString<12> BookmarkName;   // 192
+    uint8_t CompressedChapters;   // 205
+    uint8_t RestoreScrollPending;   // 206
+    uint8_t MonoOption;   // 207
+    uint8_t BWOption;   // 208
+    uint8_t MouseEnabled;   // 209
 };
 static_assert(sizeof(TPatchBlock) == 210, "the block's layout is fixed");
 

@@ -20,15 +20,11 @@ std::vector<std::string_view> Components(std::string_view path) {
     return parts;
 }
 
-bool HasDrive(std::string_view piece) {
-    return piece.size() >= 2 && piece.find(':') == 1;
-}
+bool HasDrive(std::string_view piece) { return piece.size() >= 2 && piece.find(':') == 1; }
 
-}  // namespace
+}   // namespace
 
-bool FileExists(std::string_view name) {
-    return !name.empty() && dos::FindAny(name);
-}
+bool FileExists(std::string_view name) { return !name.empty() && dos::FindAny(name); }
 
 std::string FullName(std::string_view name) {
     if (!name.empty()) return dos::FullPath(name);
@@ -73,9 +69,7 @@ std::string ExtOf(std::string_view name) {
     return ext;
 }
 
-std::string BareName(std::string_view name) {
-    return SplitPath(name, ppName) + SplitPath(name, ppExt);
-}
+std::string BareName(std::string_view name) { return SplitPath(name, ppName) + SplitPath(name, ppExt); }
 
 std::string RelativePath(std::string_view path, std::string_view base) {
     std::vector<std::string_view> to = Components(path);

@@ -26,9 +26,9 @@ enum TPathPiece { ppDir = 1, ppName = 2, ppExt = 3 };
 std::string SplitPath(std::string_view name, int piece);
 
 std::string DriveOf(std::string_view name);   // "C" for C:\X, "" for /x
-std::string DirOf(std::string_view name);     // C:\BOOKS\X gives \BOOKS, C:\X gives \ .
+std::string DirOf(std::string_view name);   // C:\BOOKS\X gives \BOOKS, C:\X gives \ .
 std::string NameOf(std::string_view name);
-std::string ExtOf(std::string_view name);     // without its dot: GLIMWORT.007 gives 007
+std::string ExtOf(std::string_view name);   // without its dot: GLIMWORT.007 gives 007
 // The name without drive and directory: A:\BOOK\GLIMWORT.007 gives GLIMWORT.007.
 // Name and extension pieces as they stand, so "" stays "" and "NOEXT" gets no dot.
 std::string BareName(std::string_view name);

@@ -45,7 +45,8 @@ void PrinterTargetBox(const std::string& text) {
 bool OpenPrinterForJob() {
     const int err = PrinterOut.StartJob();
     if (err == 0) return true;
-    PrinterTargetBox("The printer target " + PrinterOut.TargetName() + " cannot be opened: " + std::strerror(err) + ".");
+    PrinterTargetBox("The printer target " + PrinterOut.TargetName() + " cannot be opened: " + std::strerror(err) +
+                     ".");
     return false;
 }
 
@@ -68,7 +69,7 @@ bool FindMissingChapter() {
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::unique_ptr<TView> ShowPrintingNotice() {
     std::unique_ptr<TView> notice(NewSmallDialog(50, 10, "",
@@ -117,8 +118,8 @@ void EndPrintJob(TJobEnd how) {
     if (how == jeNotOpened || PrinterOut.Kind() == pc::ptNone) return;
     if (how == jePrinterFailed || PrinterOut.Write("\f\r\n") != dos::deOk) {
         PrinterOut.AbandonJob();
-        PrinterTargetBox("Printing to the printer target " + PrinterOut.TargetName() + " stopped: " +
-                         std::strerror(PrinterOut.LastFault()) + ".");
+        PrinterTargetBox("Printing to the printer target " + PrinterOut.TargetName() +
+                         " stopped: " + std::strerror(PrinterOut.LastFault()) + ".");
         return;
     }
     if (const int code = PrinterOut.EndJob()) {

@@ -25,8 +25,8 @@ void PrintChapter();
 
 // The steps the two commands share.
 std::unique_ptr<TView> ShowPrintingNotice();   // "Printing in Progress", modeless
-TDialog* NewDonePrintingDialog();               // "Are You Done Printing", not yet run
-bool AskDonePrinting();                        // true: done (Yes, Cancel or Esc)
+TDialog* NewDonePrintingDialog();   // "Are You Done Printing", not yet run
+bool AskDonePrinting();   // true: done (Yes, Cancel or Esc)
 // How a job ended: done (its form feed and line end are sent), with the
 // target not opened at its start, or with the printer failed during it.
 enum TJobEnd { jeDone, jeNotOpened, jePrinterFailed };

@@ -80,7 +80,7 @@ struct TPrinterSink : TLineSink {
     void Utf8Text() override { Utf8 = true; }
 };
 
-}  // namespace
+}   // namespace
 
 std::string HeaderLine(int page, int chapter) {
     char line[96];
@@ -91,7 +91,6 @@ std::string HeaderLine(int page, int chapter) {
 int LineUnits(std::size_t columns) {
     return columns == 0 ? 1 : static_cast<int>((columns + PrinterColumns - 1) / PrinterColumns);
 }
-
 
 TPrintResult PrintFile(std::string_view fileName) {
     LineCount = 0;
@@ -113,7 +112,8 @@ TPrintResult PrintFile(std::string_view fileName) {
     dos::Check(SplitFile(file, splitter));
     file.Close();
     if (expanded == erDamaged && sink.Result == prPrinted)
-        MessageBox("The compressed data of " + std::string(fileName) + " is damaged: only what came before the damage was printed.",
+        MessageBox("The compressed data of " + std::string(fileName) +
+                       " is damaged: only what came before the damage was printed.",
                    mfWarning | mfOKButton);
     return sink.Result;
 }

@@ -7,7 +7,7 @@ namespace {
 const char* const Publisher = "Quirestack Press";
 const char* const CopyrightLine = "Copyright (C) 2026";
 
-}  // namespace
+}   // namespace
 
 TString<255> CopyrightNoticeText(dos::TDosVersion version, bool colorScreen, bool egaVga) {
     const std::string lines[] = {
@@ -20,8 +20,7 @@ TString<255> CopyrightNoticeText(dos::TDosVersion version, bool colorScreen, boo
         CopyrightLine,
         Publisher,
         "",
-        "This System is using Dos Version " + std::to_string(version.Major) + "." +
-            std::to_string(version.Minor),
+        "This System is using Dos Version " + std::to_string(version.Major) + "." + std::to_string(version.Minor),
         std::string(colorScreen ? "This is a Color " : "This is a NonColor ") +
             (egaVga ? "EGA / VGA Type Monitor." : "Non EGA / VGA Type Monitor."),
     };

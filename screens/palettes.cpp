@@ -39,7 +39,7 @@ static_assert(sizeof(ColorEntries) - 1 == ReaderPaletteSize);
 static_assert(sizeof(BlackWhiteEntries) - 1 == ReaderPaletteSize);
 static_assert(sizeof(MonochromeEntries) - 1 == ReaderPaletteSize);
 
-}  // namespace
+}   // namespace
 
 TPalette ReaderPalettes[3] = {
     TPalette(ColorEntries, ReaderPaletteSize),
@@ -47,6 +47,4 @@ TPalette ReaderPalettes[3] = {
     TPalette(MonochromeEntries, ReaderPaletteSize),
 };
 
-TPalette& ReaderPalette(int appPalette) {
-    return ReaderPalettes[appPalette >= 0 && appPalette <= 2 ? appPalette : 0];
-}
+TPalette& ReaderPalette(int appPalette) { return ReaderPalettes[appPalette >= 0 && appPalette <= 2 ? appPalette : 0]; }

@@ -23,10 +23,9 @@ struct TGlyph {
 };
 
 inline constexpr TGlyph Glyphs[] = {
-    {U'░', 0xB0}, {U'▒', 0xB1}, {U'│', 0xB3}, {U'┤', 0xB4}, {U'║', 0xBA}, {U'╗', 0xBB},
-    {U'╝', 0xBC}, {U'┐', 0xBF}, {U'└', 0xC0}, {U'┴', 0xC1}, {U'┬', 0xC2}, {U'├', 0xC3},
-    {U'─', 0xC4}, {U'╚', 0xC8}, {U'╔', 0xC9}, {U'╩', 0xCA}, {U'╦', 0xCB}, {U'╠', 0xCC},
-    {U'═', 0xCD}, {U'╬', 0xCE}, {U'╣', 0xB9}, {U'┘', 0xD9}, {U'┌', 0xDA}, {U'█', 0xDB},
+    {U'░', 0xB0}, {U'▒', 0xB1}, {U'│', 0xB3}, {U'┤', 0xB4}, {U'║', 0xBA}, {U'╗', 0xBB}, {U'╝', 0xBC}, {U'┐', 0xBF},
+    {U'└', 0xC0}, {U'┴', 0xC1}, {U'┬', 0xC2}, {U'├', 0xC3}, {U'─', 0xC4}, {U'╚', 0xC8}, {U'╔', 0xC9}, {U'╩', 0xCA},
+    {U'╦', 0xCB}, {U'╠', 0xCC}, {U'═', 0xCD}, {U'╬', 0xCE}, {U'╣', 0xB9}, {U'┘', 0xD9}, {U'┌', 0xDA}, {U'█', 0xDB},
     {U'▄', 0xDC}, {U'▌', 0xDD}, {U'▐', 0xDE}, {U'▀', 0xDF}, {U'≡', 0xF0},
 };
 
@@ -47,7 +46,7 @@ consteval char32_t NextChar(std::string_view s, std::size_t& i) {
     return u;
 }
 
-}  // namespace titleart
+}   // namespace titleart
 
 consteval TTitleText Art(std::string_view utf8) {
     char out[TTitleText::Capacity()] = {};

@@ -30,7 +30,7 @@ void DrawPicture(std::span<const TTitlePiece> pieces) {
     pc::FlushScreen();
 }
 
-}  // namespace
+}   // namespace
 
 TTitleOrigin TitleOrigin() {
     return {std::max(0, (pc::ScreenWidth() - TitleColumns) / 2), std::max(0, (pc::ScreenHeight() - TitleRows) / 2)};

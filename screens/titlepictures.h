@@ -41,7 +41,7 @@ constexpr std::string_view PieceText(const TTitlePiece& p) {
 const int TitleColumns = 80;
 const int TitleRows = 24;
 
-std::span<const TTitlePiece> MonoTitlePieces();    // all in 0Fh but one 07h blank
+std::span<const TTitlePiece> MonoTitlePieces();   // all in 0Fh but one 07h blank
 std::span<const TTitlePiece> ColorTitlePieces();   // 90 pieces
 
 // Where the picture's top left cell goes: centred on a screen larger than

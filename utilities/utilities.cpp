@@ -23,7 +23,7 @@ std::unique_ptr<T> Accepted(std::unique_ptr<T> dialog) {
     return std::unique_ptr<T>(Application->ValidView(dialog.release()));
 }
 
-}  // namespace
+}   // namespace
 
 void EditMouseOptions() {
     auto built = std::make_unique<TMouseOptionsDialog>();

@@ -44,7 +44,7 @@ THit Scan(const TLineCollection& lines, int from, int to, std::size_t col, bool 
     return {};
 }
 
-}  // namespace
+}   // namespace
 
 bool FindDialog() {
     auto* dialog = new TDialog(TRect(0, 0, 52, 11), "Find");
@@ -92,8 +92,9 @@ void FindInChapter(TChapterViewer& viewer, bool backward) {
                        mfInformation | mfOKButton);
             return;
         }
-        MessageBox(backward ? "Search wrapped to the end of the chapter." : "Search wrapped to the start of the chapter.",
-                   mfInformation | mfOKButton);
+        MessageBox(
+            backward ? "Search wrapped to the end of the chapter." : "Search wrapped to the start of the chapter.",
+            mfInformation | mfOKButton);
     }
     viewer.ShowHit(hit.Line, hit.At.At, hit.At.Length);
     MarkHitsInView(viewer, FindData.Text.View(), FindData.Options & foMatchCase);
@@ -113,13 +114,10 @@ void FindNext(TChapterViewer& viewer) { FindInChapter(viewer, false); }
 void FindPrevious(TChapterViewer& viewer) { FindInChapter(viewer, true); }
 
 const TViewerKey FindKeys[] = {
-    {0, '/', FindCommand},
-    {GetCtrlCode('F'), 0, FindCommand},
-    {0, 'n', FindNext},
-    {GetCtrlCode('L'), 0, FindNext},
+    {0, '/', FindCommand},  {GetCtrlCode('F'), 0, FindCommand}, {0, 'n', FindNext}, {GetCtrlCode('L'), 0, FindNext},
     {0, 'N', FindPrevious},
 };
 
-}  // namespace
+}   // namespace
 
 void PlugFindKeys() { PlugViewerKeys(FindKeys); }

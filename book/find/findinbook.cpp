@@ -40,7 +40,9 @@ public:
     }
     void Show(const TBookSearch& s) {
         Text->Text = "\x0D\x03Searching " + ChapterName(s.Chapter) + "\x0D\x03" +
-                     std::to_string(s.Hits.size() + s.More) + " found so far\x0D\x0D\x03" "Esc stops the search";
+                     std::to_string(s.Hits.size() + s.More) +
+                     " found so far\x0D\x0D\x03"
+                     "Esc stops the search";
         Text->DrawView();
         pc::FlushScreen();
     }
@@ -70,7 +72,7 @@ const TBookHit* ChooseHit(const TBookSearch& s) {
     return hit;
 }
 
-}  // namespace
+}   // namespace
 
 void FindInBook(const std::string& text, bool matchCase) {
     TBookSearch search;
@@ -78,16 +80,19 @@ void FindInBook(const std::string& text, bool matchCase) {
         TSearchNotice notice;
         uint32_t shownTick = pc::TimerTicks() - 1;
         std::size_t shownHits = 0;
-        search = SearchBook(text, matchCase, [&](const TBookSearch& s) {
-            if (Application->EndPending()) return false;
-            // Shown at once for the first hit, else at most once a tick.
-            const std::size_t hits = s.Hits.size() + s.More;
-            if (pc::TimerTicks() == shownTick && !(hits > 0 && shownHits == 0)) return true;
-            shownTick = pc::TimerTicks();
-            shownHits = hits;
-            notice.Show(s);
-            return !Application->EscapePressed();
-        }, SearchThreads());
+        search = SearchBook(
+            text, matchCase,
+            [&](const TBookSearch& s) {
+                if (Application->EndPending()) return false;
+                // Shown at once for the first hit, else at most once a tick.
+                const std::size_t hits = s.Hits.size() + s.More;
+                if (pc::TimerTicks() == shownTick && !(hits > 0 && shownHits == 0)) return true;
+                shownTick = pc::TimerTicks();
+                shownHits = hits;
+                notice.Show(s);
+                return !Application->EscapePressed();
+            },
+            SearchThreads());
     }
     if (search.Hits.empty()) {
         MessageBox("\"" + text + "\" was not found in " + (search.Stopped ? "the chapters searched." : "the book."),

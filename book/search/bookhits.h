@@ -12,16 +12,16 @@ constexpr int MaxListedHits = 1000;
 
 struct TBookHit {
     int16_t Chapter = 0;
-    int Line = 0;          // from 0
+    int Line = 0;   // from 0
     std::size_t Col = 0;   // where the match starts in the line, in bytes
-    std::string Text;      // the whole line
+    std::string Text;   // the whole line
     std::size_t Length = 0;   // the match's bytes in the line
 };
 
 struct TBookSearch {
     std::vector<TBookHit> Hits;
-    long More = 0;          // hits past the listed ones
-    int16_t Chapter = 0;    // the chapter being searched, then the first missing one
+    long More = 0;   // hits past the listed ones
+    int16_t Chapter = 0;   // the chapter being searched, then the first missing one
     bool Stopped = false;   // the progress report asked to stop
 };
 

@@ -36,7 +36,7 @@ TBookSearch SearchInTurn(const TChapterMatcher& matcher, const TSearchProgress& 
     return search;
 }
 
-}  // namespace
+}   // namespace
 
 int SearchThreads() { return std::min(dos::ProcessorCount(), MostThreads); }
 

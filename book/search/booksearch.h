@@ -20,4 +20,3 @@
 int SearchThreads();
 
 TBookSearch SearchBook(std::string_view text, bool matchCase, const TSearchProgress& progress, int threads = 1);
-

@@ -16,10 +16,8 @@ bool TChapterScan::THitSink::Line(std::string_view line) {
     const TSpan hit = Scan.Matcher.Find(line, 0, Scan.Splitter.Utf8());
     if (!hit.Found()) return true;
     TBookSearch& search = Scan.Search;
-    if (Scan.Keeping())
-        search.Hits.push_back({search.Chapter, no, hit.At, std::string(line), hit.Length});
-    else
-        ++search.More;
+    if (Scan.Keeping()) search.Hits.push_back({search.Chapter, no, hit.At, std::string(line), hit.Length});
+    else ++search.More;
     search.Stopped = !Scan.Progress(search);
     return !search.Stopped;
 }
@@ -49,7 +47,7 @@ std::size_t LineStart(std::string_view block, std::size_t pos, std::size_t at) {
     return cr == std::string_view::npos ? pos : pos + cr + 1;
 }
 
-}  // namespace
+}   // namespace
 
 bool TChapterScan::FeedLines(const char* data, std::size_t count) {
     const std::string_view block(data, count);
@@ -91,7 +89,7 @@ void WriteScan(char* buffer, unsigned int* size, void* param) {
     if (!x->Stopped) x->Stopped = !x->Scan.Feed(buffer, *size);
 }
 
-}  // namespace
+}   // namespace
 
 void ScanChapter(dos::TFile& file, TChapterScan& scan, std::span<char> buffer) {
     if (CompressedChapters) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int ChapterCount = 1000;        // GLIMWORT.000 to GLIMWORT.999
+constexpr int ChapterCount = 1000;   // GLIMWORT.000 to GLIMWORT.999
 constexpr int ReportEveryMs = 5;
 
 // One chapter's part, on a cache line of its own: its worker alone writes
@@ -43,14 +43,15 @@ private:
 
     const TChapterMatcher& Matcher;
     std::unique_ptr<TChapterPart[]> Parts = std::make_unique<TChapterPart[]>(ChapterCount);
-    std::atomic<int> Next{0};               // the next chapter to take
-    std::atomic<int> End{ChapterCount};     // the first missing chapter found
+    std::atomic<int> Next{0};   // the next chapter to take
+    std::atomic<int> End{ChapterCount};   // the first missing chapter found
     std::atomic<bool> Stop{false};
 };
 
 std::size_t TParallelSearch::Room(int chapter) const {
     long before = 0;
-    for (int c = 0; c < chapter && before < MaxListedHits; ++c) before += Parts[c].Found.load(std::memory_order_relaxed);
+    for (int c = 0; c < chapter && before < MaxListedHits; ++c)
+        before += Parts[c].Found.load(std::memory_order_relaxed);
     return before < MaxListedHits ? static_cast<std::size_t>(MaxListedHits - before) : 0;
 }
 
@@ -98,10 +99,8 @@ TBookSearch TParallelSearch::Gather() {
     for (; chapter < end; ++chapter) {
         TChapterPart& part = Parts[chapter];
         for (TBookHit& hit : part.Result.Hits) {
-            if (search.Hits.size() < static_cast<std::size_t>(MaxListedHits))
-                search.Hits.push_back(std::move(hit));
-            else
-                ++search.More;
+            if (search.Hits.size() < static_cast<std::size_t>(MaxListedHits)) search.Hits.push_back(std::move(hit));
+            else ++search.More;
         }
         search.More += part.Result.More;
         // Stopped: the hits up to where the first chapter not finished was.
@@ -141,7 +140,7 @@ TBookSearch TParallelSearch::Run(const TSearchProgress& progress, int threads) {
     return Gather();
 }
 
-}  // namespace
+}   // namespace
 
 TBookSearch SearchInParallel(const TChapterMatcher& matcher, const TSearchProgress& progress, int threads) {
     return TParallelSearch(matcher).Run(progress, threads);

@@ -18,7 +18,7 @@ bool SameAt(std::string_view line, std::size_t at, std::string_view text, bool m
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 // How common a character is in English text, folded: the text's two rarest
 // are the ones looked for, so that few places need the whole comparison.
@@ -30,8 +30,7 @@ int Commonness(uint8_t c) {
     return c < 0x80 && c >= 0x20 ? 100 : 50;   // digits and punctuation, then the rest
 }
 
-TTextMatcher::TTextMatcher(std::string_view text, bool matchCase)
-    : Text(text.substr(0, 255)), MatchCase(matchCase) {
+TTextMatcher::TTextMatcher(std::string_view text, bool matchCase) : Text(text.substr(0, 255)), MatchCase(matchCase) {
     if (Text.empty()) return;
     auto commonness = [&](std::size_t i) { return Commonness(Key(Text[i], false)); };
     auto probe = [&](std::size_t i) {

@@ -43,7 +43,7 @@ std::string Utf8Of(char32_t c) {
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 TUtf8Matcher::TUtf8Matcher(std::string_view text, bool matchCase)
     : Text(matchCase ? utext::ToNfc(text) : utext::FoldCase(text)), Chars(utext::ToUtf32(Text)), MatchCase(matchCase) {
@@ -121,7 +121,8 @@ TUtf8Matcher::TUtf8Matcher(std::string_view text, bool matchCase)
     // neighbouring letters more than letters apart.
     std::vector<std::size_t> order(places.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return places[a].Commonness < places[b].Commonness; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return places[a].Commonness < places[b].Commonness; });
     for (std::size_t i : order)
         if (probe(places[i], First)) {
             std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -192,7 +193,7 @@ bytescan::TBytes TUtf8Matcher::Places(bytescan::TBytes x, const TProbe& p) {
 // The first of the sixteen places from at marked in places that holds a
 // match; kept out of line, off the way of the scan.
 __attribute__((noinline)) TSpan TUtf8Matcher::Candidates(std::string_view line, std::size_t at,
-                                                        bytescan::TBytes places) const {
+                                                         bytescan::TBytes places) const {
     for (unsigned bits = bytescan::MoveMask(places); bits != 0; bits &= bits - 1) {
         const std::size_t start = at + static_cast<std::size_t>(__builtin_ctz(bits));
         if (const std::size_t end = MatchAt(line, start); end != std::string_view::npos) return {start, end - start};

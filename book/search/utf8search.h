@@ -48,7 +48,7 @@ private:
     TSpan Candidates(std::string_view line, std::size_t at, bytescan::TBytes places) const;
     static bytescan::TBytes Places(bytescan::TBytes x, const TProbe& p);
 
-    std::string Text;       // folded (or NFC) once
+    std::string Text;   // folded (or NFC) once
     std::u32string Chars;   // the same as code points
     bool MatchCase;
     std::vector<std::string> Starts;   // every form the first character may take in a line

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-constexpr int MaxChapter = 999;          // the most three digits name: a book has chapters 0 to 999
+constexpr int MaxChapter = 999;   // the most three digits name: a book has chapters 0 to 999
 constexpr int MaxChapterLines = 32767;   // the most the bookmark record's 16-bit scroll offsets address
-constexpr int MaxLineLength = 255;       // a longer line keeps its first 255 characters (columns in UTF-8)
+constexpr int MaxLineLength = 255;   // a longer line keeps its first 255 characters (columns in UTF-8)
 // The bytes a UTF-8 line keeps at most: 255 characters of the longest form.
 // Only a line heavy with combining marks reaches it before its 255th column.
 constexpr int MaxUtf8LineBytes = 4 * MaxLineLength;

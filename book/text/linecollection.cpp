@@ -45,10 +45,10 @@ private:
 
     const uint8_t* Window;   // 64 bytes of the read, from here
     const uint8_t* const End;
-    uint64_t Bits = 0;       // a bit for each carriage return in the window not yet taken
+    uint64_t Bits = 0;   // a bit for each carriage return in the window not yet taken
 };
 
-}  // namespace
+}   // namespace
 
 TLineCollection::TLineCollection(int aLimit, int aDelta, std::size_t blockSize)
     : TCollection(aLimit, aDelta, MaxChapterLines),
@@ -109,7 +109,8 @@ void TLineCollection::Append(void* const* items, int n, uint64_t at, int64_t fil
         // doubling, so it is mostly grown once and hardly larger than needed.
         int grown = std::max(Limit * 2, 5);
         if (fileSize > 0 && at >= 16 * 1024) {
-            const double foreseen = static_cast<double>(lines) * static_cast<double>(fileSize) / static_cast<double>(at);
+            const double foreseen =
+                static_cast<double>(lines) * static_cast<double>(fileSize) / static_cast<double>(at);
             grown = static_cast<int>(std::min<double>(foreseen * 1.02 + 16, MaxChapterLines));
         }
         SetLimit(std::max(grown, lines + lines / 16));
@@ -121,13 +122,13 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
     TTextRead read;
     int64_t fileSize = 0;
     if (file.Size(fileSize) != 0) fileSize = 0;
-    uint64_t before = 0;       // bytes of the file read before the current read
+    uint64_t before = 0;   // bytes of the file read before the current read
     uint8_t* line = nullptr;   // the kept characters of the line not yet ended...
-    std::size_t kept = 0;      // ...and how many (0: no line open)
-    bool cut = false;          // ...and whether it lost bytes past room
-    bool afterCR = false;      // the last byte was a line's carriage return
-    bool begun = false;        // the text's kind is known
-    bool utf8 = false;         // Utf8, where no write through a byte pointer can reach it
+    std::size_t kept = 0;   // ...and how many (0: no line open)
+    bool cut = false;   // ...and whether it lost bytes past room
+    bool afterCR = false;   // the last byte was a line's carriage return
+    bool begun = false;   // the text's kind is known
+    bool utf8 = false;   // Utf8, where no write through a byte pointer can reach it
     Utf8 = false;
     std::size_t room = MaxLine;   // the bytes a line keeps before its end is looked at
     // The items wait here and go into the list a batch at a time; the
@@ -136,7 +137,7 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
     void* batch[512];
     int waiting = 0;
     int lines = Count;   // in the list and waiting
-    int strings = 0;     // of the waiting, those not null
+    int strings = 0;   // of the waiting, those not null
     int longest = 0;
     auto flush = [&](uint64_t at) {
         Append(batch, waiting, at, fileSize);
@@ -148,7 +149,7 @@ TTextRead TLineCollection::ReadText(dos::TFile& file, bool (*keepGoing)()) {
     // The line whose kept characters are chars[0, n), chars[-1] free for
     // the length byte, ending at byte at of the file; false when the list
     // is full. Inlined in the loop over lines, where it costs the most.
-    auto add = [&](uint8_t* chars, std::size_t n, uint64_t at) __attribute__((always_inline)) {
+    auto add = [&](uint8_t * chars, std::size_t n, uint64_t at) __attribute__((always_inline)) {
         if (lines >= MaxChapterLines) {
             read.TooLong = true;
             return false;

@@ -29,12 +29,14 @@
 #include "book/text/booklimits.h"
 #include "platform/tv/system/collection.h"
 
-namespace dos { class TFile; }
+namespace dos {
+class TFile;
+}
 
 // What ReadText found besides the lines.
 struct TTextRead {
-    int Error = 0;          // a read error's DOS code (the text ends there), 0 otherwise
-    int Longest = 0;        // columns of the longest line (display columns in UTF-8)
+    int Error = 0;   // a read error's DOS code (the text ends there), 0 otherwise
+    int Longest = 0;   // columns of the longest line (display columns in UTF-8)
     bool TooLong = false;   // the text has more than MaxChapterLines lines
 };
 
@@ -80,8 +82,8 @@ private:
     // that goes on would otherwise be read a few bytes at a time.
     const std::size_t MinRead;
     std::vector<std::unique_ptr<uint8_t[]>> Blocks;
-    std::size_t LastSize = 0;       // bytes of the last block
-    std::size_t Used = 0;           // bytes taken of the last block
-    int Strings = 0;                // handed out and not yet freed
+    std::size_t LastSize = 0;   // bytes of the last block
+    std::size_t Used = 0;   // bytes taken of the last block
+    int Strings = 0;   // handed out and not yet freed
     std::unordered_map<const void*, uint16_t> LongLines;   // the lengths of items that hold more than 255 bytes
 };

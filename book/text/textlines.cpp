@@ -24,7 +24,7 @@ std::size_t SequenceBytes(unsigned char lead) {
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 std::size_t KeptUtf8(std::string_view line, bool cut) {
     std::size_t n = line.size();
@@ -77,7 +77,10 @@ bool TLineSplitter::FeedText(const char* data, std::size_t count) {
     while (p < end && !Stopped) {
         if (AfterCR) {
             AfterCR = false;
-            if (*p == '\n') { ++p; continue; }
+            if (*p == '\n') {
+                ++p;
+                continue;
+            }
         }
         // The run up to the next carriage return or Ctrl-Z.
         const char* stop = RunEnd(p, end);

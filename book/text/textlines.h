@@ -74,11 +74,11 @@ private:
     char Buffer[MaxUtf8LineBytes];
     std::size_t Length = 0;   // bytes kept of the current line
     std::size_t Marked = 0;   // bytes of the mark seen at the text's start
-    bool Begun = false;       // the text's kind is known
+    bool Begun = false;   // the text's kind is known
     bool IsUtf8 = false;
-    bool Cut = false;         // the current line lost bytes past Room()
-    bool InLine = false;      // a line has begun and not ended
-    bool AfterCR = false;     // the last byte was a line's carriage return
+    bool Cut = false;   // the current line lost bytes past Room()
+    bool InLine = false;   // a line has begun and not ended
+    bool AfterCR = false;   // the last byte was a line's carriage return
     bool Stopped = false;
 };
 

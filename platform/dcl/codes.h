@@ -11,7 +11,7 @@
 namespace dcl {
 
 struct TCode {
-    uint16_t Bits;    // the code's bits in stream order, the first in bit 0
+    uint16_t Bits;   // the code's bits in stream order, the first in bit 0
     uint8_t Length;   // 1 to 13
 };
 
@@ -29,4 +29,4 @@ extern const uint16_t LengthBase[16];
 extern const uint8_t LengthExtra[16];
 constexpr unsigned MinLength = 2, MaxLength = 518, EndLength = 519;
 
-}  // namespace dcl
+}   // namespace dcl

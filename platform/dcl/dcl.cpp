@@ -33,7 +33,7 @@ void WriteOn(char* buf, unsigned int* size, void* param) {
     slow->Write(buf, size, slow->Param);
 }
 
-}  // namespace
+}   // namespace
 
 void InjectSlowExpansion(int ms) { SlowExpansionMs = ms > 0 ? ms : 0; }
 
@@ -45,9 +45,7 @@ unsigned int ReadBuffer(char* buf, unsigned int* size, void* param) {
     return static_cast<unsigned int>(n);
 }
 
-void WriteBuffer(char* buf, unsigned int* size, void* param) {
-    static_cast<TBuffers*>(param)->Out->append(buf, *size);
-}
+void WriteBuffer(char* buf, unsigned int* size, void* param) { static_cast<TBuffers*>(param)->Out->append(buf, *size); }
 
 unsigned ExplodeStream(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, char*, void* param) {
     if (SlowExpansionMs == 0) return DecodeImploded(readRoutine, writeRoutine, param);
@@ -72,4 +70,4 @@ unsigned Explode(std::string_view in, std::string& out) {
     return DecodeImploded(ReadBuffer, WriteBuffer, &b);
 }
 
-}  // namespace dcl
+}   // namespace dcl

@@ -28,9 +28,9 @@ namespace dcl {
 enum : unsigned {
     dcOk = 0,
     dcInvalidDictionary = 1,   // the dictionary code is not 4, 5 or 6 (implode: size not 1,024/2,048/4,096)
-    dcInvalidCoding = 2,       // the literal coding is not 0 or 1
-    dcTooShort = 3,            // explode could not read five bytes
-    dcDamaged = 4,             // explode met damage or the end of its input before the end code
+    dcInvalidCoding = 2,   // the literal coding is not 0 or 1
+    dcTooShort = 3,   // explode could not read five bytes
+    dcDamaged = 4,   // explode met damage or the end of its input before the end code
 };
 // Literal codings.
 enum : unsigned { dcBinary = 0, dcAscii = 1 };
@@ -63,4 +63,4 @@ struct TBuffers {
 unsigned int ReadBuffer(char* buf, unsigned int* size, void* param);
 void WriteBuffer(char* buf, unsigned int* size, void* param);
 
-}  // namespace dcl
+}   // namespace dcl

@@ -36,9 +36,9 @@ const TTables& Tables() {
 }
 
 constexpr std::size_t InSize = 8 * 1024;
-constexpr std::size_t History = 4096;               // the farthest a distance reaches
+constexpr std::size_t History = 4096;   // the farthest a distance reaches
 constexpr std::size_t OutSize = 64 * 1024 + History;
-constexpr std::size_t Slack = 8;                    // a copy 8 bytes at a time may run over by 7
+constexpr std::size_t Slack = 8;   // a copy 8 bytes at a time may run over by 7
 
 class TDecoder {
 public:
@@ -173,14 +173,14 @@ private:
     int Count = 0;
     uint8_t Out[OutSize + Slack];
     std::size_t Next = 0, Flushed = 0;   // the write position; the bytes before Flushed are written
-    uint64_t Produced = 0;               // bytes written so far
+    uint64_t Produced = 0;   // bytes written so far
 };
 
-}  // namespace
+}   // namespace
 
 unsigned DecodeImploded(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, void* param) {
     auto decoder = std::make_unique<TDecoder>(readRoutine, writeRoutine, param);
     return decoder->Run();
 }
 
-}  // namespace dcl
+}   // namespace dcl

@@ -16,4 +16,4 @@ namespace dcl {
 
 unsigned DecodeImploded(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, void* param);
 
-}  // namespace dcl
+}   // namespace dcl

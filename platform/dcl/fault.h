@@ -7,4 +7,4 @@ namespace dcl {
 
 void InjectSlowExpansion(int ms);
 
-}  // namespace dcl
+}   // namespace dcl

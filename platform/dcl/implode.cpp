@@ -10,13 +10,13 @@
 namespace dcl {
 namespace {
 
-constexpr int Block = 256 * 1024;                     // input read at a time
-constexpr int Lookahead = MaxLength + 1;              // the longest match and the lazy step
+constexpr int Block = 256 * 1024;   // input read at a time
+constexpr int Lookahead = MaxLength + 1;   // the longest match and the lazy step
 constexpr int Capacity = Block + 4096 + Lookahead;   // the block, the largest dictionary, the lookahead
 constexpr int OutSize = 64 * 1024;
 constexpr int HashBits = 15;
-constexpr int MaxChain = 512;    // candidates tried at a position
-constexpr int LazyLimit = 64;    // a match this long is taken at once
+constexpr int MaxChain = 512;   // candidates tried at a position
+constexpr int LazyLimit = 64;   // a match this long is taken at once
 constexpr int None = -1;
 
 struct TMatch {
@@ -33,7 +33,10 @@ struct TPut {
 class TEncoder {
 public:
     TEncoder(TDclReadRoutine read, TDclWriteRoutine write, void* param, unsigned coding, unsigned dictionaryBits)
-        : Read(read), Write(write), Param(param), DictionaryBits(static_cast<int>(dictionaryBits)),
+        : Read(read),
+          Write(write),
+          Param(param),
+          DictionaryBits(static_cast<int>(dictionaryBits)),
           Window(64 << dictionaryBits) {
         const TCodes& c = Codes();
         for (int b = 0; b < 256; ++b)
@@ -241,7 +244,7 @@ private:
     int BitCount = 0;
 };
 
-}  // namespace
+}   // namespace
 
 unsigned EncodeImploded(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, void* param, unsigned coding,
                         unsigned dictionaryBytes) {
@@ -258,4 +261,4 @@ unsigned EncodeImploded(TDclReadRoutine readRoutine, TDclWriteRoutine writeRouti
     return dcOk;
 }
 
-}  // namespace dcl
+}   // namespace dcl

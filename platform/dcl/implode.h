@@ -17,4 +17,4 @@ namespace dcl {
 unsigned EncodeImploded(TDclReadRoutine readRoutine, TDclWriteRoutine writeRoutine, void* param, unsigned coding,
                         unsigned dictionaryBytes);
 
-}  // namespace dcl
+}   // namespace dcl

@@ -19,7 +19,7 @@ std::string Reason(const std::string& what) { return what + ": " + std::strerror
 
 bool Absolute(const char* path) { return path && path[0] == '/'; }
 
-}  // namespace
+}   // namespace
 
 std::string UserCacheDirectory() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); Absolute(xdg)) return xdg;
@@ -30,8 +30,8 @@ std::string UserCacheDirectory() {
 std::string CacheKey(const std::string& document) {
     std::string name = document.substr(document.rfind('/') + 1).substr(0, 48);
     for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_' || c == '+';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_' || c == '+';
         if (!plain) c = '_';
     }
     if (name.empty() || name[0] == '.') name.insert(0, "_");
@@ -174,4 +174,4 @@ bool BringsData(int fd) {
     return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode));
 }
 
-}  // namespace dos
+}   // namespace dos

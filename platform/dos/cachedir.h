@@ -69,4 +69,4 @@ bool BringsData(int fd);
 // terminal rather than the ended pipe. False when there is none.
 bool InputFromTerminal();
 
-}  // namespace dos
+}   // namespace dos

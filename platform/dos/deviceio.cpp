@@ -69,7 +69,7 @@ private:
     bool WasPending = false;
 };
 
-}  // namespace
+}   // namespace
 
 void InjectIoError(TIoOp op, int err, int count) {
     if (op < 0 || op >= ioIoOpCount) return;
@@ -89,9 +89,7 @@ void SetCriticalHandler(TCriticalHandler handler) { CriticalHandler = handler; }
 
 void SetBusyHandler(TBusyHandler handler) { BusyHandler = handler; }
 
-bool IsDeviceMode(mode_t mode) {
-    return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
-}
+bool IsDeviceMode(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
 bool IsDevicePath(const std::string& path) {
     struct stat st {};
@@ -183,4 +181,4 @@ int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode
     }
 }
 
-}  // namespace dos
+}   // namespace dos

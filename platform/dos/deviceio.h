@@ -21,7 +21,7 @@ bool IsDevicePath(const std::string& path);
 
 // Each returns 0 or the errno of the failure.
 int SysOpen(const std::string& path, int flags, int& fd);
-int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);     // until count or end of file
+int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);   // until count or end of file
 // All of it; a stuck write is ENOSPC. mayBePipe false (a regular file, a
 // device that is no pipe) spares the four calls that hold SIGPIPE back.
 int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done, bool mayBePipe = true);
@@ -53,4 +53,4 @@ bool KeepBusy();
 int RunChecked(const std::function<int()>& attempt, bool onDevice, int faultCode,
                const std::function<int(int)>& ordinary);
 
-}  // namespace dos
+}   // namespace dos

@@ -33,4 +33,4 @@ int ListSubdirectories(std::string_view dir, std::vector<std::string>& names) {
     return deOk;
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -12,4 +12,4 @@ namespace dos {
 // letters without regard to case, then byte order. A DOS error code.
 int ListSubdirectories(std::string_view dir, std::vector<std::string>& names);
 
-}  // namespace dos
+}   // namespace dos

@@ -17,9 +17,18 @@
 namespace dos {
 
 enum : int {
-    deOk = 0, deInvalidFunction = 1, deFileNotFound = 2, dePathNotFound = 3, deTooManyFiles = 4,
-    deAccessDenied = 5, deInvalidHandle = 6, deReadFault = 100, deWriteFault = 101,
-    deWriteProtected = 150, deNotReady = 152, dePrinterWriteFault = 160,
+    deOk = 0,
+    deInvalidFunction = 1,
+    deFileNotFound = 2,
+    dePathNotFound = 3,
+    deTooManyFiles = 4,
+    deAccessDenied = 5,
+    deInvalidHandle = 6,
+    deReadFault = 100,
+    deWriteFault = 101,
+    deWriteProtected = 150,
+    deNotReady = 152,
+    dePrinterWriteFault = 160,
     deCollectionOverflow = 213,
 };
 
@@ -65,6 +74,7 @@ public:
     int CreateBeside(std::string_view name, std::string& tempName);
     bool IsOpen() const { return Fd >= 0; }
     int Handle() const { return Fd; }
+
 private:
     int Fd = -1;
     bool Device = false;   // a device or pipe: its errors go to the critical prompt
@@ -93,12 +103,14 @@ std::string FullPath(std::string_view name);
 
 // Current directory (one per process).
 std::string GetCurDir();
-int ChDir(std::string_view dir);    // DOS error code
+int ChDir(std::string_view dir);   // DOS error code
 
 std::string GetEnv(std::string_view name);
-std::string ProgramPath();          // /proc/self/exe, "" when it cannot be read
-struct TDosVersion { uint8_t Major, Minor; };
-TDosVersion DosVersion();           // the kernel's release
+std::string ProgramPath();   // /proc/self/exe, "" when it cannot be read
+struct TDosVersion {
+    uint8_t Major, Minor;
+};
+TDosVersion DosVersion();   // the kernel's release
 // The major and minor number of a kernel release such as "6.1.0-18-amd64".
 TDosVersion ParseKernelRelease(std::string_view release);
 
@@ -114,7 +126,9 @@ void StopProgram();
 using TRestoreHook = void (*)();
 void SetRestoreHook(TRestoreHook hook);
 // A checked operation: a non-zero code makes the run-time stop.
-inline void Check(int code) { if (code != 0) RunError(code); }
+inline void Check(int code) {
+    if (code != 0) RunError(code);
+}
 
 // The critical-error handler: given the error's text ("Disk is
 // write-protected", "Device not ready", "Printer write fault"), returns true
@@ -127,4 +141,4 @@ void SetCriticalHandler(TCriticalHandler handler);
 using TBusyHandler = bool (*)();
 void SetBusyHandler(TBusyHandler handler);
 
-}  // namespace dos
+}   // namespace dos

@@ -31,7 +31,7 @@ bool ParentExists(std::string_view path) {
     return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
+}   // namespace
 
 void NoteError(int err) { LastError = std::strerror(err); }
 void NoteError(const char* text) { LastError = text; }
@@ -83,4 +83,4 @@ void RunError(int code) {
     _exit(code);
 }
 
-}  // namespace dos
+}   // namespace dos

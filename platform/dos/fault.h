@@ -8,4 +8,4 @@ namespace dos {
 enum TIoOp { ioOpen, ioRead, ioWrite, ioUnlink, ioCommit, ioRename, ioIoOpCount };
 void InjectIoError(TIoOp op, int err, int count = 1);
 
-}  // namespace dos
+}   // namespace dos

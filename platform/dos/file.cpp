@@ -133,4 +133,4 @@ int Rename(std::string_view from, std::string_view to) {
                       [&](int err) { return ErrorFromErrno(err, target); });
 }
 
-}  // namespace dos
+}   // namespace dos

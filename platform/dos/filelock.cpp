@@ -24,7 +24,8 @@ bool TFileLock::Try(const std::string& path, bool exclusive) {
             return false;
         }
         // Removed by its last holder meanwhile: the lock is the new file's.
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
             held.st_dev == named.st_dev) {
             Fd = fd;
@@ -45,4 +46,4 @@ void TFileLock::Release() {
     Fd = -1;
 }
 
-}  // namespace dos
+}   // namespace dos

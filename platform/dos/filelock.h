@@ -37,4 +37,4 @@ private:
     bool WasBusy = false;
 };
 
-}  // namespace dos
+}   // namespace dos

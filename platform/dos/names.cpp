@@ -33,7 +33,7 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 std::string ResolveName(std::string_view name) {
     const std::string path = Slashed(name);
@@ -99,4 +99,4 @@ int ChDir(std::string_view dir) {
     return chdir(path.c_str()) == 0 ? deOk : DirectoryError(errno, path);
 }
 
-}  // namespace dos
+}   // namespace dos

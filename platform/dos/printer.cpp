@@ -52,7 +52,7 @@ pc::TPrinterTarget KindOf(int fd) {
     return pc::ptFile;
 }
 
-}  // namespace
+}   // namespace
 
 TPrinterOut PrinterOut;
 
@@ -107,9 +107,7 @@ int TPrinterOut::Reach() {
     return Fd >= 0 ? 0 : ENODEV;
 }
 
-bool TPrinterOut::TakesNoData() const {
-    return AskCriticalText("The printer target " + Name + " takes no data");
-}
+bool TPrinterOut::TakesNoData() const { return AskCriticalText("The printer target " + Name + " takes no data"); }
 
 int TPrinterOut::Push(const void* buf, std::size_t count, std::size_t& done) {
     auto moved = Clock::now();
@@ -147,8 +145,7 @@ int TPrinterOut::EndJob() {
     for (bool ended = false; !ended;) {
         const auto closed = Clock::now();
         bool going = true;   // false once Esc was pressed
-        while (!(ended = Runner->Ended(run)) && going &&
-               Clock::now() - closed < std::chrono::milliseconds(NoDataMs)) {
+        while (!(ended = Runner->Ended(run)) && going && Clock::now() - closed < std::chrono::milliseconds(NoDataMs)) {
             Runner->Step(BusyStepMs, {}, {});
             going = KeepBusy();
         }
@@ -189,4 +186,4 @@ int TPrinterOut::Close() {
     return code;
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -46,14 +46,14 @@ public:
     TPrinterOut(const TPrinterOut&) = delete;
     TPrinterOut& operator=(const TPrinterOut&) = delete;
 
-    int Open();                                    // DOS error code of an explicit target
+    int Open();   // DOS error code of an explicit target
     // The start of a print job: the target opened when it is not. 0, or the
     // errno why an explicit target cannot be opened (no target and no
     // printer device found is no error: the status then says off line).
     int StartJob();
     int Write(const void* buf, std::size_t count);
     int Write(std::string_view text) { return Write(text.data(), text.size()); }
-    int Close();                                   // waits for a pipe's command to end
+    int Close();   // waits for a pipe's command to end
     // The end of a print job: a pipe's command gets the end of its input and
     // is waited for. Its exit code is the result (128 + the signal that
     // ended it); 0 for other targets and for a job that wrote nothing.
@@ -74,15 +74,15 @@ public:
 private:
     static constexpr int BusyStepMs = 50;   // the clock and the keyboard are seen to this often
     int OpenTarget();   // errno of an explicit target's failure, 0 otherwise
-    int Reach();        // the target open for a write, or the errno why not
+    int Reach();   // the target open for a write, or the errno why not
     // Writes on from done: 0, ETIMEDOUT after NoDataMs without a byte taken,
     // ECANCELED when the user ended the job, or the write's errno.
     int Push(const void* buf, std::size_t count, std::size_t& done);
     bool TakesNoData() const;   // asks at the prompt: true for Retry
-    void Drop();                // closes the target, stops a command
-    int Fd = -1;                // a command's input pipe belongs to Runner
+    void Drop();   // closes the target, stops a command
+    int Fd = -1;   // a command's input pipe belongs to Runner
     std::unique_ptr<TChild> Runner;   // the job's command
-    bool Started = false;       // this job's command has been started
+    bool Started = false;   // this job's command has been started
     int Fault = 0;
     std::string Name;
     std::string PipeCommand;
@@ -91,4 +91,4 @@ private:
 
 extern TPrinterOut PrinterOut;
 
-}  // namespace dos
+}   // namespace dos

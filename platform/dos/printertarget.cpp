@@ -24,7 +24,7 @@ bool HasSpooler(const std::string& path) {
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 std::string ChoosePrinterTarget(const std::vector<std::string>& devices, const std::string& path) {
     for (const std::string& device : devices) {
@@ -36,4 +36,4 @@ std::string ChoosePrinterTarget(const std::vector<std::string>& devices, const s
 
 std::string DefaultPrinterTarget() { return ChoosePrinterTarget({"/dev/lp0", "/dev/usb/lp0"}, GetEnv("PATH")); }
 
-}  // namespace dos
+}   // namespace dos

@@ -15,4 +15,4 @@ std::string DefaultPrinterTarget();
 // The same choice among devices, with PATH given: what the tests try.
 std::string ChoosePrinterTarget(const std::vector<std::string>& devices, const std::string& path);
 
-}  // namespace dos
+}   // namespace dos

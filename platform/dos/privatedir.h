@@ -17,4 +17,4 @@ namespace dos {
 // belongs to another user").
 bool PrivateDirectory(const std::string& path, std::string& why);
 
-}  // namespace dos
+}   // namespace dos

@@ -18,12 +18,23 @@ struct TString {
     constexpr TString(std::string_view s) { Assign(s); }
     constexpr TString(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); }
     template <std::size_t M>
-    constexpr TString(const TString<M>& o) { Assign(o.View()); }
+    constexpr TString(const TString<M>& o) {
+        Assign(o.View());
+    }
 
-    TString& operator=(std::string_view s) { Assign(s); return *this; }
-    TString& operator=(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); return *this; }
+    TString& operator=(std::string_view s) {
+        Assign(s);
+        return *this;
+    }
+    TString& operator=(const char* s) {
+        Assign(s ? std::string_view(s) : std::string_view());
+        return *this;
+    }
     template <std::size_t M>
-    TString& operator=(const TString<M>& o) { Assign(o.View()); return *this; }
+    TString& operator=(const TString<M>& o) {
+        Assign(o.View());
+        return *this;
+    }
 
     // Cuts to N characters; the bytes after the length are left zero.
     // Constant-evaluable, so a TString global can be initialised at compile time.

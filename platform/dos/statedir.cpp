@@ -18,7 +18,7 @@ std::string StateHome() {
     return "";
 }
 
-}  // namespace
+}   // namespace
 
 std::string StateDirectory(const std::string& key) {
     const std::string home = StateHome();
@@ -37,4 +37,4 @@ bool MakeStateDirectory(const std::string& key, std::string& error) {
     return true;
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -22,4 +22,4 @@ std::string StateDirectory(const std::string& key);
 // sentence fragment in error ("cannot use the state directory X: A symbolic link").
 bool MakeStateDirectory(const std::string& key, std::string& error);
 
-}  // namespace dos
+}   // namespace dos

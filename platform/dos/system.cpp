@@ -42,9 +42,9 @@ TDosVersion ParseKernelRelease(std::string_view release) {
 }
 
 TDosVersion DosVersion() {
-    utsname u {};
+    utsname u{};
     if (uname(&u) != 0) return TDosVersion{0, 0};
     return ParseKernelRelease(u.release);
 }
 
-}  // namespace dos
+}   // namespace dos

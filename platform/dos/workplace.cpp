@@ -25,7 +25,7 @@ std::string Trimmed(std::string dir) {
     return dir;
 }
 
-}  // namespace
+}   // namespace
 
 std::string WorkPlaceName(std::string_view dir) {
     uint64_t hash = 1469598103934665603ull;   // FNV-1a
@@ -38,8 +38,8 @@ std::string WorkPlaceName(std::string_view dir) {
     if (const std::size_t slash = last.rfind('/'); slash != std::string_view::npos) last.remove_prefix(slash + 1);
     std::string name;
     for (const char c : last.substr(0, 48)) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '_' || c == '-';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-';
         name += plain ? c : '_';
     }
     if (name.empty() || name == "." || name == "..") name = "book";
@@ -111,4 +111,4 @@ void RemoveLeftoversBeside(const std::string& name, const std::string& infix) {
     closedir(d);
 }
 
-}  // namespace dos
+}   // namespace dos

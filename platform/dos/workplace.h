@@ -42,4 +42,4 @@ std::string WorkPlaceName(std::string_view dir);
 // files of TFile::CreateBeside are NAME.PID-N (infix ".").
 void RemoveLeftoversBeside(const std::string& name, const std::string& infix = ".");
 
-}  // namespace dos
+}   // namespace dos

@@ -12,7 +12,7 @@ uint8_t High(uint16_t reg) { return static_cast<uint8_t>(reg >> 8); }
 uint8_t Low(uint16_t reg) { return static_cast<uint8_t>(reg & 0xFF); }
 uint16_t Pair(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 
-}  // namespace
+}   // namespace
 
 void VideoBios(TRegisters& r) {
     const bool vga = ColorCount() >= 16;
@@ -33,9 +33,8 @@ void VideoBios(TRegisters& r) {
             r.CX = Pair(0x00, 0x09);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-}  // namespace pc
+}   // namespace pc

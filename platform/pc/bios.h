@@ -17,4 +17,4 @@ struct TRegisters {
 // AH=12h BL=10h: BH=0 (colour), BL=3 (256 KB), CH=0, CL=9 (switch settings).
 void VideoBios(TRegisters& r);
 
-}  // namespace pc
+}   // namespace pc

@@ -18,9 +18,9 @@ constexpr uint64_t MsPerDay = 24ull * 60 * 60 * 1000;
 
 struct TFakeClock {
     bool On = false;
-    uint64_t Elapsed = 0;     // ms since it was turned on
-    uint64_t DayBase = 0;     // time of day set, ms since midnight
-    uint64_t DayMark = 0;     // Elapsed when DayBase was set
+    uint64_t Elapsed = 0;   // ms since it was turned on
+    uint64_t DayBase = 0;   // time of day set, ms since midnight
+    uint64_t DayMark = 0;   // Elapsed when DayBase was set
 };
 
 TFakeClock& Fake() {
@@ -34,7 +34,7 @@ uint64_t MonotonicMs() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }
 
-}  // namespace
+}   // namespace
 
 uint64_t Milliseconds() {
     if (Fake().On) return Fake().Elapsed;
@@ -87,4 +87,4 @@ void AdvanceFakeClock(uint64_t ms) { Fake().Elapsed += ms; }
 
 bool FakeClockInUse() { return Fake().On; }
 
-}  // namespace pc
+}   // namespace pc

@@ -6,12 +6,14 @@
 
 namespace pc {
 
-uint32_t TimerTicks();                 // ticks of 55 ms since the clock started
-uint64_t Milliseconds();               // monotonic milliseconds
-struct TTimeOfDay { uint16_t Hour, Minute, Second, Hundredths; };
-TTimeOfDay TimeOfDay();                // local time
-void Delay(unsigned ms);               // blocks; with the fake clock, advances it
-                                       // (sends the screen first: nothing draws meanwhile)
+uint32_t TimerTicks();   // ticks of 55 ms since the clock started
+uint64_t Milliseconds();   // monotonic milliseconds
+struct TTimeOfDay {
+    uint16_t Hour, Minute, Second, Hundredths;
+};
+TTimeOfDay TimeOfDay();   // local time
+void Delay(unsigned ms);   // blocks; with the fake clock, advances it
+    // (sends the screen first: nothing draws meanwhile)
 
 // The fake clock (tests only).
 void UseFakeClock(bool on);
@@ -19,4 +21,4 @@ void SetFakeTime(uint64_t msSinceMidnight);
 void AdvanceFakeClock(uint64_t ms);
 bool FakeClockInUse();
 
-}  // namespace pc
+}   // namespace pc

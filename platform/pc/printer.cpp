@@ -56,7 +56,8 @@ std::string FirstLine(const char* path) {
     // Real time even under the fake clock: the wait is the writer's.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     const auto msLeft = [&] {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         return static_cast<int>(std::max<long long>(left.count(), 0));
     };
     for (;;) {
@@ -93,7 +94,7 @@ uint8_t StatusFromDevice(int fd) {
     return errno == ENOTTY || errno == EINVAL ? StatusReady : StatusOffLine;
 }
 
-}  // namespace
+}   // namespace
 
 void SetPrinterTarget(uint8_t port, TPrinterTarget kind, int fd) {
     if (port != 0) return;
@@ -113,4 +114,4 @@ uint8_t PrinterStatusByte(uint8_t port) {
     }
 }
 
-}  // namespace pc
+}   // namespace pc

@@ -22,4 +22,4 @@ void SetPrinterTarget(uint8_t port, TPrinterTarget kind, int fd);
 
 uint8_t PrinterStatusByte(uint8_t port);
 
-}  // namespace pc
+}   // namespace pc

@@ -76,7 +76,7 @@ void Tone(const TSpeaker& s, unsigned hz) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void SetBellHook(BellHook hook) { Bell = hook; }
 
@@ -91,4 +91,4 @@ void Sound(unsigned hz, unsigned ms) {
     Tone(Speaker(), 0);
 }
 
-}  // namespace pc
+}   // namespace pc

@@ -13,4 +13,4 @@ void Sound(unsigned hz, unsigned ms);   // hz 0: silence for ms
 using BellHook = void (*)();
 void SetBellHook(BellHook hook);
 
-}  // namespace pc
+}   // namespace pc

@@ -37,7 +37,7 @@ TVideoState& State() {
     return state;
 }
 
-}  // namespace
+}   // namespace
 
 int ScreenWidth() { return State().Width; }
 int ScreenHeight() { return State().Height; }
@@ -121,7 +121,7 @@ void FlushScreenIfDue() {
 
 void DropPendingFlush() { State().FlushPending = false; }
 
-}  // namespace pc
+}   // namespace pc
 
 void MendWideEdges(TScreenCell* row, int size, int from, int to) {
     auto blank = [](TScreenCell& c) { c = TScreenCell{' ', c.Attr}; };

@@ -40,9 +40,9 @@ namespace pc {
 
 int ScreenWidth();
 int ScreenHeight();
-TScreenCell* VideoMemory();          // ScreenWidth() * ScreenHeight() cells
+TScreenCell* VideoMemory();   // ScreenWidth() * ScreenHeight() cells
 TScreenCell& CellAt(int x, int y);   // x, y within the screen
-void SetScreenSize(int width, int height);  // clears to 07h blanks
+void SetScreenSize(int width, int height);   // clears to 07h blanks
 
 // BIOS video mode: 7 on a monochrome screen, else 3. Set by the driver.
 uint8_t VideoMode();
@@ -61,11 +61,11 @@ bool NoColorWanted();
 // stops after the last cell without scrolling.
 void SetTextAttr(uint8_t attr);
 uint8_t TextAttr();
-void GotoXY(int x, int y);            // from 0
+void GotoXY(int x, int y);   // from 0
 int WhereX();
 int WhereY();
 void WriteDirect(const char* chars, int count);
-void ClearScreen(uint8_t attr);       // cursor to the top left
+void ClearScreen(uint8_t attr);   // cursor to the top left
 
 // Sends video memory to the terminal now (the driver registers how).
 using FlushHook = void (*)();
@@ -80,4 +80,4 @@ void FlushScreenAfter(int ms);
 void FlushScreenIfDue();
 void DropPendingFlush();
 
-}  // namespace pc
+}   // namespace pc

@@ -1,8 +1,6 @@
 #include "platform/terminal/colormap.h"
 
-int AnsiColor(int pcColor) {
-    return (pcColor & 0x0A) | (pcColor & 1) << 2 | (pcColor & 4) >> 2;
-}
+int AnsiColor(int pcColor) { return (pcColor & 0x0A) | (pcColor & 1) << 2 | (pcColor & 4) >> 2; }
 
 TTermStyle MapAttribute(uint8_t attr, int colors) {
     TTermStyle s;

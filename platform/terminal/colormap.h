@@ -21,9 +21,9 @@ enum : uint8_t {
 };
 
 struct TTermStyle {
-    int16_t Fg = -1;      // ANSI colour number, -1 without colours
+    int16_t Fg = -1;   // ANSI colour number, -1 without colours
     int16_t Bg = -1;
-    uint8_t Style = 0;    // ts* flags
+    uint8_t Style = 0;   // ts* flags
     friend bool operator==(const TTermStyle&, const TTermStyle&) = default;
 };
 

@@ -45,7 +45,7 @@ void OnFatal(int sig) {
     raise(sig);
 }
 
-}  // namespace
+}   // namespace
 
 bool RestoreTerminalNow() {
     if (!Armed) return false;

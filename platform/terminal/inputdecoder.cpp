@@ -42,7 +42,9 @@ TRawInput FunctionKey(int n, int mod) {
 }
 
 // The cursor and page keys, and the codes the key table gives them with Ctrl or Shift.
-struct TNavKey { uint16_t Plain, Ctrl, Shifted; };
+struct TNavKey {
+    uint16_t Plain, Ctrl, Shifted;
+};
 constexpr TNavKey NavUp{kbUp, 0, 0}, NavDown{kbDown, 0, 0};
 constexpr TNavKey NavLeft{kbLeft, kbCtrlLeft, 0}, NavRight{kbRight, kbCtrlRight, 0};
 constexpr TNavKey NavHome{kbHome, kbCtrlHome, 0}, NavEnd{kbEnd, kbCtrlEnd, 0};
@@ -106,9 +108,7 @@ TRawInput WithAlt(TRawInput key, uint8_t ch) {
 }
 
 // A control byte typed as Ctrl with a letter (not Tab, Enter or Backspace).
-bool IsCtrlLetter(uint8_t b) {
-    return b >= 0x01 && b <= 0x1A && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D;
-}
+bool IsCtrlLetter(uint8_t b) { return b >= 0x01 && b <= 0x1A && b != 0x08 && b != 0x09 && b != 0x0A && b != 0x0D; }
 
 // Length of the UTF-8 character that starts with lead byte b; 0 when b cannot start one.
 int Utf8Length(uint8_t b) {
@@ -118,7 +118,7 @@ int Utf8Length(uint8_t b) {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 // The parts of an escape sequence: ESC, an introducer ('[' or 'O'), a
 // private prefix (<=>?), parameters separated by ';', and a final byte.
@@ -336,8 +336,7 @@ TInputDecoder::TStep TInputDecoder::ParseSequence(std::string_view s, bool alt) 
         return step;
     }
     if (seq.Final == 0) return step;
-    if (seq.Prefix == '<' && (seq.Final == 'M' || seq.Final == 'm') && !seq.Intermediate &&
-        seq.Params.size() == 3) {
+    if (seq.Prefix == '<' && (seq.Final == 'M' || seq.Final == 'm') && !seq.Intermediate && seq.Params.size() == 3) {
         return Mouse(seq.Params[0], seq.Params[1] - 1, seq.Params[2] - 1, seq.Final == 'm', step.Used);
     }
     if (seq.Prefix || seq.Intermediate) return step;
@@ -366,7 +365,7 @@ std::size_t TInputDecoder::ScanSequence(std::string_view s, TSequence& seq) {
             if (seq.Params.size() < MaxParams) seq.Params.push_back(-1);
             else seq.Intermediate = true;   // more numbers than any key or report has
         } else if ((c >= 0x3C && c <= 0x3F) || (c >= 0x20 && c <= 0x2F)) {
-            seq.Intermediate = true;        // a marker out of place, or an intermediate byte
+            seq.Intermediate = true;   // a marker out of place, or an intermediate byte
         } else if (c >= 0x40 && c <= 0x7E) {
             seq.Final = static_cast<char>(c);
             ++i;
@@ -400,8 +399,7 @@ bool TInputDecoder::KeyOfSequence(const TSequence& seq, bool alt, TRawInput& key
 
 // A mouse report in xterm's button encoding: bits 0-1 the button (3 none),
 // 4 Shift, 8 Alt, 16 Ctrl, 32 motion, 64 wheel. x and y count from 0.
-TInputDecoder::TStep TInputDecoder::Mouse(int report, int x, int y, bool release,
-                                          std::size_t used) {
+TInputDecoder::TStep TInputDecoder::Mouse(int report, int x, int y, bool release, std::size_t used) {
     TStep step;
     step.Used = used;
     TRawInput& in = step.Input;

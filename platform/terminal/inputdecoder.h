@@ -64,7 +64,7 @@ private:
     struct TStep {
         bool Partial = false;   // the buffer ends inside the input: wait for more
         std::size_t Used = 0;   // bytes consumed
-        bool Has = false;       // Input is filled (else the bytes are dropped)
+        bool Has = false;   // Input is filled (else the bytes are dropped)
         TRawInput Input;
     };
     struct TSequence;
@@ -84,7 +84,7 @@ private:
     bool Utf8;
     std::array<int16_t, 128> EightBitChars;
     int Width = 80, Height = 25;
-    uint8_t Held = 0;                   // mouse buttons down
+    uint8_t Held = 0;   // mouse buttons down
     std::string Pending;
     uint64_t LastFeedMs = 0;
     std::vector<std::pair<std::string, uint16_t>> KeyStrings;

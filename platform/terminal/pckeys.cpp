@@ -3,10 +3,12 @@
 
 uint16_t PcKeyOfAscii(uint8_t c) {
     switch (c) {
-    case 0x00: return 0x0300;                // Ctrl-2 (Ctrl-@)
-    case 0x08: case 0x7F: return kbBack;
+    case 0x00: return 0x0300;   // Ctrl-2 (Ctrl-@)
+    case 0x08:
+    case 0x7F: return kbBack;
     case 0x09: return kbTab;
-    case 0x0A: case 0x0D: return kbEnter;
+    case 0x0A:
+    case 0x0D: return kbEnter;
     case 0x1B: return kbEsc;
     default: break;
     }

@@ -23,7 +23,7 @@ bool PlainSgr(const std::string& s) {
 
 bool Blank(const TScreenCell& c) { return !c.IsText() && c.Wide == cwSingle && (c.Char == ' ' || c.Char == 0); }
 
-}  // namespace
+}   // namespace
 
 void TScreenWriter::Setup(int colors, bool utf8) {
     Colors = colors;
@@ -326,10 +326,12 @@ void TScreenWriter::Scroll(const TBand& band) {
     const std::string& one = band.Lines > 0 ? Ind : Ri;
     const std::string many = n > 1 ? Parm(band.Lines > 0 ? Indn : Rin, n) : std::string();
     if (!many.empty() && many.size() < one.size() * n) *Out += many;
-    else for (int i = 0; i < n; ++i) *Out += one;
+    else
+        for (int i = 0; i < n; ++i) *Out += one;
     if (margins) *Out += Mgc;
-    const TShown in = BackColorErase && Colors && StyleAttr >= 0 ? TShown{BlankCell(static_cast<uint8_t>(StyleAttr)), true}
-                                                                 : TShown{};
+    const TShown in = BackColorErase && Colors && StyleAttr >= 0
+                          ? TShown{BlankCell(static_cast<uint8_t>(StyleAttr)), true}
+                          : TShown{};
     // Up: rows top+n..bottom move up by n and n blank rows come in at the
     // bottom; down the other way round.
     for (int k = 0; k <= band.Bottom - band.Top; ++k) {

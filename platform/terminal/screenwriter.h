@@ -92,8 +92,8 @@ private:
     const TShown& Shown(int x, int y) const { return Screen[static_cast<std::size_t>(y) * Width + x]; }
 
     // Capabilities (empty: the terminal lacks it).
-    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cub1, Cud1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab, El,
-        Ech, Clear, Civis, Cnorm, Cvvis, Smglr, Mgc, Smacs, Rmacs;
+    std::string Cup, Hpa, Vpa, Cuf, Cuf1, Cub1, Cud1, Cr, Csr, Ind, Indn, Ri, Rin, Sgr0, Bold, Smul, Rev, Setaf, Setab,
+        El, Ech, Clear, Civis, Cnorm, Cvvis, Smglr, Mgc, Smacs, Rmacs;
     bool AutoWrap = false, WrapGlitch = false, BackColorErase = false, MoveInStandout = false;
     bool Sgr0EndsLineDrawing = false, UsesLineDrawing = false;
     int Colors = 0;
@@ -109,10 +109,10 @@ private:
     int WrapRow = -1;   // the row whose last cell was just written: the next glyph goes to the next row
     TTermStyle Style;
     bool StyleKnown = false;
-    int StyleAttr = -1;                      // the attribute Style was set for; -1 none
-    int LineDrawing = -1;                    // the line-drawing set: 0 off, 1 on, -1 unknown
+    int StyleAttr = -1;   // the attribute Style was set for; -1 none
+    int LineDrawing = -1;   // the line-drawing set: 0 off, 1 on, -1 unknown
     int RegionTop = -1, RegionBottom = -1;   // -1: unknown
-    int CursorShown = -1;                    // 0 hidden, 1 normal, 2 block; -1 unknown
+    int CursorShown = -1;   // 0 hidden, 1 normal, 2 block; -1 unknown
 
     // The update under way.
     const TScreenCell* Cells = nullptr;

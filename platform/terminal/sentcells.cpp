@@ -26,7 +26,7 @@ std::string InLocale(std::string_view text) {
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 void TSentCells::Setup(bool utf8) {
     Utf8 = utf8;

@@ -87,7 +87,7 @@ void OnSignal(int sig) {
     errno = saved;
 }
 
-}  // namespace
+}   // namespace
 
 bool TSignalPipe::Open() {
     if (Fds[0] >= 0) return true;

@@ -39,8 +39,7 @@ constexpr char MouseOn[] = "\033[?1002h\033[?1006h";
 // Every reporting mode a terminal may hold, since a program run from the
 // shell may have set any of them: X10, normal, button-event and any-event
 // tracking, and the UTF-8, SGR and urxvt report forms.
-constexpr char MouseOff[] =
-    "\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l\033[?9l";
+constexpr char MouseOff[] = "\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l\033[?9l";
 
 // The terminfo strings of keys whose bytes differ between terminals.
 struct TTermKey {
@@ -48,10 +47,9 @@ struct TTermKey {
     uint16_t Code;
 };
 constexpr TTermKey TermKeys[] = {
-    {"kf1", kbF1}, {"kf2", kbF2}, {"kf3", kbF3}, {"kf4", kbF4}, {"kf5", kbF5},
-    {"kf6", kbF6}, {"kf7", kbF7}, {"kf8", kbF8}, {"kf9", kbF9}, {"kf10", kbF10},
-    {"khome", kbHome}, {"kend", kbEnd}, {"kpp", kbPgUp}, {"knp", kbPgDn},
-    {"kich1", kbIns}, {"kdch1", kbDel}, {"kcuu1", kbUp}, {"kcud1", kbDown},
+    {"kf1", kbF1},     {"kf2", kbF2},      {"kf3", kbF3},        {"kf4", kbF4},    {"kf5", kbF5},     {"kf6", kbF6},
+    {"kf7", kbF7},     {"kf8", kbF8},      {"kf9", kbF9},        {"kf10", kbF10},  {"khome", kbHome}, {"kend", kbEnd},
+    {"kpp", kbPgUp},   {"knp", kbPgDn},    {"kich1", kbIns},     {"kdch1", kbDel}, {"kcuu1", kbUp},   {"kcud1", kbDown},
     {"kcub1", kbLeft}, {"kcuf1", kbRight}, {"kcbt", kbShiftTab},
 };
 
@@ -154,11 +152,12 @@ void SayNoTerminal() {
 
 void SayRefusal(const char* refusal) {
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot use the terminal (TERM=%s)%s; set TERM to your terminal's name, e.g. xterm-256color\n",
+    std::fprintf(stderr,
+                 "%s: cannot use the terminal (TERM=%s)%s; set TERM to your terminal's name, e.g. xterm-256color\n",
                  program_invocation_short_name, utext::Escaped(term ? term : "").c_str(), refusal);
 }
 
-}  // namespace
+}   // namespace
 
 struct TTerminalDriver::TState {
     bool Started = false;

@@ -20,7 +20,7 @@ std::string Unpadded(const char* s) {
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 std::string TerminfoString(const char* name) {
     const char* s = tigetstr(name);

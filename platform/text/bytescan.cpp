@@ -22,7 +22,7 @@ std::size_t Sum(TCounts counters) {
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 std::size_t CountByte(const char* data, std::size_t count, char c) {
     const TBytes pattern = Splat(static_cast<uint8_t>(c));
@@ -39,4 +39,4 @@ std::size_t CountByte(const char* data, std::size_t count, char c) {
     return n;
 }
 
-}  // namespace bytescan
+}   // namespace bytescan

@@ -48,4 +48,4 @@ inline uint64_t Mask64(const char* p, char c) {
 // How often byte c stands in data.
 std::size_t CountByte(const char* data, std::size_t count, char c);
 
-}  // namespace bytescan
+}   // namespace bytescan

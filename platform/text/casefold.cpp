@@ -13,6 +13,6 @@ constexpr std::array<uint8_t, 256> MakeFoldTable() {
     return t;
 }
 
-}  // namespace
+}   // namespace
 
 constinit const std::array<uint8_t, 256> CaseFoldTable = MakeFoldTable();

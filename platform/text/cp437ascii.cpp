@@ -23,6 +23,6 @@ constexpr char AsciiForms[257] =
     "aBGpSsutFOOd8fen"
     "=+><()/~o..vn2# ";
 
-}  // namespace
+}   // namespace
 
 char Cp437ToAscii(uint8_t c) { return AsciiForms[c]; }

@@ -14,4 +14,4 @@ namespace utext {
 // With keepLineEnds, LF stays a line end (a program's message of several lines).
 std::string Escaped(std::string_view text, bool keepLineEnds = false);
 
-}  // namespace utext
+}   // namespace utext

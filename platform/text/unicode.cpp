@@ -64,7 +64,7 @@ int ClusterColumns(std::string_view text, std::size_t at) {
     return n > 0 ? n : 1;   // a mark with no base is shown on a cell of its own
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -90,9 +90,11 @@ bool KeptByNfc(char32_t c, bool alone) {
     std::string one;
     AppendUtf8(one, c);
     utf8proc_uint8_t* result = nullptr;
-    const auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()), static_cast<utf8proc_ssize_t>(one.size()),
-                                &result, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
-    const bool same = n >= 0 && std::string_view(reinterpret_cast<const char*>(result), static_cast<std::size_t>(n)) == one;
+    const auto n =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()), static_cast<utf8proc_ssize_t>(one.size()),
+                     &result, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    const bool same =
+        n >= 0 && std::string_view(reinterpret_cast<const char*>(result), static_cast<std::size_t>(n)) == one;
     std::free(result);
     return same;
 }
@@ -108,7 +110,8 @@ const TCharInfo& Info(char32_t c) {
             const char32_t u = (c & ~char32_t{0xFF}) | x;
             const int n = CharColumns(u);
             made[x].Columns = static_cast<int8_t>(n > 0 ? n : 1);
-            made[x].Alone = utf8proc_get_property(static_cast<utf8proc_int32_t>(u))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
+            made[x].Alone =
+                utf8proc_get_property(static_cast<utf8proc_int32_t>(u))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
             made[x].NfcKeeps = KeptByNfc(u, made[x].Alone);
         }
         if (slot.compare_exchange_strong(page, made, std::memory_order_acq_rel)) page = made;
@@ -144,7 +147,7 @@ int AloneColumns(std::string_view text) {
     return columns;
 }
 
-}  // namespace
+}   // namespace
 
 bool StandsAlone(char32_t c) {
     if (c < InfoKept) return Info(c).Alone;
@@ -155,7 +158,8 @@ int Columns(std::string_view text) {
     if (const int alone = AloneColumns(text); alone >= 0) return alone;
     int columns = 0;
     for (std::size_t at = 0; at < text.size(); at = NextCluster(text, at)) {
-        if (static_cast<unsigned char>(text[at]) < 0x80 && (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) < 0x80)) {
+        if (static_cast<unsigned char>(text[at]) < 0x80 &&
+            (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) < 0x80)) {
             ++columns;
             continue;
         }
@@ -201,15 +205,15 @@ bool IsAscii(std::string_view text) {
 std::string Mapped(std::string_view text, int options) {
     const std::string clean = Sanitized(text);
     utf8proc_uint8_t* result = nullptr;
-    const auto n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(clean.data()),
-                                static_cast<utf8proc_ssize_t>(clean.size()), &result,
-                                static_cast<utf8proc_option_t>(options));
+    const auto n =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(clean.data()),
+                     static_cast<utf8proc_ssize_t>(clean.size()), &result, static_cast<utf8proc_option_t>(options));
     std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(result, &std::free);
     if (n < 0) return clean;   // only out of memory: the text as it is
     return std::string(reinterpret_cast<const char*>(result), static_cast<std::size_t>(n));
 }
 
-}  // namespace
+}   // namespace
 
 char AsciiForm(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);
@@ -239,7 +243,7 @@ bool InNfcAlready(std::string_view text) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 std::string ToNfc(std::string_view text) {
     if (InNfcAlready(text)) return std::string(text);
@@ -304,4 +308,4 @@ std::string ToUtf8(std::u32string_view text) {
     return out;
 }
 
-}  // namespace utext
+}   // namespace utext

@@ -29,8 +29,8 @@ inline constexpr char32_t Replacement = U'\uFFFD';
 inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 struct TDecoded {
-    char32_t Char;       // U+FFFD for an invalid byte
-    std::size_t Length;  // bytes taken, at least 1 while text remains
+    char32_t Char;   // U+FFFD for an invalid byte
+    std::size_t Length;   // bytes taken, at least 1 while text remains
     bool Valid;
 };
 
@@ -91,4 +91,4 @@ char AsciiForm(char32_t c);
 std::u32string ToUtf32(std::string_view text);
 std::string ToUtf8(std::u32string_view text);
 
-}  // namespace utext
+}   // namespace utext

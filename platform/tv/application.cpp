@@ -10,14 +10,9 @@ void TApplication::HandleEvent(TEvent& event) {
     TProgram::HandleEvent(event);
     if (event.What != evCommand || !DeskTop) return;
     switch (event.Command) {
-    case cmTile:
-        DeskTop->Tile(DeskTop->GetExtent());
-        break;
-    case cmCascade:
-        DeskTop->Cascade(DeskTop->GetExtent());
-        break;
-    default:
-        return;
+    case cmTile: DeskTop->Tile(DeskTop->GetExtent()); break;
+    case cmCascade: DeskTop->Cascade(DeskTop->GetExtent()); break;
+    default: return;
     }
     ClearEvent(event);
 }

@@ -6,7 +6,7 @@
 class TApplication : public TProgram {
 public:
     explicit TApplication(const TProgInit& init = {&TProgram::InitStatusLine, &TProgram::InitMenuBar,
-                                                  &TProgram::InitDeskTop})
+                                                   &TProgram::InitDeskTop})
         : TProgram(init) {}
 
     void HandleEvent(TEvent& event) override;

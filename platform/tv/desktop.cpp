@@ -28,8 +28,7 @@ void TDeskTop::HandleEvent(TEvent& event) {
     case cmPrev:
         if (Valid(cmReleasedFocus) && Current) Current->PutInFrontOf(Background);
         break;
-    default:
-        return;
+    default: return;
     }
     ClearEvent(event);
 }
@@ -44,7 +43,7 @@ bool IsFixed(const TView* p) {
     return w && !(w->Flags & wfGrow);
 }
 
-}  // namespace
+}   // namespace
 
 void TDeskTop::ChangeBounds(const TRect& bounds) {
     // Windows keep their own size whatever their grow mode: remember where they were.
@@ -56,11 +55,10 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
         TRect b = p->GetBounds();
         // One squeezed to the whole desktop by the last change did not fill it,
         // nor does a dialog that happens to be as large as the desktop.
-        bool squeezed = IsFixed(p) || std::any_of(Placed.begin(), Placed.end(), [&](const TPlaced& s) {
-                            return s.View == p && s.Given == b;
-                        });
-        bool fills = !squeezed && (b == oldExtent || std::find(Filling.begin(), Filling.end(),
-                                                                std::pair{p, b}) != Filling.end());
+        bool squeezed = IsFixed(p) || std::any_of(Placed.begin(), Placed.end(),
+                                                  [&](const TPlaced& s) { return s.View == p && s.Given == b; });
+        bool fills = !squeezed &&
+                     (b == oldExtent || std::find(Filling.begin(), Filling.end(), std::pair{p, b}) != Filling.end());
         (fills ? filled : windows).push_back({p, b});
     });
     TPoint d = (bounds.B - bounds.A) - Size;
@@ -101,10 +99,8 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
         if (p->Options & ofCenterX) at.X = std::max(0, (ext.B.X - size.X) / 2);
         if (p->Options & ofCenterY) at.Y = std::max(0, (ext.B.Y - size.Y) / 2);
         TRect r(at, at + size);
-        if (fixed)
-            p->ChangeBounds(r);
-        else
-            p->Locate(r);
+        if (fixed) p->ChangeBounds(r);
+        else p->Locate(r);
         if (p->GetBounds() != want) placed.push_back({p, p->GetBounds(), want});
     }
     Placed = std::move(placed);
@@ -122,7 +118,7 @@ std::vector<TView*> Tileable(TDeskTop* d) {
     return views;
 }
 
-}  // namespace
+}   // namespace
 
 void TDeskTop::Tile(const TRect& r) {
     std::vector<TView*> views = Tileable(this);

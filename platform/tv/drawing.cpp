@@ -116,16 +116,14 @@ void Level(const TView* v, TSpan s, TWalk& w) {
             return;
         }
         TRect r(s.X1, s.Y, s.X2, s.Y + 1);
-        if (o->LockedArea.Empty())
-            o->LockedArea = r;
-        else
-            o->LockedArea.Union(r);
+        if (o->LockedArea.Empty()) o->LockedArea = r;
+        else o->LockedArea.Union(r);
         return;
     }
     Siblings(o, v, o->First(), s, w);
 }
 
-}  // namespace
+}   // namespace
 
 void WriteRow(const TView* v, int y, int x1, int x2, const TScreenCell* cells) {
     if (x1 >= x2) return;

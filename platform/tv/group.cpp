@@ -103,7 +103,7 @@ void DoHandle(TGroup* g, TView* p, TEvent& event) {
     if (event.What & p->EventMask) p->HandleEvent(event);
 }
 
-}  // namespace
+}   // namespace
 
 void TGroup::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
@@ -118,8 +118,7 @@ void TGroup::HandleEvent(TEvent& event) {
         Phase = phFocused;
         if (event.What & positionalEvents)
             DoHandle(this, FirstThat([&](TView* p) { return p->ContainsMouse(event); }), event);
-        else
-            ForEach([&](TView* p) { DoHandle(this, p, event); });
+        else ForEach([&](TView* p) { DoHandle(this, p, event); });
     }
     Phase = phFocused;
 }
@@ -161,10 +160,8 @@ uint16_t TGroup::ExecView(TView* p) {
 }
 
 void TGroup::EndModal(uint16_t command) {
-    if (State & sfModal)
-        EndState = command;
-    else
-        TView::EndModal(command);
+    if (State & sfModal) EndState = command;
+    else TView::EndModal(command);
 }
 
 void TGroup::EventError(TEvent& event) {
@@ -234,7 +231,7 @@ TView* FindNext(TGroup* g, bool forwards) {
     return p != g->Current ? p : nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 void TGroup::SelectNext(bool forwards) {
     if (TView* p = FindNext(this, forwards)) p->Select();
@@ -257,10 +254,7 @@ void TGroup::SetCurrent(TView* p, TSelectMode mode) {
 }
 
 void TGroup::ResetCurrent() {
-    SetCurrent(FirstThat([](TView* p) {
-                   return (p->State & sfVisible) && (p->Options & ofSelectable);
-               }),
-               normalSelect);
+    SetCurrent(FirstThat([](TView* p) { return (p->State & sfVisible) && (p->Options & ofSelectable); }), normalSelect);
 }
 
 std::size_t TGroup::DataSize() {
@@ -283,7 +277,7 @@ void EachRecordPart(TGroup* g, void* rec, void (TView::*exchange)(void*)) {
     } while (p != g->Last);
 }
 
-}  // namespace
+}   // namespace
 
 void TGroup::GetData(void* rec) { EachRecordPart(this, rec, &TView::GetData); }
 void TGroup::SetData(void* rec) { EachRecordPart(this, rec, &TView::SetData); }

@@ -11,20 +11,21 @@ public:
     explicit TGroup(const TRect& bounds);
     ~TGroup() override;   // destroys every subview
 
-    TView* Last = nullptr;      // the bottom subview; Last->Next is the top one
+    TView* Last = nullptr;   // the bottom subview; Last->Next is the top one
     TView* Current = nullptr;   // the focused (selected) subview
     TPhase Phase = phFocused;
     uint16_t EndState = 0;
     TRect Clip;
 
-    void Insert(TView* p);                    // on top
+    void Insert(TView* p);   // on top
     void InsertBefore(TView* p, TView* target);
-    void Delete(TView* p);                    // removes without destroying
+    void Delete(TView* p);   // removes without destroying
     TView* First() const;
     TView* At(int index) const;
     int IndexOf(const TView* p) const;
     // Calls action for each subview, from the top (first) one to the bottom.
-    template <class F> void ForEach(F action) {
+    template <class F>
+    void ForEach(F action) {
         TView* p = First();
         while (p) {
             TView* next = (p == Last) ? nullptr : p->Next;   // action may delete p
@@ -32,7 +33,8 @@ public:
             p = next;
         }
     }
-    template <class F> TView* FirstThat(F test) const {
+    template <class F>
+    TView* FirstThat(F test) const {
         for (TView* p = First(); p; p = (p == Last) ? nullptr : p->Next)
             if (test(p)) return p;
         return nullptr;
@@ -46,7 +48,7 @@ public:
     void Unlock();
     void HandleEvent(TEvent& event) override;
     uint16_t Execute() override;
-    uint16_t ExecView(TView* p);    // inserts p, runs it modally, removes it
+    uint16_t ExecView(TView* p);   // inserts p, runs it modally, removes it
     void EndModal(uint16_t command) override;
     virtual void EventError(TEvent& event);
     bool Valid(uint16_t command) override;

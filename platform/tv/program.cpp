@@ -46,7 +46,7 @@ TRect DeskTopRect(TRect r) {
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 TStatusLine* TProgram::InitStatusLine(TRect) { return nullptr; }
 TMenuBar* TProgram::InitMenuBar(TRect) { return nullptr; }
@@ -207,14 +207,10 @@ void TProgram::ScreenResized() {
     Lock();
     ForEach([&](TView* p) {
         TRect r;
-        if (p == MenuBar)
-            r.Assign(0, 0, ext.B.X, std::min(1, ext.B.Y));
-        else if (p == StatusLine)
-            r.Assign(0, ext.B.Y - 1, ext.B.X, ext.B.Y);
-        else if (p == DeskTop)
-            r = DeskTopRect(ext);
-        else
-            p->CalcBounds(r, d);
+        if (p == MenuBar) r.Assign(0, 0, ext.B.X, std::min(1, ext.B.Y));
+        else if (p == StatusLine) r.Assign(0, ext.B.Y - 1, ext.B.X, ext.B.Y);
+        else if (p == DeskTop) r = DeskTopRect(ext);
+        else p->CalcBounds(r, d);
         p->ChangeBounds(r);
     });
     LockedArea = ext;

@@ -68,7 +68,7 @@ public:
     static TDeskTop* InitDeskTop(TRect r);
 
     explicit TProgram(const TProgInit& init = {&TProgram::InitStatusLine, &TProgram::InitMenuBar,
-                                              &TProgram::InitDeskTop});
+                                               &TProgram::InitDeskTop});
     ~TProgram() override;
 
     void GetEvent(TEvent& event) override;
@@ -89,7 +89,10 @@ public:
     // Null for a null view; destroys and refuses (null) a view when memory is
     // low (after OutOfMemory) or when it is not Valid(cmValid).
     TView* ValidView(TView* p);
-    template <class T> T* ValidView(T* p) { return static_cast<T*>(ValidView(static_cast<TView*>(p))); }
+    template <class T>
+    T* ValidView(T* p) {
+        return static_cast<T*>(ValidView(static_cast<TView*>(p)));
+    }
 
     // Fits the application, its bars and the desktop to the screen's size.
     void ScreenResized();

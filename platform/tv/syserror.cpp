@@ -37,7 +37,7 @@ void DrawPrompt(std::string_view message) {
     FlushVideo();
 }
 
-}  // namespace
+}   // namespace
 
 bool SystemErrorPrompt(std::string_view message) {
     TDriver* d = CurrentDriver();

@@ -38,7 +38,7 @@ TRect ShadowedBounds(const TView* v) {
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 TCommandSet TView::CurCommandSet = InitialCommands();
 
@@ -134,10 +134,8 @@ void TView::ClearEvent(TEvent& event) {
 }
 
 void TView::GetEvent(TEvent& event) {
-    if (Owner)
-        Owner->GetEvent(event);
-    else
-        event.What = evNothing;
+    if (Owner) Owner->GetEvent(event);
+    else event.What = evNothing;
 }
 
 void TView::PutEvent(TEvent& event) {
@@ -160,9 +158,7 @@ bool TView::MouseEvent(TEvent& event, uint16_t mask) {
 
 bool TView::MouseInView(TPoint mouse) const { return GetExtent().Contains(MakeLocal(mouse)); }
 
-bool TView::ContainsMouse(const TEvent& event) const {
-    return (State & sfVisible) && MouseInView(event.Where);
-}
+bool TView::ContainsMouse(const TEvent& event) const { return (State & sfVisible) && MouseInView(event.Where); }
 
 TPoint TView::MakeGlobal(TPoint source) const {
     for (const TView* p = this; p; p = p->Owner) source += p->Origin;
@@ -177,10 +173,8 @@ TPoint TView::MakeLocal(TPoint source) const {
 // State.
 
 void TView::SetState(uint16_t aState, bool enable) {
-    if (enable)
-        State |= aState;
-    else
-        State &= ~aState;
+    if (enable) State |= aState;
+    else State &= ~aState;
     if (!Owner) return;
     switch (aState) {
     case sfVisible:
@@ -194,12 +188,8 @@ void TView::SetState(uint16_t aState, bool enable) {
         if (Options & ofSelectable) Owner->ResetCurrent();
         break;
     case sfCursorVis:
-    case sfCursorIns:
-        DrawCursor();
-        break;
-    case sfShadow:
-        DrawUnderView(this, true);
-        break;
+    case sfCursorIns: DrawCursor(); break;
+    case sfShadow: DrawUnderView(this, true); break;
     case sfFocused:
         UpdateScreenCursor();
         Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
@@ -213,10 +203,8 @@ uint16_t TView::GetHelpCtx() { return (State & sfDragging) ? uint16_t(hcDragging
 
 void TView::Select() {
     if (!(Options & ofSelectable)) return;
-    if (Options & ofTopSelect)
-        MakeFirst();
-    else if (Owner)
-        Owner->SetCurrent(this, normalSelect);
+    if (Options & ofTopSelect) MakeFirst();
+    else if (Owner) Owner->SetCurrent(this, normalSelect);
 }
 
 bool TView::Focus() {
@@ -225,10 +213,8 @@ bool TView::Focus() {
         result = Owner->Focus();
         if (result) {
             TView* c = Owner->Current;
-            if (!c || !(c->Options & ofValidate) || c->Valid(cmReleasedFocus))
-                Select();
-            else
-                result = false;
+            if (!c || !(c->Options & ofValidate) || c->Valid(cmReleasedFocus)) Select();
+            else result = false;
         }
     }
     return result;
@@ -284,10 +270,8 @@ void TView::ChangeBounds(const TRect& bounds) {
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
     bounds = GetBounds();
     auto grow = [this](int& i, int s, int d) {
-        if ((GrowMode & gfGrowRel) && s - d != 0)
-            i = (i * s + ((s - d) >> 1)) / (s - d);
-        else
-            i += d;
+        if ((GrowMode & gfGrowRel) && s - d != 0) i = (i * s + ((s - d) >> 1)) / (s - d);
+        else i += d;
     };
     int s = Owner ? Owner->Size.X : 0;
     if (GrowMode & gfGrowLoX) grow(bounds.A.X, s, delta.X);
@@ -303,10 +287,8 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
     min = {0, 0};
-    if (Owner)
-        max = Owner->Size;
-    else
-        max = {INT_MAX, INT_MAX};
+    if (Owner) max = Owner->Size;
+    else max = {INT_MAX, INT_MAX};
 }
 
 void TView::Locate(TRect& bounds) {
@@ -335,8 +317,7 @@ void TView::GrowTo(int x, int y) {
 
 namespace {
 
-void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
-              uint8_t mode) {
+void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode) {
     s.X = std::clamp(s.X, minSize.X, std::max(minSize.X, maxSize.X));
     s.Y = std::clamp(s.Y, minSize.Y, std::max(minSize.Y, maxSize.Y));
     // Some part of the view always stays within the limits.
@@ -350,7 +331,7 @@ void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
     v->Locate(r);
 }
 
-}  // namespace
+}   // namespace
 
 void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
     SetState(sfDragging, true);
@@ -391,10 +372,18 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
             case kbDown: step(0, 1); break;
             case kbCtrlLeft: step(-8, 0); break;
             case kbCtrlRight: step(8, 0); break;
-            case kbHome: if (mode & dmDragMove) p.X = limits.A.X; break;
-            case kbEnd: if (mode & dmDragMove) p.X = limits.B.X - s.X; break;
-            case kbPgUp: if (mode & dmDragMove) p.Y = limits.A.Y; break;
-            case kbPgDn: if (mode & dmDragMove) p.Y = limits.B.Y - s.Y; break;
+            case kbHome:
+                if (mode & dmDragMove) p.X = limits.A.X;
+                break;
+            case kbEnd:
+                if (mode & dmDragMove) p.X = limits.B.X - s.X;
+                break;
+            case kbPgUp:
+                if (mode & dmDragMove) p.Y = limits.A.Y;
+                break;
+            case kbPgDn:
+                if (mode & dmDragMove) p.Y = limits.B.Y - s.Y;
+                break;
             }
             MoveGrow(this, p, s, limits, minSize, maxSize, mode);
         } while (event.KeyCode != kbEsc && event.KeyCode != kbEnter);
@@ -454,7 +443,7 @@ void ChangeCommands(const TCommandSet& next) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void TView::DisableCommands(const TCommandSet& commands) {
     TCommandSet s = CurCommandSet;

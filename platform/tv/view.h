@@ -14,28 +14,54 @@ class TGroup;
 
 // State flags.
 enum : uint16_t {
-    sfVisible = 0x0001, sfCursorVis = 0x0002, sfCursorIns = 0x0004, sfShadow = 0x0008,
-    sfActive = 0x0010, sfSelected = 0x0020, sfFocused = 0x0040, sfDragging = 0x0080,
-    sfDisabled = 0x0100, sfModal = 0x0200, sfDefault = 0x0400, sfExposed = 0x0800,
+    sfVisible = 0x0001,
+    sfCursorVis = 0x0002,
+    sfCursorIns = 0x0004,
+    sfShadow = 0x0008,
+    sfActive = 0x0010,
+    sfSelected = 0x0020,
+    sfFocused = 0x0040,
+    sfDragging = 0x0080,
+    sfDisabled = 0x0100,
+    sfModal = 0x0200,
+    sfDefault = 0x0400,
+    sfExposed = 0x0800,
 };
 
 // Option flags.
 enum : uint16_t {
-    ofSelectable = 0x0001, ofTopSelect = 0x0002, ofFirstClick = 0x0004, ofFramed = 0x0008,
-    ofPreProcess = 0x0010, ofPostProcess = 0x0020, ofBuffered = 0x0040, ofTileable = 0x0080,
-    ofCenterX = 0x0100, ofCenterY = 0x0200, ofCentered = 0x0300, ofValidate = 0x0400,
+    ofSelectable = 0x0001,
+    ofTopSelect = 0x0002,
+    ofFirstClick = 0x0004,
+    ofFramed = 0x0008,
+    ofPreProcess = 0x0010,
+    ofPostProcess = 0x0020,
+    ofBuffered = 0x0040,
+    ofTileable = 0x0080,
+    ofCenterX = 0x0100,
+    ofCenterY = 0x0200,
+    ofCentered = 0x0300,
+    ofValidate = 0x0400,
 };
 
 // Grow modes: which edges follow the owner's lower right corner on a resize.
 enum : uint8_t {
-    gfGrowLoX = 0x01, gfGrowLoY = 0x02, gfGrowHiX = 0x04, gfGrowHiY = 0x08,
-    gfGrowAll = 0x0F, gfGrowRel = 0x10,
+    gfGrowLoX = 0x01,
+    gfGrowLoY = 0x02,
+    gfGrowHiX = 0x04,
+    gfGrowHiY = 0x08,
+    gfGrowAll = 0x0F,
+    gfGrowRel = 0x10,
 };
 
 // Drag modes.
 enum : uint8_t {
-    dmDragMove = 0x01, dmDragGrow = 0x02,
-    dmLimitLoX = 0x10, dmLimitLoY = 0x20, dmLimitHiX = 0x40, dmLimitHiY = 0x80,
+    dmDragMove = 0x01,
+    dmDragGrow = 0x02,
+    dmLimitLoX = 0x10,
+    dmLimitLoY = 0x20,
+    dmLimitHiX = 0x40,
+    dmLimitHiY = 0x80,
     dmLimitAll = 0xF0,
 };
 
@@ -43,16 +69,27 @@ enum : uint8_t {
 class TCommandSet {
 public:
     bool Has(uint16_t cmd) const { return cmd > 255 || Bits[cmd]; }
-    void EnableCmd(uint16_t cmd) { if (cmd <= 255) Bits.set(cmd); }
-    void DisableCmd(uint16_t cmd) { if (cmd <= 255) Bits.reset(cmd); }
+    void EnableCmd(uint16_t cmd) {
+        if (cmd <= 255) Bits.set(cmd);
+    }
+    void DisableCmd(uint16_t cmd) {
+        if (cmd <= 255) Bits.reset(cmd);
+    }
     void EnableCmd(const TCommandSet& s) { Bits |= s.Bits; }
     void DisableCmd(const TCommandSet& s) { Bits &= ~s.Bits; }
-    TCommandSet& operator+=(uint16_t cmd) { EnableCmd(cmd); return *this; }
-    TCommandSet& operator-=(uint16_t cmd) { DisableCmd(cmd); return *this; }
+    TCommandSet& operator+=(uint16_t cmd) {
+        EnableCmd(cmd);
+        return *this;
+    }
+    TCommandSet& operator-=(uint16_t cmd) {
+        DisableCmd(cmd);
+        return *this;
+    }
     bool IsEmpty() const { return Bits.none(); }
     friend bool operator==(const TCommandSet& a, const TCommandSet& b) { return a.Bits == b.Bits; }
     friend bool operator!=(const TCommandSet& a, const TCommandSet& b) { return !(a == b); }
     void EnableAll() { Bits.set(); }
+
 private:
     std::bitset<256> Bits;
 };
@@ -65,7 +102,7 @@ public:
     TView& operator=(const TView&) = delete;
 
     TGroup* Owner = nullptr;
-    TView* Next = nullptr;        // circular list of the owner's subviews
+    TView* Next = nullptr;   // circular list of the owner's subviews
     TPoint Origin{0, 0};
     TPoint Size{0, 0};
     TPoint Cursor{0, 0};
@@ -83,18 +120,18 @@ public:
     bool Exposed();
     virtual TPalette& GetPalette() const;   // the empty palette: indices pass through
     uint8_t MapColor(uint8_t index) const;
-    uint16_t GetColor(uint16_t colors) const;  // two indices, low and high byte
+    uint16_t GetColor(uint16_t colors) const;   // two indices, low and high byte
     void WriteBuf(int x, int y, int w, int h, const TScreenCell* buf);   // rows of w cells
     // The buffer forms read at most maxViewWidth cells.
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
         if (w > 0 && h > maxViewWidth / w) h = maxViewWidth / w;
         WriteBuf(x, y, w > maxViewWidth ? maxViewWidth : w, h, b.Data);
     }
-    void WriteLine(int x, int y, int w, int h, const TScreenCell* buf);  // one row, repeated
+    void WriteLine(int x, int y, int w, int h, const TScreenCell* buf);   // one row, repeated
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& b) {
         WriteLine(x, y, w > maxViewWidth ? maxViewWidth : w, h, b.Data);
     }
-    void WriteChar(int x, int y, char c, uint8_t color, int count);  // color: palette index
+    void WriteChar(int x, int y, char c, uint8_t color, int count);   // color: palette index
     void WriteStr(int x, int y, std::string_view str, uint8_t color);
 
     // Events.
@@ -103,7 +140,7 @@ public:
     virtual void GetEvent(TEvent& event);
     virtual void PutEvent(TEvent& event);
     bool EventAvail();
-    bool MouseEvent(TEvent& event, uint16_t mask);  // waits for a mouse event of mask; false on release
+    bool MouseEvent(TEvent& event, uint16_t mask);   // waits for a mouse event of mask; false on release
     bool MouseInView(TPoint mouse) const;
     bool ContainsMouse(const TEvent& event) const;
     TPoint MakeGlobal(TPoint source) const;

@@ -226,7 +226,7 @@ TEST_F(HelpRequestTest, OnlyTheLeftButtonsPressesPass) {
     struct TCase {
         bool Reverse;
         TRawInput::TKind Kind;
-        uint8_t Raw;       // the buttons the terminal reports
+        uint8_t Raw;   // the buttons the terminal reports
         bool Passes;
     } cases[] = {
         {false, TRawInput::MouseDown, mbLeftButton, true},
@@ -248,4 +248,4 @@ TEST_F(HelpRequestTest, OnlyTheLeftButtonsPressesPass) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -50,4 +50,4 @@ TEST(HelpFileName, LongPathsAreKeptWholeAndNeverStoredCut) {
     EXPECT_EQ(HelpFileName.Str(), "/books/reader.HLP");
 }
 
-}  // namespace
+}   // namespace

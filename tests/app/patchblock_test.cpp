@@ -12,9 +12,7 @@ std::string ReadProgramFile() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string Field(const std::string& block, std::size_t offset, std::size_t size) {
-    return block.substr(offset, size);
-}
+std::string Field(const std::string& block, std::size_t offset, std::size_t size) { return block.substr(offset, size); }
 
 TEST(PatchBlock, LiesOnceAndWholeInTheProgramFile) {
     std::string file = ReadProgramFile();
@@ -31,7 +29,7 @@ TEST(PatchBlock, LiesOnceAndWholeInTheProgramFile) {
         const char* text;
     };
     const StringField strings[] = {
-        {12, 4, ".000"}, {18, 79, "READER.EXE"}, {98, 79, "READER.HLP"},
+        {12, 4, ".000"},           {18, 79, "READER.EXE"},    {98, 79, "READER.HLP"},
         {178, 12, "GLIMWORT.000"}, {192, 12, "GLIMWORT.BMK"},
     };
     for (const auto& f : strings) {
@@ -39,7 +37,8 @@ TEST(PatchBlock, LiesOnceAndWholeInTheProgramFile) {
         EXPECT_EQ(static_cast<unsigned char>(block[f.offset]), text.size()) << f.text;
         EXPECT_EQ(Field(block, f.offset + 1, text.size()), text);
         EXPECT_EQ(Field(block, f.offset + 1 + text.size(), f.capacity - text.size()),
-                  std::string(f.capacity - text.size(), '\0')) << f.text;
+                  std::string(f.capacity - text.size(), '\0'))
+            << f.text;
     }
     const std::pair<std::size_t, int> bytes[] = {
         {17, 0}, {191, 0}, {205, 0}, {206, 0}, {207, 0}, {208, 0}, {209, 1},
@@ -58,4 +57,4 @@ TEST(PatchBlock, FieldsSitAtTheirOffsets) {
     EXPECT_EQ(reinterpret_cast<const char*>(&PatchBlock.MouseEnabled) - base, 209);
 }
 
-}  // namespace
+}   // namespace

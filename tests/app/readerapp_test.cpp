@@ -104,9 +104,12 @@ TEST_F(ReaderAppTest, IndicatorsNeverCoverTheMenuTitlesOrTheStatusItems) {
     TEvent first;
     App->GetEvent(first);
     const std::string titles = "  File  Window  Print  Utilities ";
-    struct TCase { int Width; bool Clock, Figure; } cases[] = {
-        {40, false, false}, {42, true, false}, {60, true, false}, {69, true, true}, {80, true, true},
-        {30, false, false}, {132, true, true},
+    struct TCase {
+        int Width;
+        bool Clock, Figure;
+    } cases[] = {
+        {40, false, false}, {42, true, false},  {60, true, false}, {69, true, true},
+        {80, true, true},   {30, false, false}, {132, true, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Width);
@@ -194,10 +197,9 @@ TEST_F(ReaderAppTest, HotKeysReachHandleEventAsTheirCommands) {
     TEvent first;
     App->GetEvent(first);   // the start-up command, not run here
     const std::pair<uint16_t, uint16_t> keys[] = {
-        {kbF7, cmSelectChapter}, {kbF8, cmPrevChapter}, {kbF9, cmNextChapter},
-        {kbCtrlF7, cmChangeDir}, {kbF4, cmPrintBook}, {kbF5, cmPrintChapter},
-        {kbF2, cmSaveBookMark}, {kbAltF2, cmDeleteBookMark}, {kbAltM, cmMouseSetting},
-        {kbAltC, cmScreenColors}, {kbAltO, cmDosShell},
+        {kbF7, cmSelectChapter},  {kbF8, cmPrevChapter},    {kbF9, cmNextChapter},  {kbCtrlF7, cmChangeDir},
+        {kbF4, cmPrintBook},      {kbF5, cmPrintChapter},   {kbF2, cmSaveBookMark}, {kbAltF2, cmDeleteBookMark},
+        {kbAltM, cmMouseSetting}, {kbAltC, cmScreenColors}, {kbAltO, cmDosShell},
     };
     for (auto [key, command] : keys) {
         App->Seen.clear();
@@ -278,4 +280,4 @@ TEST(CommandLine, OptionsAreWholeWordsInAnyCaseAndTheLaterWins) {
     }
 }
 
-}  // namespace
+}   // namespace

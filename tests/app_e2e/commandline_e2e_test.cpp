@@ -70,18 +70,20 @@ TEST_F(CommandLineRun, HelpAndVersionPrintWithoutATerminal) {
         std::vector<std::string> args;
         const char* expected;
     };
-    for (const Case& c : std::vector<Case>{{{"--help"}, "Usage: reader [--max-memory SIZE] [--width N] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"},
-                                           {{"-h"}, "Usage: reader"},
-                                           {{"MONO", "--help", "-x"}, "Usage: reader"},
-                                           {{"--version"}, "reader (The Quirestack Reader) 1.0\n"}}) {
+    for (const Case& c : std::vector<Case>{
+             {{"--help"}, "Usage: reader [--max-memory SIZE] [--width N] FILE [MONO] [BW] [NOMOUSE] [QUICK]\n"},
+             {{"-h"}, "Usage: reader"},
+             {{"MONO", "--help", "-x"}, "Usage: reader"},
+             {{"--version"}, "reader (The Quirestack Reader) 1.0\n"}}) {
         const TPlainRun r = RunWithoutTerminal(c.args);
         EXPECT_EQ(r.Code, 0) << c.args[0];
         EXPECT_EQ(r.Out.rfind(c.expected, 0), 0u) << r.Out;
         EXPECT_EQ(r.Err, "");
     }
     const TPlainRun help = RunWithoutTerminal({"--help"});
-    for (const char* word : {"MONO", "BW", "NOMOUSE", "QUICK", "--quick", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1",
-                             "NO_COLOR", "reader ~/Books/heron-keeper.epub", "~/.cache/quirestack-reader/", "XDG_CACHE_HOME"})
+    for (const char* word :
+         {"MONO", "BW", "NOMOUSE", "QUICK", "--quick", "DIRECTORY", "READER_HEAP_LIMIT", "READER_LPT1", "NO_COLOR",
+          "reader ~/Books/heron-keeper.epub", "~/.cache/quirestack-reader/", "XDG_CACHE_HOME"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
 }
 
@@ -104,7 +106,9 @@ TEST_F(CommandLineRun, RefusalsSayWhyAndEndWithTheirCodes) {
              {{"QUICK", "heron-keepr.epub"}, 1, "reader: heron-keepr.epub: No such file or directory\n"},
              {{"-MONO", "/bw", "./notes"}, 1, "reader: ./notes: No such file or directory\n"},
              // Past the arguments, a reader with no terminal says so and writes nothing.
-             {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir}, 1, "reader: cannot use the terminal: the reader runs only on a terminal.\n"},
+             {{"MONO", "-mono", "/BW", "MONOCHROME", "quick", "--quick", dir},
+              1,
+              "reader: cannot use the terminal: the reader runs only on a terminal.\n"},
          }) {
         const TPlainRun r = RunWithoutTerminal(c.args);
         EXPECT_EQ(r.Code, c.code) << c.args[0];
@@ -136,8 +140,7 @@ TEST_F(CommandLineRun, ADirectoryArgumentOpensTheBookThereAndKeepsItsBookmark) {
 }
 
 TEST_F(CommandLineRun, KeysComeFromTheTerminalWhenInputIsRedirected) {
-    ASSERT_TRUE(Term.Start("/bin/sh", {"-c", "exec \"$0\" </dev/null", READER_PATH}, {}, Dir.string()))
-        << Term.Error();
+    ASSERT_TRUE(Term.Start("/bin/sh", {"-c", "exec \"$0\" </dev/null", READER_PATH}, {}, Dir.string())) << Term.Error();
     ASSERT_TRUE(Term.WaitForText("CopyRight Notice", 10000)) << Term.ScreenText();
     Term.SendKey(TKey::Enter);
     ASSERT_TRUE(Term.WaitForScreen("Title page of the test book", 5000)) << Term.ScreenText();
@@ -153,9 +156,9 @@ TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
     const std::filesystem::path tmp = Dir / "tmp";
     std::filesystem::create_directory(tmp);
     std::ofstream(Dir / "sent.txt") << "Chapter 1\nThe text.\n";
-    for (const char* command : {"printf 'Chapter 1\\nThe text.\\n' | exec \"$0\" QUICK",
-                                "printf 'Chapter 1\\nThe text.\\n' | gzip | exec \"$0\" - QUICK",
-                                "exec \"$0\" QUICK <sent.txt"}) {
+    for (const char* command :
+         {"printf 'Chapter 1\\nThe text.\\n' | exec \"$0\" QUICK",
+          "printf 'Chapter 1\\nThe text.\\n' | gzip | exec \"$0\" - QUICK", "exec \"$0\" QUICK <sent.txt"}) {
         SCOPED_TRACE(command);
         TPtyProgram t(80, 25);
         ASSERT_TRUE(t.Start("/bin/sh", {"-c", command, READER_PATH}, {"TMPDIR=" + tmp.string()}, Dir.string()))
@@ -169,11 +172,14 @@ TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
         }
         // Keys come from the terminal: F2 keeps a bookmark beside the scratch book.
         t.Send(Key::F(2));
-        ASSERT_TRUE(t.WaitFor([&] {
-            for (const auto& e : std::filesystem::directory_iterator(tmp))
-                if (std::filesystem::exists(e.path() / "book/w78/GLIMWORT.BMK")) return true;
-            return false;
-        }, 5000)) << t.ScreenText();
+        ASSERT_TRUE(t.WaitFor(
+            [&] {
+                for (const auto& e : std::filesystem::directory_iterator(tmp))
+                    if (std::filesystem::exists(e.path() / "book/w78/GLIMWORT.BMK")) return true;
+                return false;
+            },
+            5000))
+            << t.ScreenText();
         t.Send(Key::Alt('x'));
         const TPtyExit e = t.WaitExit(5000);
         EXPECT_TRUE(e.Ok()) << e.Describe();
@@ -184,4 +190,4 @@ TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -50,4 +50,4 @@ TEST_F(GnuScreenRun, OneEscClosesADialogAndAltXStillEndsTheReader) {
     EXPECT_TRUE(e.Exited) << e.Describe();
 }
 
-}  // namespace
+}   // namespace

@@ -178,12 +178,14 @@ public:
             Term.SendKey(TKey::Enter);
             const std::string heading = Heading(target);
             ASSERT_TRUE(Term.WaitFor([&] { return Row(0) == heading; }, 3000))
-                << "wanted \"" << heading << "\" on the first row:\n" << Term.ScreenText();
+                << "wanted \"" << heading << "\" on the first row:\n"
+                << Term.ScreenText();
             ++Followed;
             if (!Walked.count(target)) Walk(target);
             Term.Send(Key::F(1, kmAlt));
-            ASSERT_TRUE(Term.WaitFor([&] { return Rows() == left; }, 3000))
-                << "not back at the place left:\n" << left << "---\n" << Term.ScreenText();
+            ASSERT_TRUE(Term.WaitFor([&] { return Rows() == left; }, 3000)) << "not back at the place left:\n"
+                                                                            << left << "---\n"
+                                                                            << Term.ScreenText();
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
@@ -260,4 +262,4 @@ TEST_F(HelpRun, RightClicksOnAMenuAButtonOrTheScrollBarDoNothing) {
     ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains("Enter Chapter"); }, 3000)) << Term.ScreenText();
 }
 
-}  // namespace
+}   // namespace

@@ -58,9 +58,9 @@ protected:
             EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1" / (std::string(program) + ".1.gz"))) << program;
             EXPECT_TRUE(fs::is_regular_file(prefix / "share/bash-completion/completions" / program)) << program;
         }
-        for (const char* file : {"share/applications/quirestack-reader.desktop",
-                                 "share/icons/hicolor/scalable/apps/quirestack-reader.svg",
-                                 "share/doc/quirestack-reader/copyright", "share/doc/quirestack-reader/changelog.gz"})
+        for (const char* file :
+             {"share/applications/quirestack-reader.desktop", "share/icons/hicolor/scalable/apps/quirestack-reader.svg",
+              "share/doc/quirestack-reader/copyright", "share/doc/quirestack-reader/changelog.gz"})
             EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
         EXPECT_FALSE(fs::exists(prefix / "bin/READER.HLP"));
     }
@@ -92,15 +92,18 @@ TEST_F(InstalledRun, InstalledReaderAndTheCopyBookmakeMakesFindTheirHelp) {
 
     const fs::path book = Root / "lamp";
     ASSERT_TRUE(Shell("'" + (prefix / "bin/bookmake").string() + "' --name LAMP -o '" + book.string() + "' '" +
-                      LAMPLIGHTER_TEXT "'")) << Log();
+                      LAMPLIGHTER_TEXT "'"))
+        << Log();
     EXPECT_TRUE(fs::is_regular_file(book / "READER.HLP"));
     ExpectHelpOpens(book / "reader", Dir, {book.string()}, "LAMP.000");
 }
 
 TEST_F(InstalledRun, DebianPackageUnpackedIntoAScratchRoot) {
-    if (!Shell("command -v dpkg-deb && command -v dpkg-shlibdeps")) GTEST_SKIP() << "no dpkg-deb and dpkg-shlibdeps (dpkg-dev)";
+    if (!Shell("command -v dpkg-deb && command -v dpkg-shlibdeps"))
+        GTEST_SKIP() << "no dpkg-deb and dpkg-shlibdeps (dpkg-dev)";
     const fs::path out = Root / "package";
-    ASSERT_TRUE(Shell("'" CPACK_COMMAND "' -G DEB -B '" + out.string() + "' --config '" BUILD_DIR "/CPackConfig.cmake'"))
+    ASSERT_TRUE(
+        Shell("'" CPACK_COMMAND "' -G DEB -B '" + out.string() + "' --config '" BUILD_DIR "/CPackConfig.cmake'"))
         << Log();
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(out))
@@ -123,14 +126,16 @@ TEST_F(InstalledRun, DebianPackageUnpackedIntoAScratchRoot) {
 TEST_F(InstalledRun, NoPackageWithoutDpkgShlibdeps) {
     if (!Shell("(command -v dpkg-shlibdeps && unshare -m true)")) GTEST_SKIP() << "no dpkg-shlibdeps or no unshare -m";
     const fs::path out = Root / "package";
-    EXPECT_FALSE(Shell("unshare -m sh -c 'mount --bind /dev/null \"$(command -v dpkg-shlibdeps)\" && exec \"$0\" -G DEB "
-                       "-B \"$1\" --config \"$2\"' '" CPACK_COMMAND "' '" + out.string() + "' '" BUILD_DIR
-                       "/CPackConfig.cmake'"));
+    EXPECT_FALSE(
+        Shell("unshare -m sh -c 'mount --bind /dev/null \"$(command -v dpkg-shlibdeps)\" && exec \"$0\" -G DEB "
+              "-B \"$1\" --config \"$2\"' '" CPACK_COMMAND "' '" +
+              out.string() + "' '" BUILD_DIR "/CPackConfig.cmake'"));
     EXPECT_NE(Log().find("dpkg-shlibdeps is missing"), std::string::npos) << Log();
     bool made = false;
     if (fs::exists(out))
-        for (const auto& entry : fs::recursive_directory_iterator(out)) made = made || entry.path().extension() == ".deb";
+        for (const auto& entry : fs::recursive_directory_iterator(out))
+            made = made || entry.path().extension() == ".deb";
     EXPECT_FALSE(made);
 }
 
-}  // namespace
+}   // namespace

@@ -13,22 +13,36 @@
 namespace {
 
 struct MenuCase {
-    const char* entry;      // text on the bar
+    const char* entry;   // text on the bar
     char hotLetter;
-    int rightPresses;       // from File, after F10
+    int rightPresses;   // from File, after F10
     std::vector<std::pair<const char*, const char*>> items;   // item, key label
 };
 
 const std::vector<MenuCase>& Menus() {
     static const std::vector<MenuCase> menus = {
-        {"File", 'f', 0, {{"Select a Chapter", "F7"}, {"Previous Chapter", "F8"},
-                          {"Next Chapter", "F9"}, {"Change Drive/Dir", "Ctrl-F7"}, {"Exit", "Alt-X"}}},
-        {"Window", 'w', 1, {{"Zoom Current Window", "F3"}, {"Resize/Move Window", "Ctrl-F5"},
-                            {"Switch Active Window", "F6"}}},
+        {"File",
+         'f',
+         0,
+         {{"Select a Chapter", "F7"},
+          {"Previous Chapter", "F8"},
+          {"Next Chapter", "F9"},
+          {"Change Drive/Dir", "Ctrl-F7"},
+          {"Exit", "Alt-X"}}},
+        {"Window",
+         'w',
+         1,
+         {{"Zoom Current Window", "F3"}, {"Resize/Move Window", "Ctrl-F5"}, {"Switch Active Window", "F6"}}},
         {"Print", 'p', 2, {{"Print Book", "F4"}, {"Print Chapter", "F5"}}},
-        {"Utilities", 'u', 3, {{"Save Book Mark", "F2"}, {"Delete Book Mark", "Alt-F2"},
-                               {"Mouse Setting", "Alt-M"}, {"Screen Colors", "Alt-C"},
-                               {"Drop to DOS", "Alt-O"}, {"Copyright Notice", ""}}},
+        {"Utilities",
+         'u',
+         3,
+         {{"Save Book Mark", "F2"},
+          {"Delete Book Mark", "Alt-F2"},
+          {"Mouse Setting", "Alt-M"},
+          {"Screen Colors", "Alt-C"},
+          {"Drop to DOS", "Alt-O"},
+          {"Copyright Notice", ""}}},
     };
     return menus;
 }
@@ -101,8 +115,14 @@ TEST_F(ShellRun, EverySubmenuOpensByF10AltLetterAndMouse) {
 TEST_F(ShellRun, OpenMenuBoxSurvivesResizesWhole) {
     Start();
     const MenuCase& utilities = Menus()[3];
-    struct TCase { int cols, rows; bool fits; } cases[] = {
-        {20, 8, false}, {10, 4, false}, {30, 6, false}, {50, 12, true},
+    struct TCase {
+        int cols, rows;
+        bool fits;
+    } cases[] = {
+        {20, 8, false},
+        {10, 4, false},
+        {30, 6, false},
+        {50, 12, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
@@ -111,12 +131,14 @@ TEST_F(ShellRun, OpenMenuBoxSurvivesResizesWhole) {
         Term.Resize(c.cols, c.rows);
         // The status line (or the memory figure over it) on the new bottom row,
         // where a window's side stood: the reader has drawn the new size.
-        ASSERT_TRUE(Term.WaitFor([&] {
-            const std::string bottom = Term.Row(c.rows - 1);
-            return bottom.find("\u2551") == std::string::npos && bottom.find_first_not_of(' ') != std::string::npos;
-        }, 3000)) << Term.ScreenText();
-        if (c.fits)
-            ASSERT_TRUE(Term.WaitForText("Copyright Notice", 3000)) << Term.ScreenText();
+        ASSERT_TRUE(Term.WaitFor(
+            [&] {
+                const std::string bottom = Term.Row(c.rows - 1);
+                return bottom.find("\u2551") == std::string::npos && bottom.find_first_not_of(' ') != std::string::npos;
+            },
+            3000))
+            << Term.ScreenText();
+        if (c.fits) ASSERT_TRUE(Term.WaitForText("Copyright Notice", 3000)) << Term.ScreenText();
         else
             ASSERT_TRUE(Term.WaitFor([&] { return Term.FindRow("Save") < 0 && Term.FindRow("Delete") < 0; }, 3000))
                 << Term.ScreenText();
@@ -154,8 +176,9 @@ TEST_F(ShellRun, PressOnATitleOpensItAtOnce) {
     Term.Send(MouseDown(file, 0));
     // The first box to show is File's (the Print box would stay until the
     // held button repeats, 0.4 s and more).
-    ASSERT_TRUE(Term.WaitFor([&] { return Term.ScreenContains("Select a Chapter") || Term.ScreenContains("Print Chapter"); },
-                             3000)) << Term.ScreenText();
+    ASSERT_TRUE(Term.WaitFor(
+        [&] { return Term.ScreenContains("Select a Chapter") || Term.ScreenContains("Print Chapter"); }, 3000))
+        << Term.ScreenText();
     EXPECT_FALSE(Term.ScreenContains("Print Chapter")) << Term.ScreenText();
     EXPECT_TRUE(Term.WaitForText("Select a Chapter", 3000)) << Term.ScreenText();
     Term.Send(MouseUp(file, 0));
@@ -249,9 +272,17 @@ TEST_F(ShellRun, PaletteOptionsAreWholeWordsAndTheLaterWins) {
         int attr;
     };
     const Case cases[] = {
-        {{}, 0x74}, {{"mono"}, 0x0F}, {{"Mono"}, 0x0F}, {{"MONO"}, 0x0F}, {{"bw"}, 0x7F},
-        {{"/MONO"}, 0x74}, {{"-MONO"}, 0x74}, {{"MONOCHROME"}, 0x74},
-        {{"MONO", "BW"}, 0x7F}, {{"BW", "MONO"}, 0x0F}, {{"book", "mono", "x"}, 0x0F},
+        {{}, 0x74},
+        {{"mono"}, 0x0F},
+        {{"Mono"}, 0x0F},
+        {{"MONO"}, 0x0F},
+        {{"bw"}, 0x7F},
+        {{"/MONO"}, 0x74},
+        {{"-MONO"}, 0x74},
+        {{"MONOCHROME"}, 0x74},
+        {{"MONO", "BW"}, 0x7F},
+        {{"BW", "MONO"}, 0x0F},
+        {{"book", "mono", "x"}, 0x0F},
     };
     // All at once: each waits out its own title picture.
     std::vector<std::unique_ptr<TPtyProgram>> runs;
@@ -266,8 +297,9 @@ TEST_F(ShellRun, PaletteOptionsAreWholeWordsAndTheLaterWins) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(t.WaitForText("CopyRight Notice", 15000)) << t.ScreenText();
         t.SendKey(TKey::Enter);
-        ASSERT_TRUE(t.WaitFor([&] { return !t.ScreenContains("CopyRight Notice") &&
-                                           t.Row(24).find("Alt-X Exit") != std::string::npos; }, 5000));
+        ASSERT_TRUE(t.WaitFor(
+            [&] { return !t.ScreenContains("CopyRight Notice") && t.Row(24).find("Alt-X Exit") != std::string::npos; },
+            5000));
         int col = static_cast<int>(t.Row(24).find("F1"));
         ASSERT_GE(col, 0);
         EXPECT_EQ(t.Cell(col, 24).PcAttr(), cases[i].attr) << "status line " << t.Row(24);
@@ -284,7 +316,9 @@ TEST_F(ShellRun, DialogsStandWhereTheyStoodAfterTheScreenShrinksAndGrows) {
     struct TCase {
         std::string Key, Title;
     } cases[] = {
-        {Key::F(7), "Select Chapter"}, {Key::Alt('c'), "Colors"}, {Key::F(7, kmCtrl), "Change Directory"},
+        {Key::F(7), "Select Chapter"},
+        {Key::Alt('c'), "Colors"},
+        {Key::F(7, kmCtrl), "Change Directory"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -303,15 +337,19 @@ TEST_F(ShellRun, DialogsStandWhereTheyStoodAfterTheScreenShrinksAndGrows) {
             << Term.ScreenText();
         Term.WaitQuiet(100, 2000);
         Term.Resize(80, 25);
-        ASSERT_TRUE(Term.WaitFor([&] {
-            const TPtyProgram::TPos at = Term.Find(" " + c.Title + " ");
-            return at.X == before.X && at.Y == before.Y;
-        }, 3000)) << "before:\n" << screen << "after:\n" << Term.ScreenText();
+        ASSERT_TRUE(Term.WaitFor(
+            [&] {
+                const TPtyProgram::TPos at = Term.Find(" " + c.Title + " ");
+                return at.X == before.X && at.Y == before.Y;
+            },
+            3000))
+            << "before:\n"
+            << screen << "after:\n"
+            << Term.ScreenText();
         Term.WaitQuiet(100, 2000);
         EXPECT_EQ(middle(), screen) << "drawn as it was";
         Term.SendKey(TKey::Esc);
-        ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains(" " + c.Title + " "); }, 3000))
-            << Term.ScreenText();
+        ASSERT_TRUE(Term.WaitFor([&] { return !Term.ScreenContains(" " + c.Title + " "); }, 3000)) << Term.ScreenText();
         Term.WaitQuiet(150, 2000);   // the Esc told from an Alt prefix
     }
 }
@@ -436,4 +474,4 @@ TEST_F(ShellRun, PatchedCopyReadsAnotherBook) {
     EXPECT_TRUE(Term.WaitExit(3000).Ok());
 }
 
-}  // namespace
+}   // namespace

@@ -28,10 +28,12 @@ void ReaderRun::StartIn(TPtyProgram& t, const std::vector<std::string>& args, bo
     t.SendKey(TKey::Enter);
     // Up and idle: the chapter window and the bars drawn, and the clock
     // shown by the first idle.
-    ASSERT_TRUE(t.WaitFor([&] { return !t.ScreenContains("CopyRight Notice") &&
-                                       t.ScreenContains("GLIMWORT.000") &&
-                                       t.Row(0).find("Utilities") != std::string::npos &&
-                                       t.Row(0).find(':') != std::string::npos &&
-                                       t.Row(24).find("Alt-X Exit") != std::string::npos; }, 5000))
+    ASSERT_TRUE(t.WaitFor(
+        [&] {
+            return !t.ScreenContains("CopyRight Notice") && t.ScreenContains("GLIMWORT.000") &&
+                   t.Row(0).find("Utilities") != std::string::npos && t.Row(0).find(':') != std::string::npos &&
+                   t.Row(24).find("Alt-X Exit") != std::string::npos;
+        },
+        5000))
         << t.ScreenText();
 }

@@ -28,9 +28,7 @@ protected:
         return at.X < 0 ? -1 : t.Cell(at.X, at.Y).PcAttr();
     }
     // "ile" of the menu bar's " File ", past its shortcut letter.
-    static int MenuAttr(const TPtyProgram& t) {
-        return t.Cell(static_cast<int>(t.Row(0).find("ile")), 0).PcAttr();
-    }
+    static int MenuAttr(const TPtyProgram& t) { return t.Cell(static_cast<int>(t.Row(0).find("ile")), 0).PcAttr(); }
     // Viewer / Text by keys, then one step right in each grid.
     static void ViewerTextOneStepRight(TPtyProgram& t) {
         t.Send(Key::Alt('g'));
@@ -51,7 +49,8 @@ TEST_F(ScreenColorsRun, KeysChooseViewerTextAndOkDrawsTheChapterInIt) {
     Open(Term);
     ViewerTextOneStepRight(Term);
     ASSERT_TRUE(Term.WaitFor([&] { return Term.Cell(X(42), Y(12)).PcAttr() == 0x2F; }, 3000))
-        << "the sample shows the new colours\n" << Term.ScreenText();
+        << "the sample shows the new colours\n"
+        << Term.ScreenText();
     Term.SendKey(TKey::Enter);
     EXPECT_TRUE(ClosedWithText(Term, 0x2F)) << Term.ScreenText();
     EXPECT_EQ(MenuAttr(Term), 0x70) << "the menu bar keeps its colour";
@@ -61,13 +60,12 @@ TEST_F(ScreenColorsRun, KeysChooseViewerTextAndOkDrawsTheChapterInIt) {
 TEST_F(ScreenColorsRun, MouseChoosesTheColoursAndOk) {
     Start();
     Open(Term);
-    Term.Send(MouseClick(X(5), Y(6)));     // the group Viewer
+    Term.Send(MouseClick(X(5), Y(6)));   // the group Viewer
     ASSERT_TRUE(Term.WaitForScreen("Scroll bar icons", 3000)) << Term.ScreenText();
-    Term.Send(MouseClick(X(24), Y(8)));    // its item Text
+    Term.Send(MouseClick(X(24), Y(8)));   // its item Text
     Term.Send(MouseClick(X(42 + 0 * 3 + 1), Y(3 + 3)));   // foreground 12, light red
     Term.Send(MouseClick(X(42 + 0 * 3 + 1), Y(9 + 1)));   // background 4, red
-    ASSERT_TRUE(Term.WaitFor([&] { return Term.Cell(X(42), Y(12)).PcAttr() == 0x4C; }, 3000))
-        << Term.ScreenText();
+    ASSERT_TRUE(Term.WaitFor([&] { return Term.Cell(X(42), Y(12)).PcAttr() == 0x4C; }, 3000)) << Term.ScreenText();
     Term.Send(MouseClick(X(45), Y(15)));   // OK
     EXPECT_TRUE(ClosedWithText(Term, 0x4C)) << Term.ScreenText();
     EXPECT_EQ(MenuAttr(Term), 0x70);
@@ -76,7 +74,10 @@ TEST_F(ScreenColorsRun, MouseChoosesTheColoursAndOk) {
 TEST_F(ScreenColorsRun, CancelLeavesTheScreenAsItWas) {
     Start();
     Term.WaitQuiet(100, 2000);
-    struct TSeen { std::string Text; int Attr; };
+    struct TSeen {
+        std::string Text;
+        int Attr;
+    };
     auto snapshot = [&] {
         std::vector<TSeen> cells;
         for (int y = 0; y < Term.Rows(); ++y)
@@ -120,7 +121,10 @@ TEST_F(ScreenColorsRun, ARestartBringsBackTheBuiltInColours) {
 
 // BW and MONO: the dialog edits that palette; its text entry starts at 07h.
 TEST_F(ScreenColorsRun, WithBwOrMonoTheDialogEditsThePaletteInUse) {
-    struct TCase { const char* Option; int Menu; };
+    struct TCase {
+        const char* Option;
+        int Menu;
+    };
     for (const TCase c : {TCase{"BW", 0x70}, TCase{"MONO", 0x07}}) {
         SCOPED_TRACE(c.Option);
         TPtyProgram t(80, 25);
@@ -152,4 +156,4 @@ TEST_F(ScreenColorsRun, MonochromeScreenOffersTheFourAttributes) {
     EXPECT_TRUE(t.WaitExit(3000).Ok());
 }
 
-}  // namespace
+}   // namespace

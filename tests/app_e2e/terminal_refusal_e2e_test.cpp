@@ -26,13 +26,14 @@ TEST_F(TerminalRefusal, TerminalsThatCannotPlaceTheCursorOrAreUnknownExitWithOne
     } cases[] = {
         {"dumb", "reader: cannot use the terminal (TERM=dumb): it cannot place the cursor"},
         {"nocup", "reader: cannot use the terminal (TERM=nocup): it cannot place the cursor"},
-        {"no-such-terminal", "reader: cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it"},
+        {"no-such-terminal",
+         "reader: cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Term);
         TPtyProgram t(80, 25);
-        ASSERT_TRUE(t.Start(READER_PATH, {}, {std::string("TERM=") + c.Term, "TERMINFO=" + terminfo.string()},
-                            Dir.string()))
+        ASSERT_TRUE(
+            t.Start(READER_PATH, {}, {std::string("TERM=") + c.Term, "TERMINFO=" + terminfo.string()}, Dir.string()))
             << t.Error();
         TPtyExit e = t.WaitExit(5000);
         EXPECT_TRUE(e.Exited && e.Code == 1) << e.Describe();
@@ -42,4 +43,4 @@ TEST_F(TerminalRefusal, TerminalsThatCannotPlaceTheCursorOrAreUnknownExitWithOne
     }
 }
 
-}  // namespace
+}   // namespace

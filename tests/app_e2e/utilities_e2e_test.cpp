@@ -34,7 +34,7 @@ TEST_F(UtilitiesRun, ChangeDirectoryThroughTheTreeThenNextChapterFindsItsFileThe
     OpenChDir();
     EXPECT_TRUE(Term.ScreenContains("Change Directory"));
     EXPECT_TRUE(Term.ScreenContains(Dir.filename().string())) << Term.ScreenText();
-    Term.SendKey(TKey::Tab);    // into the tree, on the book's directory
+    Term.SendKey(TKey::Tab);   // into the tree, on the book's directory
     Term.SendKey(TKey::Down);   // disk2
     ASSERT_TRUE(Term.WaitForScreen((Dir / "disk2").string(), 5000)) << Term.ScreenText();
     Term.Send(Key::Alt('k'));
@@ -62,7 +62,7 @@ TEST_F(UtilitiesRun, ATypedDirectoryThatDoesNotExistIsRefused) {
     EXPECT_TRUE(Term.WaitExit(5000).Ok());
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -80,9 +80,13 @@ protected:
     }
     // Back in the reader: the whole screen drawn again.
     void ExpectReaderBack(int rows = 25) {
-        ASSERT_TRUE(Term.WaitFor([&] { return Term.Row(0).find("Utilities") != std::string::npos &&
-                                              Term.Row(rows - 1).find("Alt-X Exit") != std::string::npos &&
-                                              Term.ScreenContains("Title page of the test book"); }, 5000))
+        ASSERT_TRUE(Term.WaitFor(
+            [&] {
+                return Term.Row(0).find("Utilities") != std::string::npos &&
+                       Term.Row(rows - 1).find("Alt-X Exit") != std::string::npos &&
+                       Term.ScreenContains("Title page of the test book");
+            },
+            5000))
             << Term.ScreenText();
         EXPECT_FALSE(Term.ScreenContains(shellMessage)) << Term.ScreenText();
     }
@@ -95,7 +99,8 @@ TEST_F(DosShellRun, TheMessageStandsAloneACommandRunsAndExitComesBackToAWorkingR
     const std::string top = Term.Row(0);
     EXPECT_EQ(top.rfind(shellMessage, 0), 0u) << top;
     EXPECT_EQ(top.substr(std::string(shellMessage).size(), 4), "sh$ ") << "the shell writes right after it";
-    for (int y = 1; y < 25; ++y) EXPECT_EQ(Term.Row(y).find_first_not_of(' '), std::string::npos) << y << "\n" << Term.ScreenText();
+    for (int y = 1; y < 25; ++y)
+        EXPECT_EQ(Term.Row(y).find_first_not_of(' '), std::string::npos) << y << "\n" << Term.ScreenText();
     EXPECT_FALSE(Term.ModeOn(1002)) << "no mouse reporting in the shell";
     EXPECT_FALSE(Term.ModeOn(1006));
 
@@ -103,11 +108,14 @@ TEST_F(DosShellRun, TheMessageStandsAloneACommandRunsAndExitComesBackToAWorkingR
     ASSERT_TRUE(Term.WaitForScreen("done-42", 5000)) << Term.ScreenText();
     EXPECT_TRUE(std::filesystem::exists(Dir / "shell-ran"));
     Term.SendText("\x03");   // Ctrl-C is the shell's alone: it prompts again
-    ASSERT_TRUE(Term.WaitFor([&] {
-        int prompts = 0;
-        for (int y = 0; y < 25; ++y) prompts += Term.Row(y).rfind("sh$", 0) == 0;
-        return prompts >= 2;
-    }, 5000)) << Term.ScreenText();
+    ASSERT_TRUE(Term.WaitFor(
+        [&] {
+            int prompts = 0;
+            for (int y = 0; y < 25; ++y) prompts += Term.Row(y).rfind("sh$", 0) == 0;
+            return prompts >= 2;
+        },
+        5000))
+        << Term.ScreenText();
     EXPECT_TRUE(Term.Running());
     Term.SendText("exit\r");
     ExpectReaderBack();
@@ -131,7 +139,8 @@ TEST_F(DosShellRun, AResizeDuringTheShellIsPickedUpOnReturn) {
     Term.SendText("exit\r");
     ExpectReaderBack(30);
     EXPECT_NE(Term.Row(0).find_last_not_of(' '), std::string::npos);
-    EXPECT_GE(static_cast<int>(Term.Row(0).find_last_not_of(' ')), 95) << "the clock at the new right edge\n" << Term.ScreenText();
+    EXPECT_GE(static_cast<int>(Term.Row(0).find_last_not_of(' ')), 95) << "the clock at the new right edge\n"
+                                                                       << Term.ScreenText();
     Term.Send(Key::Alt('x'));
     EXPECT_TRUE(Term.WaitExit(5000).Ok());
 }
@@ -173,7 +182,7 @@ TEST_F(DosShellRun, AHangupDuringTheShellEndsTheReaderOnceTheShellReturns) {
     EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -226,4 +235,4 @@ TEST_F(MouseOptionsRun, LayoutCancelAndOK) {
     EXPECT_TRUE(Term.WaitExit(5000).Ok());
 }
 
-}  // namespace
+}   // namespace

@@ -190,7 +190,8 @@ TEST_F(Bookmarks, DosStylePathRestoresWhereItsDirectoryExists) {
     WriteBookIn(Dir, 4);
     WriteBookIn(Dir / "sub");
     std::string dosPath = "C:" + (Dir / "sub").string() + "/GLIMWORT.005";
-    for (char& c : dosPath) if (c == '/') c = '\\';
+    for (char& c : dosPath)
+        if (c == '/') c = '\\';
     WriteRecord(5, 0, dosPath);
     OpenBook();
     EXPECT_EQ(fs::current_path(), Dir / "sub");
@@ -218,11 +219,13 @@ TEST_F(Bookmarks, APlaceThatCannotBeRestoredIsReportedAndChapterZeroStays) {
         {"empty file", "", "it is damaged."},
         {"40 bytes", RecordBytes(Dir.string() + "/").substr(0, 40), "it is damaged."},
         {"95 bytes", RecordBytes(Dir.string() + "/").substr(0, 95), "it is damaged."},
-        {"length byte 80", [] {
+        {"length byte 80",
+         [] {
              std::string r(96, '\0');
              r[6] = 80;
              return r;
-         }(), "it is damaged."},
+         }(),
+         "it is damaged."},
         {"length byte 200", longLength, "it is damaged."},
         {"directory gone", RecordBytes((Dir / "gone" / "GLIMWORT.005").string()),
          "its directory " + (Dir / "gone").string() + " no longer exists."},
@@ -268,8 +271,8 @@ TEST_F(Bookmarks, ABookmarkThatIsNotAFileIsNeitherRestoredNorReplaced) {
         c.Make(BookState.BookmarkFileName);
         Key(kbEnter);
         OpenBook();
-        std::string want = "The place kept in " + BookState.BookmarkFileName + " could not be restored: it cannot be opened (" +
-                           c.Why + ").";
+        std::string want = "The place kept in " + BookState.BookmarkFileName +
+                           " could not be restored: it cannot be opened (" + c.Why + ").";
         std::erase(want, ' ');
         EXPECT_EQ(BoxText("The place kept in"), want);
         EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
@@ -284,7 +287,8 @@ TEST_F(Bookmarks, ABookmarkThatIsNotAFileIsNeitherRestoredNorReplaced) {
         want = "The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + c.Why + ".";
         std::erase(want, ' ');
         EXPECT_EQ(BoxText("The bookmark file"), want);
-        EXPECT_EQ(fs::status(BookState.BookmarkFileName).type(), c.Name[0] == 'f' ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_EQ(fs::status(BookState.BookmarkFileName).type(),
+                  c.Name[0] == 'f' ? fs::file_type::fifo : fs::file_type::directory);
         EXPECT_EQ(Driver.Pending(), 0u);
     }
 }
@@ -308,8 +312,8 @@ TEST_F(Bookmarks, AFailedSaveKeepsTheEarlierBookmarkWhole) {
         dos::TIoOp Op;
         int Err;
     } cases[] = {
-        {dos::ioWrite, ENOSPC}, {dos::ioCommit, EIO}, {dos::ioRename, EXDEV}, {dos::ioOpen, EACCES},
-        {dos::ioRead, EIO},   // reading the records after the first
+        {dos::ioWrite, ENOSPC}, {dos::ioCommit, EIO}, {dos::ioRename, EXDEV},
+        {dos::ioOpen, EACCES},  {dos::ioRead, EIO},   // reading the records after the first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Op) + " " + std::strerror(c.Err));
@@ -338,7 +342,8 @@ TEST_F(Bookmarks, ASaveIntoADirectoryThatIsGoneIsReported) {
     BookState.BookmarkFileName = (Dir / "gone" / "GLIMWORT.BMK").string();
     Key(kbEnter);
     SaveBookmark();
-    std::string want = "The bookmark could not be saved in " + BookState.BookmarkFileName + ": No such file or directory.";
+    std::string want =
+        "The bookmark could not be saved in " + BookState.BookmarkFileName + ": No such file or directory.";
     std::erase(want, ' ');
     EXPECT_EQ(BoxText("The bookmark could not"), want);
     EXPECT_FALSE(fs::exists(Dir / "gone"));
@@ -350,7 +355,8 @@ TEST_F(Bookmarks, AFailedDeleteIsReportedAndTheBookmarkStays) {
     dos::InjectIoError(dos::ioUnlink, EBUSY);
     Key(kbEnter);
     DeleteBookmark();
-    std::string want = "The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + std::strerror(EBUSY) + ".";
+    std::string want =
+        "The bookmark file " + BookState.BookmarkFileName + " could not be deleted: " + std::strerror(EBUSY) + ".";
     std::erase(want, ' ');
     EXPECT_EQ(BoxText("The bookmark file"), want);
     EXPECT_EQ(File(), earlier);
@@ -382,8 +388,9 @@ TEST_F(Bookmarks, AReadOnlyBookKeepsItsPlaceInTheStateDirectoryAcrossRuns) {
     std::string want = "The book's directory cannot be written, so the bookmark is kept in " + kept + ".";
     std::erase(want, ' ');
     EXPECT_EQ(BoxText("The book's directory").substr(0, want.size()), want);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(disk / "GLIMWORT.BMK", std::ios::binary).rdbuf()), {}),
-              shipped);
+    EXPECT_EQ(
+        std::string(std::istreambuf_iterator<char>(std::ifstream(disk / "GLIMWORT.BMK", std::ios::binary).rdbuf()), {}),
+        shipped);
 
     // The next run restores the place saved in the state directory.
     CloseWindows();
@@ -418,4 +425,4 @@ TEST_F(Bookmarks, TheNextStartRemovesWhatAKilledSaveLeft) {
     EXPECT_EQ(File().size(), 96u);
 }
 
-}  // namespace
+}   // namespace

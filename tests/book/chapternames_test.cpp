@@ -10,10 +10,12 @@ namespace {
 TEST(MakeChapterFileName, NumbersTable) {
     TSavedState saved;
     KeepBookState(saved);
-    struct { int16_t Chapter; const char* Expected; } cases[] = {
-        {0, "GLIMWORT.000"}, {9, "GLIMWORT.009"}, {10, "GLIMWORT.010"}, {99, "GLIMWORT.099"},
-        {100, "GLIMWORT.100"}, {999, "GLIMWORT.999"},
-        {-1, "KEPT"}, {1000, "KEPT"}, {-32768, "KEPT"}, {32767, "KEPT"},
+    struct {
+        int16_t Chapter;
+        const char* Expected;
+    } cases[] = {
+        {0, "GLIMWORT.000"},   {9, "GLIMWORT.009"}, {10, "GLIMWORT.010"}, {99, "GLIMWORT.099"}, {100, "GLIMWORT.100"},
+        {999, "GLIMWORT.999"}, {-1, "KEPT"},        {1000, "KEPT"},       {-32768, "KEPT"},     {32767, "KEPT"},
     };
     for (const auto& c : cases) {
         BookState.ChapterFileName = "KEPT";
@@ -34,4 +36,4 @@ TEST(MakeChapterFileName, TakesTheBaseOfThePatchedFirstChapter) {
     EXPECT_EQ(BookState.ChapterFileName.View(), "almanac.042");
 }
 
-}  // namespace
+}   // namespace

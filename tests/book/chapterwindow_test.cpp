@@ -60,8 +60,9 @@ TEST_F(ChapterWindowTest, TheFrameShowsThePlaceInTheChapter) {
         int Lines, Top;
         const char* Place;
     } cases[] = {
-        {2000, 0, " Top "}, {2000, 40, " 41/2000 "}, {2000, 1978, " 1979/2000 "}, {2000, 1979, " End "},
-        {10, 0, " Top "}, {0, 0, " Top "}, {22, 1, " End "},
+        {2000, 0, " Top "},    {2000, 40, " 41/2000 "}, {2000, 1978, " 1979/2000 "},
+        {2000, 1979, " End "}, {10, 0, " Top "},        {0, 0, " Top "},
+        {22, 1, " End "},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Lines) + " lines, top " + std::to_string(c.Top));
@@ -95,7 +96,9 @@ TEST_F(ChapterWindowTest, BytesAreDrawnAsTheyStandInTheTextColour) {
 }
 
 TEST_F(ChapterWindowTest, EmptyTextsOpenWithNoLines) {
-    for (const char* text : {"", "\x1A" "after the end\r\n"}) {
+    for (const char* text : {"",
+                             "\x1A"
+                             "after the end\r\n"}) {
         Write("GLIMWORT.001", text);
         OpenChapterWindow("GLIMWORT.001");
         ASSERT_NE(ChapterWindow, nullptr);
@@ -168,7 +171,12 @@ protected:
 };
 
 TEST_F(Utf8ChapterTest, CharactersStandInTheirColumnsAndMoveByColumns) {
-    Open({"Глава 1. Слово", "中文と日本語", "a\xff" "b\x01" "c\xc2\x85" "d", "e\u0301t\u00e9"});
+    Open({"Глава 1. Слово", "中文と日本語",
+          "a\xff"
+          "b\x01"
+          "c\xc2\x85"
+          "d",
+          "e\u0301t\u00e9"});
     EXPECT_EQ(Row(0, 0, 15), "Глава 1. Слово ");
     EXPECT_EQ(Row(1, 0, 13), "中|文|と|日|本|語| ");
     EXPECT_EQ(Row(2, 0, 8), "a\uFFFDb\u263Ac\uFFFDd ") << "invalid bytes and C1 as U+FFFD, C0 as its glyph";
@@ -192,7 +200,8 @@ TEST_F(Utf8ChapterTest, CharactersStandInTheirColumnsAndMoveByColumns) {
 
 TEST_F(Utf8ChapterTest, TheHitIsMarkedOnItsOwnColumns) {
     Open({"中文 Слово и дело"});
-    const uint8_t normal = static_cast<uint8_t>(Viewer()->GetColor(1)), hit = static_cast<uint8_t>(Viewer()->GetColor(2));
+    const uint8_t normal = static_cast<uint8_t>(Viewer()->GetColor(1)),
+                  hit = static_cast<uint8_t>(Viewer()->GetColor(2));
     const std::string line = "中文 Слово и дело";
     const std::size_t at = line.find("дело");
     Viewer()->ShowHit(0, at, std::string("дело").size());
@@ -255,7 +264,11 @@ TEST_F(ChapterWindowTest, EveryDrawKeepsTheScrollOffsetsInTheRecord) {
 }
 
 TEST_F(ChapterWindowTest, PendingRestoreScrollsOnceToTheStoredLine) {
-    struct { int Lines; int16_t Stored; const char* Top; } cases[] = {
+    struct {
+        int Lines;
+        int16_t Stored;
+        const char* Top;
+    } cases[] = {
         {100, 40, "line 0041"},
         {30, 40, "line 0010"},   // the chapter got shorter: the last position the bar allows
         {100, -3, "line 0001"},
@@ -282,7 +295,10 @@ TEST_F(ChapterWindowTest, RefusedWindowsLeaveTheDesktopAsItWas) {
     WriteNumbered("GLIMWORT.005", MaxChapterLines + 1);
     OpenChapterWindow("GLIMWORT.000");
     ASSERT_NE(ChapterWindow, nullptr);
-    struct { const char* File; const char* Message; } cases[] = {
+    struct {
+        const char* File;
+        const char* Message;
+    } cases[] = {
         {"GLIMWORT.009", "Cannot open file GLIMWORT.009."},
         {"GLIMWORT.004", "Cannot open file GLIMWORT.004."},
         {"", "Cannot open file ."},
@@ -320,7 +336,7 @@ TEST_F(ChapterWindowTest, LowMemoryRefusesTheWholeChapterAndGivesTheMemoryBack) 
     EXPECT_GT(MemAvail(), 250 * 1024);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -349,4 +365,4 @@ TEST(ChapterWindowOnTinyScreens, OpensScrollsAndCloses) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -122,7 +122,10 @@ TEST_F(CompressedTest, EveryCodingAndDictionaryReadsLikeThePlainText) {
 TEST_F(CompressedTest, AUtf8ChapterExpandsWithItsMark) {
     std::string wide;
     for (int i = 0; i < 300; ++i) wide += "ж";
-    const std::string text = "\xEF\xBB\xBF" "Глава 1\r\n" + wide + "\r\n";
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "Глава 1\r\n" +
+        wide + "\r\n";
     Write("GLIMWORT.003", Imploded(text));
     OpenChapterWindow("GLIMWORT.003");
     ASSERT_NE(ChapterWindow, nullptr);
@@ -369,4 +372,4 @@ TEST_F(CompressedTest, AReadOnlyBookExpandsIntoTheUsersOwnDirectory) {
     fs::current_path(Dir);
 }
 
-}  // namespace
+}   // namespace

@@ -77,7 +77,8 @@ TEST_F(ContentsTest, MadeBookListsItsTitlesWithTheChapterShownFocused) {
     std::string page;
     for (std::string_view line : Split(TitlePage)) page += std::string(line) + "\r\n";
     Write("GLIMWORT.000", page);
-    for (int i = 1; i <= 3; ++i) Write("GLIMWORT.00" + std::to_string(i), "\r\n  first of " + std::to_string(i) + "\r\n");
+    for (int i = 1; i <= 3; ++i)
+        Write("GLIMWORT.00" + std::to_string(i), "\r\n  first of " + std::to_string(i) + "\r\n");
     Write("GLIMWORT.004", "\r\nNot in the list\r\n");   // a chapter the list does not name
     OpenChapterWindow("GLIMWORT.000");
     ASSERT_TRUE(GoToChapter(2));
@@ -162,4 +163,4 @@ TEST_F(ContentsTest, ACompressedBookIsTitledFromItsExpandedText) {
     EXPECT_EQ(files, 4u) << "no work file was made";
 }
 
-}  // namespace
+}   // namespace

@@ -45,8 +45,8 @@ struct TMoveCase {
     std::vector<std::string> Steps;
     std::vector<std::string> Windows;   // front to back
     int16_t Chapter;
-    const char* Message = "";           // shown by the last step
-    int Missing = -1;                   // a chapter file taken away first
+    const char* Message = "";   // shown by the last step
+    int Missing = -1;   // a chapter file taken away first
 };
 
 const char* const C0 = "GLIMWORT.000";
@@ -175,7 +175,7 @@ TEST_F(Moves, LowerCaseChapterFilesAreFound) {
     EXPECT_NE(ScreenAt(1, 2, 20).find("This is chapter 3"), std::string::npos) << ScreenAt(0, 2, 80);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -184,7 +184,9 @@ namespace {
 TEST(SelectChapterOnSmallScreens, DialogStaysInView) {
     TSavedState saved;
     KeepBookState(saved).AtEnd([] { SetDriver(nullptr); });
-    struct { int Width, Height, LabelX, LabelY; } cases[] = {{40, 12, 6, 5}, {20, 6, 2, 2}};
+    struct {
+        int Width, Height, LabelX, LabelY;
+    } cases[] = {{40, 12, 6, 5}, {20, 6, 2, 2}};
     for (const auto& c : cases) {
         TSnapshotDriver driver(c.Width, c.Height);
         SetDriver(&driver);
@@ -204,4 +206,4 @@ TEST(SelectChapterOnSmallScreens, DialogStaysInView) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -5,7 +5,12 @@
 namespace {
 
 TEST(SplitPath, PiecesTable) {
-    struct { const char* Name; const char* Dir; const char* Base; const char* Ext; } cases[] = {
+    struct {
+        const char* Name;
+        const char* Dir;
+        const char* Base;
+        const char* Ext;
+    } cases[] = {
         {"A:\\BOOK\\GLIMWORT.007", "A:\\BOOK\\", "GLIMWORT", ".007"},
         {"GLIMWORT.000", "", "GLIMWORT", ".000"},
         {"A.B.C", "", "A", ".B.C"},
@@ -35,7 +40,11 @@ TEST(SplitPath, DirectoryIsNotCutToDosSize) {
 }
 
 TEST(DriveAndDir, TableOfCases) {
-    struct { const char* Name; const char* Drive; const char* Dir; } cases[] = {
+    struct {
+        const char* Name;
+        const char* Drive;
+        const char* Dir;
+    } cases[] = {
         {"C:\\BOOKS\\GLIMWORT.005", "C", "\\BOOKS"},
         {"c:\\BOOKS\\", "C", "\\BOOKS"},
         {"C:\\", "C", "\\"},
@@ -58,15 +67,22 @@ TEST(DriveAndDir, TableOfCases) {
 }
 
 TEST(ExtOf, TableOfCases) {
-    struct { const char* Name; const char* Ext; } cases[] = {
-        {"GLIMWORT.007", "007"}, {"A:\\BOOK\\GLIMWORT.000", "000"}, {"NOEXT", ""},
-        {"DOT.", "."}, {"A.B.C", "B.C"}, {"/x.y/NAME", ""}, {"/x/glimwort.bmk", "bmk"},
+    struct {
+        const char* Name;
+        const char* Ext;
+    } cases[] = {
+        {"GLIMWORT.007", "007"}, {"A:\\BOOK\\GLIMWORT.000", "000"}, {"NOEXT", ""}, {"DOT.", "."}, {"A.B.C", "B.C"},
+        {"/x.y/NAME", ""},       {"/x/glimwort.bmk", "bmk"},
     };
     for (const auto& c : cases) EXPECT_EQ(ExtOf(c.Name), c.Ext) << c.Name;
 }
 
 TEST(RelativePath, TableOfCases) {
-    struct { const char* Path; const char* Base; const char* Rel; } cases[] = {
+    struct {
+        const char* Path;
+        const char* Base;
+        const char* Rel;
+    } cases[] = {
         {"/a/b/GLIMWORT.005", "/a/b", "GLIMWORT.005"},
         {"/a/b/c/d/GLIMWORT.005", "/a/b", "c/d/GLIMWORT.005"},
         {"/a/x/GLIMWORT.005", "/a/b", "../x/GLIMWORT.005"},
@@ -79,4 +95,4 @@ TEST(RelativePath, TableOfCases) {
     for (const auto& c : cases) EXPECT_EQ(RelativePath(c.Path, c.Base), c.Rel) << c.Path << " from " << c.Base;
 }
 
-}  // namespace
+}   // namespace

@@ -72,4 +72,4 @@ TEST(SampleBook, SixChaptersOfCodePage437TextWithCrLfLineEnds) {
     EXPECT_TRUE(Chapter(6).empty()) << "the moves' tests count on a book of six chapters";
 }
 
-}  // namespace
+}   // namespace

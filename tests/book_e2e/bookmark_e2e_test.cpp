@@ -24,8 +24,7 @@ TEST_F(BookRun, SavedBookmarkComesBackAtItsLineAndIsDeleted) {
     std::vector<std::string> five = Lines("GLIMWORT.005");
     ASSERT_GT(five.size(), 70u);
     for (int i = 0; i < 40; ++i) Term().SendKey(TKey::Down);
-    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow).rfind(five[40], 0) == 0; }, 5000))
-        << Term().ScreenText();
+    ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow).rfind(five[40], 0) == 0; }, 5000)) << Term().ScreenText();
     Term().Send(Key::F(2));
     Term().WaitQuiet(200, 2000);
 
@@ -135,24 +134,23 @@ class DamagedBookmark : public BookRun, public ::testing::WithParamInterface<TDa
 TEST_P(DamagedBookmark, StartsOnChapterZeroWithAWarningAndIsReplacedByTheNextSave) {
     const TDamagedCase& c = GetParam();
     const std::string bytes = c.Make(Dir);
-    {
-        std::ofstream(Dir / "GLIMWORT.BMK", std::ios::binary) << bytes;
-    }
+    { std::ofstream(Dir / "GLIMWORT.BMK", std::ios::binary) << bytes; }
     Start({}, "The place kept in");
-    const std::string why =
-        *c.Why ? c.Why : "its directory " + (Dir / "renamed").string() + " no longer exists";
+    const std::string why = *c.Why ? c.Why : "its directory " + (Dir / "renamed").string() + " no longer exists";
     const std::string warning =
         NoBlanks("The place kept in " + (Dir / "GLIMWORT.BMK").string() + " could not be restored: " + why + ".");
     EXPECT_TRUE(Term().WaitFor([&] { return BoxText(Term(), "The place kept in") == warning; }, 5000))
-        << BoxText(Term(), "The place kept in") << "\n" << Term().ScreenText();
+        << BoxText(Term(), "The place kept in") << "\n"
+        << Term().ScreenText();
     ASSERT_TRUE(Dismiss("The place kept in")) << Term().ScreenText();
     EXPECT_NE(Term().Row(1).find("GLIMWORT.000"), std::string::npos) << Term().ScreenText();
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER ONE")) << Term().ScreenText();
     EXPECT_EQ(ReadAll(Dir / "GLIMWORT.BMK"), bytes);
 
     Term().Send(Key::F(2));
-    ASSERT_TRUE(Term().WaitFor([&] { return ReadAll(Dir / "GLIMWORT.BMK").size() == 96 &&
-                                            Int16At(ReadAll(Dir / "GLIMWORT.BMK"), 0) == 1; }, 5000));
+    ASSERT_TRUE(Term().WaitFor(
+        [&] { return ReadAll(Dir / "GLIMWORT.BMK").size() == 96 && Int16At(ReadAll(Dir / "GLIMWORT.BMK"), 0) == 1; },
+        5000));
     const std::string record = ReadAll(Dir / "GLIMWORT.BMK");
     const std::string path = (Dir / "GLIMWORT.001").string();
     EXPECT_EQ(record.substr(6, 1 + path.size()), static_cast<char>(path.size()) + path);
@@ -163,30 +161,30 @@ TEST_P(DamagedBookmark, StartsOnChapterZeroWithAWarningAndIsReplacedByTheNextSav
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedBookmark,
-    ::testing::Values(
-        TDamagedCase{"DirectoryRenamed",
-                     [](const fs::path& dir) {
-                         // A chapter only the moved directory held.
-                         fs::create_directory(dir / "renamed");
-                         fs::copy_file(dir / "GLIMWORT.005", dir / "renamed" / "GLIMWORT.009");
-                         std::string r = Record(9, 40, (dir / "renamed" / "GLIMWORT.009").string());
-                         fs::rename(dir / "renamed", dir / "moved");
-                         return r;
-                     },
-                     ""},
-        TDamagedCase{"Empty", [](const fs::path&) { return std::string(); }, "it is damaged"},
-        TDamagedCase{"FortyBytes", [](const fs::path& dir) { return Record(5, 40, dir.string() + "/").substr(0, 40); },
-                     "it is damaged"},
-        TDamagedCase{"NinetyFiveBytes",
-                     [](const fs::path& dir) { return Record(5, 40, dir.string() + "/").substr(0, 95); },
-                     "it is damaged"},
-        TDamagedCase{"LengthByte200",
-                     [](const fs::path& dir) {
-                         std::string r = Record(5, 40, dir.string() + "/");
-                         r[6] = static_cast<char>(200);
-                         return r;
-                     },
-                     "it is damaged"}),
+    ::testing::Values(TDamagedCase{"DirectoryRenamed",
+                                   [](const fs::path& dir) {
+                                       // A chapter only the moved directory held.
+                                       fs::create_directory(dir / "renamed");
+                                       fs::copy_file(dir / "GLIMWORT.005", dir / "renamed" / "GLIMWORT.009");
+                                       std::string r = Record(9, 40, (dir / "renamed" / "GLIMWORT.009").string());
+                                       fs::rename(dir / "renamed", dir / "moved");
+                                       return r;
+                                   },
+                                   ""},
+                      TDamagedCase{"Empty", [](const fs::path&) { return std::string(); }, "it is damaged"},
+                      TDamagedCase{"FortyBytes",
+                                   [](const fs::path& dir) { return Record(5, 40, dir.string() + "/").substr(0, 40); },
+                                   "it is damaged"},
+                      TDamagedCase{"NinetyFiveBytes",
+                                   [](const fs::path& dir) { return Record(5, 40, dir.string() + "/").substr(0, 95); },
+                                   "it is damaged"},
+                      TDamagedCase{"LengthByte200",
+                                   [](const fs::path& dir) {
+                                       std::string r = Record(5, 40, dir.string() + "/");
+                                       r[6] = static_cast<char>(200);
+                                       return r;
+                                   },
+                                   "it is damaged"}),
     [](const ::testing::TestParamInfo<TDamagedCase>& info) { return std::string(info.param.Name); });
 
 // A small file system of its own for the book, unmounted at the end.
@@ -233,10 +231,11 @@ TEST_F(BookRun, ASaveOnAFullDiskKeepsTheEarlierBookmark) {
     disk.Fill();
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER TWO")) << Term().ScreenText();
     Term().Send(Key::F(2));
-    const std::string error =
-        NoBlanks("The bookmark could not be saved in " + (Dir / "GLIMWORT.BMK").string() + ": No space left on device.");
+    const std::string error = NoBlanks("The bookmark could not be saved in " + (Dir / "GLIMWORT.BMK").string() +
+                                       ": No space left on device.");
     EXPECT_TRUE(Term().WaitFor([&] { return BoxText(Term(), "The bookmark could not") == error; }, 5000))
-        << BoxText(Term(), "The bookmark could not") << "\n" << Term().ScreenText();
+        << BoxText(Term(), "The bookmark could not") << "\n"
+        << Term().ScreenText();
     ASSERT_TRUE(Dismiss("The bookmark could not")) << Term().ScreenText();
     EXPECT_EQ(ReadAll(Dir / "GLIMWORT.BMK"), earlier);
     std::vector<std::string> names;
@@ -251,4 +250,4 @@ TEST_F(BookRun, ASaveOnAFullDiskKeepsTheEarlierBookmark) {
     Quit();
 }
 
-}  // namespace
+}   // namespace

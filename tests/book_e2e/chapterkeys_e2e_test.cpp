@@ -21,8 +21,7 @@ TEST_F(BookRun, SelectChapterClosedWithEscLeavesThePlaceAndEnterStillMoves) {
     ASSERT_TRUE(SendAndWait(Key::F(7), "Select Chapter")) << Term().ScreenText();
     Term().Send("4");
     Term().SendKey(TKey::Esc);
-    ASSERT_TRUE(Term().WaitFor([&] { return !Term().ScreenContains("Select Chapter"); }, 3000))
-        << Term().ScreenText();
+    ASSERT_TRUE(Term().WaitFor([&] { return !Term().ScreenContains("Select Chapter"); }, 3000)) << Term().ScreenText();
     Term().WaitQuiet(100, 2000);
     EXPECT_EQ(TextRow(TopRow).rfind("line 0031", 0), 0u) << Term().ScreenText();
     EXPECT_NE(Term().Row(1).find("GLIMWORT.002"), std::string::npos) << Term().ScreenText();
@@ -94,8 +93,8 @@ TEST_F(BookRun, ViAndLessKeysMoveFindAndHelp) {
     Start();
     Select("1");
     const TStep steps[] = {
-        {"j", 2}, {"jj", 4}, {"k", 3}, {"f", 23}, {"d", 33}, {"u", 23}, {"kkk", 20},
-        {"uuu", 1}, {"k", 1}, {"G", 80}, {"j", 80}, {"f", 80},
+        {"j", 2},    {"jj", 4},  {"k", 3}, {"f", 23}, {"d", 33}, {"u", 23},
+        {"kkk", 20}, {"uuu", 1}, {"k", 1}, {"G", 80}, {"j", 80}, {"f", 80},
     };
     ASSERT_NO_FATAL_FAILURE(ExpectSteps(Term(), steps));
     // ? finds backward from the line above the top one: line 0079 before line 0080.
@@ -145,8 +144,8 @@ TEST_F(BookRun, RAndCtrlRRedrawTheWholeScreenOverStrayOutput) {
         for (int y = 0; y < 25; ++y)
             for (int x = 0; x < 80; ++x) {
                 if (clock(x, y)) continue;
-                ASSERT_TRUE(same(Term().Cell(x, y), drawn[y * 80 + x]))
-                    << "cell " << x << "," << y << "\n" << Term().ScreenText();
+                ASSERT_TRUE(same(Term().Cell(x, y), drawn[y * 80 + x])) << "cell " << x << "," << y << "\n"
+                                                                        << Term().ScreenText();
             }
     }
     close(slave);
@@ -175,11 +174,14 @@ TEST_F(BookRun, CtrlZGivesTheTerminalBackAndTakesItAgain) {
     Start();
     Term().ClearOutput();
     Term().Send(Key::Ctrl('z'));
-    ASSERT_TRUE(Term().WaitFor([&] {
-        const std::string& out = Term().Output();
-        const std::size_t back = out.find("\033[?1049l");
-        return back != std::string::npos && out.find("\033[?1049h", back) != std::string::npos;
-    }, 3000)) << Term().Output().size();
+    ASSERT_TRUE(Term().WaitFor(
+        [&] {
+            const std::string& out = Term().Output();
+            const std::size_t back = out.find("\033[?1049l");
+            return back != std::string::npos && out.find("\033[?1049h", back) != std::string::npos;
+        },
+        3000))
+        << Term().Output().size();
     ASSERT_TRUE(Term().WaitForScreen("THE GLIMWORT LEDGER", 3000)) << Term().ScreenText();
     EXPECT_TRUE(Term().Running());
     Quit();
@@ -212,4 +214,4 @@ TEST_F(BookRun, TheBottomFrameShowsTheLineAtTheTopAndTheChaptersLength) {
     Quit();
 }
 
-}  // namespace
+}   // namespace

@@ -41,7 +41,8 @@ struct TBook {
     // title line, unless told otherwise).
     bool Start(const std::string& program, const std::string& text = "THE GLIMWORT LEDGER",
                const std::vector<std::string>& env = {}) {
-        if (!Pty->Start(program, {}, env, (RunIn.empty() ? Dir : RunIn).string()) || !Pty->WaitForText("CopyRight Notice", 15000))
+        if (!Pty->Start(program, {}, env, (RunIn.empty() ? Dir : RunIn).string()) ||
+            !Pty->WaitForText("CopyRight Notice", 15000))
             return false;
         Pty->SendKey(TKey::Enter);
         const bool shown = Pty->WaitForText(text, 5000);
@@ -91,16 +92,20 @@ TEST(CompressedBook, ReadsLikeThePlainBookAndKeepsTheLastChapterInTheWorkFile) {
 
     struct {
         std::string Keys;
-        std::string Text;      // stands on screen once the keys have acted
+        std::string Text;   // stands on screen once the keys have acted
         const char* Chapter;   // the work file holds it afterwards
     } steps[] = {
         {Key::F(9), "CHAPTER ONE", "GLIMWORT.001"},
         {plain.Pty->KeyBytes(TKey::PgDn), "GLIMWORT.001", "GLIMWORT.001"},
         {Key::F(9), "CHAPTER TWO", "GLIMWORT.002"},
-        {Key::F(7) + "\x7f\x7f\x7f" "3\r", "CHAPTER THREE", "GLIMWORT.003"},
+        {Key::F(7) + "\x7f\x7f\x7f"
+                     "3\r",
+         "CHAPTER THREE", "GLIMWORT.003"},
         {plain.Pty->KeyBytes(TKey::PgDn, kmCtrl), "GLIMWORT.003", "GLIMWORT.003"},
         {Key::F(8), "CHAPTER TWO", "GLIMWORT.002"},
-        {Key::F(7) + "\x7f\x7f\x7f" "5\r", "CHAPTER FIVE", "GLIMWORT.005"},
+        {Key::F(7) + "\x7f\x7f\x7f"
+                     "5\r",
+         "CHAPTER FIVE", "GLIMWORT.005"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.Text + " after keys for " + s.Chapter);
@@ -188,17 +193,23 @@ TEST(CompressedBook, AChapterPastTheLinesAWindowHoldsIsRefusedAtOnce) {
     const auto t0 = std::chrono::steady_clock::now();
     packed.Pty->Send(Key::F(9));
     uintmax_t largest = 0;
-    ASSERT_TRUE(packed.Pty->WaitFor([&] {
-        largest = std::max(largest, LargestWorkFile(packed.Dir));
-        return packed.Pty->ScreenContains("is too long");
-    }, 10000)) << packed.Pty->ScreenText();
+    ASSERT_TRUE(packed.Pty->WaitFor(
+        [&] {
+            largest = std::max(largest, LargestWorkFile(packed.Dir));
+            return packed.Pty->ScreenContains("is too long");
+        },
+        10000))
+        << packed.Pty->ScreenText();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
     largest = std::max(largest, LargestWorkFile(packed.Dir));
     EXPECT_LE(largest, capText);
     // READER.WRK still holds the chapter before, whole.
     EXPECT_EQ(packed.Read("READER.WRK"), TBook(SAMPLE_BOOK_DIR).Read("GLIMWORT.000"));
     packed.Pty->SendKey(TKey::Enter);
-    EXPECT_TRUE(packed.Keys(Key::F(7) + "\x7f\x7f\x7f" "2\r", "CHAPTER TWO")) << packed.Pty->ScreenText();
+    EXPECT_TRUE(packed.Keys(Key::F(7) + "\x7f\x7f\x7f"
+                                        "2\r",
+                            "CHAPTER TWO"))
+        << packed.Pty->ScreenText();
     EXPECT_TRUE(packed.Quit());
 }
 
@@ -234,7 +245,10 @@ TEST(CompressedBook, EscStopsASlowExpansionAndTheReaderGoesOn) {
     EXPECT_EQ(packed.Read("READER.WRK"), TBook(SAMPLE_BOOK_DIR).Read("GLIMWORT.000"));
     EXPECT_LE(LargestWorkFile(packed.Dir), packed.Read("READER.WRK").size());
     // The reader goes on: a small chapter still opens, slowly as it is.
-    EXPECT_TRUE(packed.Keys(Key::F(7) + "\x7f\x7f\x7f" "2\r", "CHAPTER TWO")) << packed.Pty->ScreenText();
+    EXPECT_TRUE(packed.Keys(Key::F(7) + "\x7f\x7f\x7f"
+                                        "2\r",
+                            "CHAPTER TWO"))
+        << packed.Pty->ScreenText();
     EXPECT_TRUE(packed.Quit());
 }
 
@@ -316,8 +330,12 @@ TEST(CompressedBook, TwoReadersInOneBookEachShowTheirOwnChapter) {
     // Both expansions under way at once, each writing its own temporary file.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        first.Pty->Send(Key::F(7) + "\x7f\x7f\x7f" "3\r");
-        second.Pty->Send(Key::F(7) + "\x7f\x7f\x7f" "5\r");
+        first.Pty->Send(Key::F(7) +
+                        "\x7f\x7f\x7f"
+                        "3\r");
+        second.Pty->Send(Key::F(7) +
+                         "\x7f\x7f\x7f"
+                         "5\r");
         ASSERT_TRUE(first.Pty->WaitForText("CHAPTER THREE", 10000)) << first.Pty->ScreenText();
         ASSERT_TRUE(second.Pty->WaitForText("CHAPTER FIVE", 10000)) << second.Pty->ScreenText();
         first.Pty->WaitQuiet(50, 2000);
@@ -333,11 +351,12 @@ TEST(CompressedBook, TwoReadersInOneBookEachShowTheirOwnChapter) {
     TBook plain(SAMPLE_BOOK_DIR);
     EXPECT_TRUE(work == plain.Read("GLIMWORT.003") || work == plain.Read("GLIMWORT.005"));
     int files = 0;
-    for (const auto& e : fs::directory_iterator(first.Dir)) files += e.path().filename().string().rfind("READER.WRK", 0) == 0;
+    for (const auto& e : fs::directory_iterator(first.Dir))
+        files += e.path().filename().string().rfind("READER.WRK", 0) == 0;
     EXPECT_EQ(files, 1);   // no temporary file left
 }
 
-}  // namespace
+}   // namespace
 
 // A resize while a chapter expands is applied once the expansion is done, to
 // the new window as to the rest: the screen is the one a reader started at
@@ -369,8 +388,8 @@ TEST(CompressedBook, AResizeDuringAnExpansionReachesEveryWindowWhenItEnds) {
         open(*resized.Pty, READER_SLOW_COMPRESSED_PATH, resized.Dir);
         ASSERT_TRUE(resized.Pty->WaitForText(moment, 5000)) << resized.Pty->ScreenText();
         resized.Pty->Resize(50, 15);
-        ASSERT_TRUE(resized.Pty->WaitFor([&] { return resized.Pty->Row(1).find("GLIMWORT.002") != std::string::npos; },
-                                         10000))
+        ASSERT_TRUE(
+            resized.Pty->WaitFor([&] { return resized.Pty->Row(1).find("GLIMWORT.002") != std::string::npos; }, 10000))
             << resized.Pty->ScreenText();
         resized.Pty->WaitQuiet(200, 3000);
         EXPECT_EQ(desktop(*resized.Pty), desktop(*fresh.Pty));

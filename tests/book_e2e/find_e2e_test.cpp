@@ -109,7 +109,8 @@ protected:
         Chapter(1, "first\r\nthe heron stands\r\n");
         Chapter(2, "no birds here\r\n");
         std::string three;
-        for (int i = 1; i <= 120; ++i) three += (i == 90 ? "a grey HERON on line 90" : "line " + std::to_string(i)) + "\r\n";
+        for (int i = 1; i <= 120; ++i)
+            three += (i == 90 ? "a grey HERON on line 90" : "line " + std::to_string(i)) + "\r\n";
         Chapter(3, three);
         Chapter(4, "heron again\r\n");
         Chapter(5, "the end\r\n");
@@ -169,4 +170,4 @@ TEST_F(BookFindRun, EscStopsALongSearchAndListsTheHitsSoFar) {
     Quit();
 }
 
-}  // namespace
+}   // namespace

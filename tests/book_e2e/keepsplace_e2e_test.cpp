@@ -54,9 +54,12 @@ TEST(KeepsPlace, AnEndWhileSearchingExpandingOrPrintingKeepsThePlace) {
         TEnd End;
         int Code;
     } cases[] = {
-        {"SIGTERM while searching", wSearch, eTerm, 143},    {"SIGHUP while searching", wSearch, eHup, 129},
-        {"terminal closed while searching", wSearch, eClose, 129}, {"SIGTERM while expanding", wExpansion, eTerm, 143},
-        {"SIGHUP while expanding", wExpansion, eHup, 129},  {"terminal closed while expanding", wExpansion, eClose, 129},
+        {"SIGTERM while searching", wSearch, eTerm, 143},
+        {"SIGHUP while searching", wSearch, eHup, 129},
+        {"terminal closed while searching", wSearch, eClose, 129},
+        {"SIGTERM while expanding", wExpansion, eTerm, 143},
+        {"SIGHUP while expanding", wExpansion, eHup, 129},
+        {"terminal closed while expanding", wExpansion, eClose, 129},
         {"SIGTERM while printing", wPrint, eTerm, 143},
     };
     int run = 0;
@@ -64,10 +67,11 @@ TEST(KeepsPlace, AnEndWhileSearchingExpandingOrPrintingKeepsThePlace) {
         SCOPED_TRACE(c.Name);
         const fs::path home = scratch / ("home" + std::to_string(run++));
         TPtyProgram t(80, 25);
-        ASSERT_TRUE(t.Start(reader.string(), {document.string(), "QUICK"},
-                            {"XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_STATE_HOME=" + (home / "state").string(),
-                             "READER_SLOW_EXPANSION_MS=300", "READER_LPT1=" + (home / "printer.out").string()},
-                            scratch.string()))
+        ASSERT_TRUE(
+            t.Start(reader.string(), {document.string(), "QUICK"},
+                    {"XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_STATE_HOME=" + (home / "state").string(),
+                     "READER_SLOW_EXPANSION_MS=300", "READER_LPT1=" + (home / "printer.out").string()},
+                    scratch.string()))
             << t.Error();
         ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.000") != std::string::npos; }, 20000))
             << t.ScreenText();
@@ -75,7 +79,8 @@ TEST(KeepsPlace, AnEndWhileSearchingExpandingOrPrintingKeepsThePlace) {
         ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).find("GLIMWORT.001") != std::string::npos; }, 10000))
             << t.ScreenText();
         for (int i = 0; i < 3; ++i) t.SendKey(TKey::Down);
-        ASSERT_TRUE(t.WaitFor([&] { return t.Row(2).find("Line 1004 ") != std::string::npos; }, 5000)) << t.ScreenText();
+        ASSERT_TRUE(t.WaitFor([&] { return t.Row(2).find("Line 1004 ") != std::string::npos; }, 5000))
+            << t.ScreenText();
         if (c.Work == wSearch) {
             t.Send("/");
             ASSERT_TRUE(t.WaitForText("Text to find", 5000)) << t.ScreenText();
@@ -89,7 +94,9 @@ TEST(KeepsPlace, AnEndWhileSearchingExpandingOrPrintingKeepsThePlace) {
             t.Send(Key::F(9));
             ASSERT_TRUE(t.WaitForText("Loading next Chapter", 5000)) << t.ScreenText();
         } else {
-            t.Send(Key::F(5) + "\x7f\x7f\x7f" "1\r");   // Print Chapter 1: it expands the chapter again, slowly
+            t.Send(Key::F(5) +
+                   "\x7f\x7f\x7f"
+                   "1\r");   // Print Chapter 1: it expands the chapter again, slowly
             ASSERT_TRUE(t.WaitForText("Printing in Progress", 5000)) << t.ScreenText();
         }
         t.Pump(200);
@@ -107,4 +114,4 @@ TEST(KeepsPlace, AnEndWhileSearchingExpandingOrPrintingKeepsThePlace) {
     fs::remove_all(scratch, ec);
 }
 
-}  // namespace
+}   // namespace

@@ -112,4 +112,4 @@ TEST_F(BookRun, ChapterOfMoreLinesThanTheListHoldsIsRefusedByName) {
     Quit();
 }
 
-}  // namespace
+}   // namespace

@@ -44,4 +44,4 @@ TEST_F(BookRun, ChapterZeroThatIsNotAFileCannotBeOpened) {
     }
 }
 
-}  // namespace
+}   // namespace

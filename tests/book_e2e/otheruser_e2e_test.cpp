@@ -84,10 +84,12 @@ TEST_F(OtherUser, TheWorkFileGoesToAPlaceOfTheUsersOwnAndNeverIntoAnothers) {
         {"the base made by another", [&] { OthersDir(base); }, tmp, {}},
         {"the base a link to another's", [&] { fs::create_directory_symlink(Theirs, base); }, tmp, {}},
         {"the user's own base open to all: made private and used", [&] { UsersDir(base, fs::perms::all); }, tmp, base},
-        {"the book's subdirectory made by another in the user's base open to all", [&] {
+        {"the book's subdirectory made by another in the user's base open to all",
+         [&] {
              UsersDir(runBase, fs::perms::all);
              fs::create_directory_symlink(Theirs, runBase / dos::WorkPlaceName(Book.string()));
-         }, both, base},
+         },
+         both, base},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -133,7 +135,8 @@ TEST_F(OtherUser, ACacheRootNotTheUsersAloneIsRefusedWithItsReason) {
         std::string Message;   // "" when the book is made
     } cases[] = {
         {"made by another", [&] { OthersDir(root); }, root.string() + " belongs to another user"},
-        {"a link to another's", [&] { fs::create_directory_symlink(Theirs, root); }, root.string() + " is a symbolic link"},
+        {"a link to another's", [&] { fs::create_directory_symlink(Theirs, root); },
+         root.string() + " is a symbolic link"},
         {"the user's own open to all: made private and used", [&] { UsersDir(root, fs::perms::all); }, ""},
     };
     for (const auto& c : cases) {
@@ -202,4 +205,4 @@ TEST_F(OtherUser, AStateRootNotTheUsersAloneIsRefusedWithItsReason) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -66,7 +66,11 @@ TEST_F(Scrolling, WheelAndScrollBarMoveTheText) {
 // over the scroll bar (column 80), in both of xterm's encodings: up shows
 // earlier lines, down later ones, three a step.
 TEST_F(Scrolling, WheelReportsInBothEncodingsScrollTheRightWay) {
-    struct TCase { const char* name; const char* up; const char* down; } cases[] = {
+    struct TCase {
+        const char* name;
+        const char* up;
+        const char* down;
+    } cases[] = {
         {"SGR over the text", "\x1b[<64;41;11M", "\x1b[<65;41;11M"},
         {"X10 over the text", "\x1b[M`I+", "\x1b[MaI+"},   // 32 + 64 or 65, then 32 + column and row
         {"SGR over the bar", "\x1b[<64;80;11M", "\x1b[<65;80;11M"},
@@ -115,4 +119,4 @@ TEST_F(Scrolling, ZoomAndResizeMoveTheWindow) {
     EXPECT_FALSE(Term().ScreenContains("The Winter of the Three Fogs"));
 }
 
-}  // namespace
+}   // namespace

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal,
                                            TSignalCase{"TermDuringTheTitleWait", mTitle, SIGTERM},
                                            TSignalCase{"IntDuringTheTitleWait", mTitle, SIGINT},
                                            TSignalCase{"TermInTheNotice", mNotice, SIGTERM}),
-                         [](const ::testing::TestParamInfo<TSignalCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TSignalCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
-}  // namespace
+}   // namespace

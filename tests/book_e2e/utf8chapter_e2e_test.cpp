@@ -152,4 +152,4 @@ TEST_F(Utf8Chapter, WithoutUtf8OnlyAsciiInTheSameColumns) {
     EXPECT_EQ(high, 0u);
 }
 
-}  // namespace
+}   // namespace

@@ -78,4 +78,4 @@ TEST(Explode, MutatedStreamsAgreeWithTheLibraryWhereverItReadsThem) {
     EXPECT_GT(bothWhole, 1000);
 }
 
-}  // namespace
+}   // namespace

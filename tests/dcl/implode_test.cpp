@@ -31,8 +31,8 @@ TEST(Implode, BothExplodesGiveTheTextBackInEveryCodingAndDictionary) {
         for (unsigned dict : Dictionaries)
             for (int kind = 0; kind < TextKinds; ++kind)
                 for (std::size_t size : {0, 1, 2, 3, 4095, 300000}) {
-                    SCOPED_TRACE(testing::Message() << "coding " << coding << " dict " << dict << " kind " << kind
-                                                    << " size " << size);
+                    SCOPED_TRACE(testing::Message()
+                                 << "coding " << coding << " dict " << dict << " kind " << kind << " size " << size);
                     const std::string text = Texts(kind, size);
                     std::string packed, ours, theirs;
                     ASSERT_EQ(dcl::Implode(text, coding, dict, packed), dcl::dcOk);
@@ -121,4 +121,4 @@ TEST(Implode, RefusesAnUnknownDictionaryOrCodingWritingNothing) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -12,39 +12,40 @@ namespace {
 
 const int kNumberedLines = 200;
 
-}  // namespace
+}   // namespace
 
-TDemoApp::TDemoApp() : TApplication(TProgInit{&TDemoApp::InitStatusLine, &TDemoApp::InitMenuBar, &TProgram::InitDeskTop}) {}
+TDemoApp::TDemoApp()
+    : TApplication(TProgInit{&TDemoApp::InitStatusLine, &TDemoApp::InitMenuBar, &TProgram::InitDeskTop}) {}
 
 TMenuBar* TDemoApp::InitMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;
-    return new TMenuBar(r, NewMenu(
-        NewSubMenu("~F~ile", hcNoContext, NewMenu(
-            NewItem("~O~pen window", "", kbNoKey, cmOpenWindow, hcNoContext,
-            NewItem("~D~ialog", "", kbNoKey, cmDialog, hcNoContext,
-            NewItem("~M~essage", "", kbNoKey, cmMessage, hcNoContext,
-            NewLine(
-            NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcNoContext)))))),
-        NewSubMenu("~W~indow", hcNoContext, NewMenu(
-            NewItem("~N~ext", "F6", kbF6, cmNext, hcNoContext,
-            NewItem("~Z~oom", "F3", kbF3, cmZoom, hcNoContext)))))));
+    return new TMenuBar(
+        r, NewMenu(NewSubMenu(
+               "~F~ile", hcNoContext,
+               NewMenu(NewItem("~O~pen window", "", kbNoKey, cmOpenWindow, hcNoContext,
+                               NewItem("~D~ialog", "", kbNoKey, cmDialog, hcNoContext,
+                                       NewItem("~M~essage", "", kbNoKey, cmMessage, hcNoContext,
+                                               NewLine(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcNoContext)))))),
+               NewSubMenu("~W~indow", hcNoContext,
+                          NewMenu(NewItem("~N~ext", "F6", kbF6, cmNext, hcNoContext,
+                                          NewItem("~Z~oom", "F3", kbF3, cmZoom, hcNoContext)))))));
 }
 
 TStatusLine* TDemoApp::InitStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, NewStatusDef(0, 0xFFFF,
-        NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
-        NewStatusKey("~F10~ Menu", kbF10, cmMenu))));
+    return new TStatusLine(
+        r, NewStatusDef(0, 0xFFFF,
+                        NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit, NewStatusKey("~F10~ Menu", kbF10, cmMenu))));
 }
 
 void TDemoApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.What != evCommand) return;
     switch (event.Command) {
-        case cmOpenWindow: OpenWindow(); break;
-        case cmDialog: RunDialog(); break;
-        case cmMessage: MessageBox("Hello from the framework demo.", mfInformation | mfOKButton); break;
-        default: return;
+    case cmOpenWindow: OpenWindow(); break;
+    case cmDialog: RunDialog(); break;
+    case cmMessage: MessageBox("Hello from the framework demo.", mfInformation | mfOKButton); break;
+    default: return;
     }
     ClearEvent(event);
 }

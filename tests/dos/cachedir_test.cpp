@@ -166,4 +166,4 @@ TEST_F(ChildWorkTest, AnEndingSignalStopsTheChildAndWhatItStarted) {
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
-}  // namespace
+}   // namespace

@@ -98,4 +98,4 @@ TEST(RunError, RestoresTheTerminalThenReportsAndExits) {
     EXPECT_EXIT(dos::RunError(160), ::testing::ExitedWithCode(160), "^Runtime error 160\n$");
 }
 
-}  // namespace
+}   // namespace

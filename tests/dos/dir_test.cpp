@@ -28,4 +28,4 @@ TEST_F(Listing, MissingOrNotADirectory) {
     EXPECT_EQ(dos::ListSubdirectories("afile", names), dos::dePathNotFound);
 }
 
-}  // namespace
+}   // namespace

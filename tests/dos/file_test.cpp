@@ -176,11 +176,11 @@ TEST_F(Files, Erase) {
 
 TEST(ErrorFromErrno, CodesWithoutAPath) {
     const std::pair<int, int> cases[] = {
-        {0, 0},       {ENOTDIR, 3},  {EMFILE, 4},   {ENFILE, 4}, {EACCES, 5}, {EPERM, 5},
-        {EISDIR, 5},  {EBADF, 6},    {ENOSPC, 101}, {EROFS, 150}, {EIO, 152}, {ENXIO, 152},
+        {0, 0},        {ENOTDIR, 3}, {EMFILE, 4},   {ENFILE, 4},  {EACCES, 5}, {EPERM, 5},
+        {EISDIR, 5},   {EBADF, 6},   {ENOSPC, 101}, {EROFS, 150}, {EIO, 152},  {ENXIO, 152},
         {ENODEV, 152}, {EBUSY, 152}, {EPIPE, 152},  {EINVAL, 1},  {ENOENT, 2}, {EXDEV, 5},
     };
     for (auto [err, code] : cases) EXPECT_EQ(dos::ErrorFromErrno(err), code) << "errno " << err;
 }
 
-}  // namespace
+}   // namespace

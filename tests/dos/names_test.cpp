@@ -108,4 +108,4 @@ TEST(System, ProgramPathAndEnvironment) {
     EXPECT_EQ(dos::GetEnv("READER_TEST_VAR"), "");
 }
 
-}  // namespace
+}   // namespace

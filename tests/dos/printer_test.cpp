@@ -200,8 +200,8 @@ TEST_F(Printer, AJobOpensItsTargetAfreshAndSaysWhyNot) {
         int Errno;
         std::string Mend;
     };
-    for (const TCase& c : {TCase{"nodir/lpt", ENOENT, "mkdir nodir"}, TCase{"adir", EISDIR, "rmdir adir"},
-                           TCase{"fifo", ENXIO, ""}}) {
+    for (const TCase& c :
+         {TCase{"nodir/lpt", ENOENT, "mkdir nodir"}, TCase{"adir", EISDIR, "rmdir adir"}, TCase{"fifo", ENXIO, ""}}) {
         Target(Dir + "/" + c.Path);
         Out.Open();
         EXPECT_EQ(Out.StartJob(), c.Errno) << c.Path;
@@ -259,4 +259,4 @@ TEST_F(Printer, ADeviceThatIsNoPrinterPortTakesBytes) {
     EXPECT_EQ(Out.Write(Raw), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -40,4 +40,4 @@ TEST_F(PrinterTarget, TheFirstDeviceThatExistsElseLpElseNone) {
     for (const TCase& c : cases) EXPECT_EQ(dos::ChoosePrinterTarget(c.Devices, c.Path), c.Expected) << c.Name;
 }
 
-}  // namespace
+}   // namespace

@@ -77,4 +77,4 @@ TEST_F(StateDirTest, MadePrivateAndRefusedWhereTheRootIsALinkOrAFile) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -82,24 +82,30 @@ TEST_F(WorkPlaceTest, AReadOnlyDirectoryUsesTheUsersOwnDirectoryAndPassesOverAny
         {"TMPDIR, made 0700", [] {}, user + "/" + sub},
         {"XDG_RUNTIME_DIR first", [&] { setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1); },
          runtime + "/quirestack-reader/" + sub},
-        {"XDG_RUNTIME_DIR that cannot be made: TMPDIR", [&] { setenv("XDG_RUNTIME_DIR", (Dir + "/none/x").c_str(), 1); },
-         user + "/" + sub},
-        {"the user's own, open to all: made private", [&] {
+        {"XDG_RUNTIME_DIR that cannot be made: TMPDIR",
+         [&] { setenv("XDG_RUNTIME_DIR", (Dir + "/none/x").c_str(), 1); }, user + "/" + sub},
+        {"the user's own, open to all: made private",
+         [&] {
              fs::create_directories(user + "/" + sub);
              fs::permissions(user, fs::perms::all);
              fs::permissions(user + "/" + sub, fs::perms::all);
-         }, user + "/" + sub},
+         },
+         user + "/" + sub},
         {"a link in the user directory's place", [&] { fs::create_directory_symlink(other, user); }, ""},
         {"a file in its place", [&] { WriteText(user, "x"); }, ""},
         {"another user's directory", [&] { anotherUsers(user); }, ""},
-        {"another user's directory holding the book's", [&] {
+        {"another user's directory holding the book's",
+         [&] {
              anotherUsers(user);
              fs::create_directory(user + "/" + sub);
-         }, ""},
-        {"a link for the book's subdirectory", [&] {
+         },
+         ""},
+        {"a link for the book's subdirectory",
+         [&] {
              fs::create_directory(user);
              fs::create_directory_symlink(other, user + "/" + sub);
-         }, ""},
+         },
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -147,9 +153,9 @@ TEST_F(WorkPlaceTest, APrivateDirectoryIsRefusedWithItsNameAndWhy) {
 
 TEST_F(WorkPlaceTest, EveryBookDirectoryHasASubdirectoryOfItsOwn) {
     const std::string names[] = {
-        dos::WorkPlaceName("/media/cd/book"), dos::WorkPlaceName("/media/cd2/book"),
-        dos::WorkPlaceName("/media/cd/book/"), dos::WorkPlaceName("/"), dos::WorkPlaceName("/x/a b:c\\d"),
-        dos::WorkPlaceName("/x/" + std::string(300, 'n')),
+        dos::WorkPlaceName("/media/cd/book"),  dos::WorkPlaceName("/media/cd2/book"),
+        dos::WorkPlaceName("/media/cd/book/"), dos::WorkPlaceName("/"),
+        dos::WorkPlaceName("/x/a b:c\\d"),     dos::WorkPlaceName("/x/" + std::string(300, 'n')),
     };
     EXPECT_EQ(names[0].rfind("book-", 0), 0u);
     EXPECT_NE(names[0], names[1]);
@@ -160,4 +166,4 @@ TEST_F(WorkPlaceTest, EveryBookDirectoryHasASubdirectoryOfItsOwn) {
     for (const std::string& n : names) EXPECT_EQ(n.find('/'), std::string::npos) << n;
 }
 
-}  // namespace
+}   // namespace

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::string carry;
     bool valid = true;
-    for (std::size_t at = 0; valid && at < text.size(); at += block) valid = ValidUtf8Block(text.substr(at, block), carry);
+    for (std::size_t at = 0; valid && at < text.size(); at += block)
+        valid = ValidUtf8Block(text.substr(at, block), carry);
     valid = valid && carry.empty();
     std::string whole;
     const bool wholeValid = ValidUtf8Block(text, whole) && whole.empty();

@@ -19,7 +19,7 @@ void Require(bool ok) {
 
 const char* const kBookmarkFiles[] = {"/books/sample/GLIMWORT.BMK", "GLIMWORT.BMK", "C:\\BOOKS\\GLIMWORT.BMK", "/"};
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

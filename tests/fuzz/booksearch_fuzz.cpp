@@ -55,7 +55,7 @@ void EnterBookDir() {
     (void)entered;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 5) return 0;
@@ -79,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The chapter twice, as chapters 0 and 1: the second's hits are listed
     // only as far as the first leaves room.
     std::vector<TBookHit> expected;
-    const std::vector<std::string> lines =
-        PlainLines(reinterpret_cast<const uint8_t*>(chapter.data()), chapter.size());
+    const std::vector<std::string> lines = PlainLines(reinterpret_cast<const uint8_t*>(chapter.data()), chapter.size());
     for (int16_t c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (const std::size_t at = PlainFind(lines[i], text, matchCase); at != std::string::npos)
@@ -94,13 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CompressedChapters = compressed;
     // In one thread, then in three: the same hits, the same count.
     for (int threads : {1, 3}) {
-        const TBookSearch s = SearchBook(text, matchCase, [](const TBookSearch&) { return true; }, threads);
+        const TBookSearch s = SearchBook(
+            text, matchCase, [](const TBookSearch&) { return true; }, threads);
         if (s.Hits.size() + static_cast<std::size_t>(s.More) != expected.size() || s.Chapter != 2 || s.Stopped)
             __builtin_trap();
         for (std::size_t i = 0; i < s.Hits.size(); ++i) {
             const TBookHit &got = s.Hits[i], &want = expected[i];
-            if (got.Chapter != want.Chapter || got.Line != want.Line || got.Col != want.Col || got.Length != want.Length ||
-                got.Text != want.Text)
+            if (got.Chapter != want.Chapter || got.Line != want.Line || got.Col != want.Col ||
+                got.Length != want.Length || got.Text != want.Text)
                 __builtin_trap();
         }
     }

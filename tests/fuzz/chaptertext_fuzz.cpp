@@ -42,14 +42,15 @@ std::vector<std::string> ReadThroughTheList(const uint8_t* p, std::size_t n, std
     for (int i = 0; i < lines.Count; ++i) {
         got.emplace_back(lines.LineAt(i));
         if ((lines.At(i) == nullptr) != got.back().empty()) __builtin_trap();   // empty lines are null items
-        longest = std::max(longest, lines.Utf8 ? static_cast<std::size_t>(utext::Columns(got.back())) : got.back().size());
+        longest =
+            std::max(longest, lines.Utf8 ? static_cast<std::size_t>(utext::Columns(got.back())) : got.back().size());
     }
     if (read.Longest != static_cast<int>(longest)) __builtin_trap();
     tooLong = read.TooLong;
     return got;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -13,7 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const std::string magic[] = {"", "\x1f\x8b", "BZh", std::string("\xfd" "7zXZ\0", 6)};
+    static const std::string magic[] = {"", "\x1f\x8b", "BZh",
+                                        std::string("\xfd"
+                                                    "7zXZ\0",
+                                                    6)};
     const std::string bytes = magic[data[0] % 4] + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     static const std::string dir = [] {
         std::string d = "/tmp/compressed-fuzz-XXXXXX";

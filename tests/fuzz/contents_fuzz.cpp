@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         last = e.LastLine;
     }
     const std::string first = FirstTextLine(text);
-    if (!first.empty() && (first.front() == ' ' || first.back() == ' ' || first.front() == '\t' || first.back() == '\t'))
+    if (!first.empty() &&
+        (first.front() == ' ' || first.back() == ' ' || first.front() == '\t' || first.back() == '\t'))
         __builtin_trap();
     return 0;
 }

@@ -15,7 +15,8 @@ namespace {
 
 // The one scratch file of this process, removed when it ends.
 struct TScratch {
-    std::string Name = (std::filesystem::temp_directory_path() / ("helpfile_fuzz." + std::to_string(getpid()) + ".HLP")).string();
+    std::string Name =
+        (std::filesystem::temp_directory_path() / ("helpfile_fuzz." + std::to_string(getpid()) + ".HLP")).string();
     ~TScratch() { std::remove(Name.c_str()); }
 };
 
@@ -24,7 +25,7 @@ const std::string& FuzzFile() {
     return scratch.Name;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string& name = FuzzFile();

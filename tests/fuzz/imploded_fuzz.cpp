@@ -73,7 +73,7 @@ std::string ReadAll(const char* name) {
     return all;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TScratchDir scratch;

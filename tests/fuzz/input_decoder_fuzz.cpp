@@ -34,7 +34,7 @@ void CheckInput(const TRawInput& in, int width, int height) {
     if (in.Kind == TRawInput::Wheel) Require(in.WheelDelta == -1 || in.WheelDelta == 1);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TSetup setup{data, size};
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TInputDecoder decoder(flags & 1);
     decoder.SetScreenSize(width, height);
     if (flags & 2) decoder.AddKeyString("\x1b[11^", 0x3B00);   // an rxvt-style F1
-    if (flags & 4) decoder.AddKeyString("\x1b[1", 0x4700);    // a prefix of built-in forms
+    if (flags & 4) decoder.AddKeyString("\x1b[1", 0x4700);   // a prefix of built-in forms
     if (flags & 8) {
         // Every other byte from A0h a character, the rest the meta bit.
         std::array<int16_t, 128> chars;

@@ -21,7 +21,7 @@ void Replay(const fs::path& file) {
     LLVMFuzzerTestOneInput(data.data(), data.size());
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     int count = 0;

@@ -34,7 +34,7 @@ void CheckRow(const TDrawBuffer& b, int written) {
     for (int x = written; x < maxViewWidth; ++x) Require(b.Data[x] == TScreenCell{});
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

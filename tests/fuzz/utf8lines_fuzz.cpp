@@ -41,7 +41,7 @@ void CheckLine(std::string_view line) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (const std::string& line : got.Lines) CheckLine(line);
 
     static const int fd = memfd_create("utf8chapter", 0);
-    if (fd < 0 || ftruncate(fd, 0) != 0 ||
-        pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
         __builtin_trap();
     dos::TFile file;
     if (file.Open("/proc/self/fd/" + std::to_string(fd), dos::omRead) != 0) __builtin_trap();

@@ -8,8 +8,7 @@ namespace {
 std::string ModParam(int mods) { return std::to_string(1 + mods); }
 
 std::string Sgr(int code, int x, int y, char final) {
-    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" +
-           std::to_string(y + 1) + final;
+    return "\x1b[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + final;
 }
 
 int MouseCode(int button, int mods) {
@@ -17,7 +16,7 @@ int MouseCode(int button, int mods) {
     return button | ((mods & 7) << 2);
 }
 
-}  // namespace
+}   // namespace
 
 namespace Key {
 
@@ -40,7 +39,7 @@ std::string Alt(char c) { return std::string("\x1b") + c; }
 
 std::string Ctrl(char c) { return std::string(1, static_cast<char>(c & 0x1f)); }
 
-}  // namespace Key
+}   // namespace Key
 
 std::string MouseDown(int x, int y, int button, int mods) { return Sgr(MouseCode(button, mods), x, y, 'M'); }
 std::string MouseUp(int x, int y, int button, int mods) { return Sgr(MouseCode(button, mods), x, y, 'm'); }
@@ -63,21 +62,21 @@ std::string TPtyProgram::KeyBytes(TKey key, int mods) const {
     // Plain keys with Alt come ESC-prefixed; other modifiers leave them as they are.
     auto plain = [&](const char* s) { return (mods & kmAlt) ? std::string("\x1b") + s : std::string(s); };
     switch (key) {
-        case TKey::Up: return cursor('A');
-        case TKey::Down: return cursor('B');
-        case TKey::Right: return cursor('C');
-        case TKey::Left: return cursor('D');
-        case TKey::Home: return cursor('H');
-        case TKey::End: return cursor('F');
-        case TKey::Ins: return tilde(2);
-        case TKey::Del: return tilde(3);
-        case TKey::PgUp: return tilde(5);
-        case TKey::PgDn: return tilde(6);
-        case TKey::Enter: return plain("\r");
-        case TKey::Esc: return plain("\x1b");
-        case TKey::Tab: return (mods & kmShift) ? std::string("\x1b[Z") : plain("\t");
-        case TKey::ShiftTab: return "\x1b[Z";
-        case TKey::Backspace: return plain("\x7f");
+    case TKey::Up: return cursor('A');
+    case TKey::Down: return cursor('B');
+    case TKey::Right: return cursor('C');
+    case TKey::Left: return cursor('D');
+    case TKey::Home: return cursor('H');
+    case TKey::End: return cursor('F');
+    case TKey::Ins: return tilde(2);
+    case TKey::Del: return tilde(3);
+    case TKey::PgUp: return tilde(5);
+    case TKey::PgDn: return tilde(6);
+    case TKey::Enter: return plain("\r");
+    case TKey::Esc: return plain("\x1b");
+    case TKey::Tab: return (mods & kmShift) ? std::string("\x1b[Z") : plain("\t");
+    case TKey::ShiftTab: return "\x1b[Z";
+    case TKey::Backspace: return plain("\x7f");
     }
     return "";
 }

@@ -66,8 +66,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& additi
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string name = NameOf(*e);
-        if (name == "LC_ALL" || name == "COLUMNS" || name == "LINES" || name == "NO_COLOR" ||
-            name == "TERM" || name == "LANG")
+        if (name == "LC_ALL" || name == "COLUMNS" || name == "LINES" || name == "NO_COLOR" || name == "TERM" ||
+            name == "LANG")
             continue;
         env.push_back(*e);
     }
@@ -98,7 +98,7 @@ std::vector<std::string> StatFields(pid_t pid) {
 // Modes that a program must turn off again before it ends.
 const int ModesOffAtEnd[] = {9, 47, 1000, 1001, 1002, 1003, 1005, 1006, 1015, 1047, 1049, 2004};
 
-}  // namespace
+}   // namespace
 
 int TPtyCell::PcFg() const {
     int c = PcColor(Fg);
@@ -210,8 +210,7 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH, SIGALRM})
-            signal(sig, SIG_DFL);
+        for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH, SIGALRM}) signal(sig, SIG_DFL);
         if (!workDir.empty() && chdir(workDir.c_str()) != 0) fail(1);
         execvpe(argv[0], argv.data(), envp.data());
         fail(2);
@@ -226,7 +225,9 @@ bool TPtyProgram::Start(const std::string& program, const std::vector<std::strin
     } while (got < 0 && errno == EINTR);
     close(report[0]);
     if (got == static_cast<ssize_t>(sizeof failure)) {
-        const std::string what = failure[0] == 1 ? "chdir " + workDir : failure[0] == 2 ? "exec " + program : "login_tty";
+        const std::string what = failure[0] == 1   ? "chdir " + workDir
+                                 : failure[0] == 2 ? "exec " + program
+                                                   : "login_tty";
         LastError = what + ": " + strerror(failure[1]);
         int status;
         waitpid(ChildPid, &status, 0);
@@ -313,7 +314,9 @@ void TPtyProgram::TrackModes(const char* data, size_t len) {
 
 bool TPtyProgram::ReadAvailable(int timeoutMs) {
     if (Master < 0 || OutputEnded) return false;
-    struct pollfd p {Master, POLLIN, 0};
+    struct pollfd p {
+        Master, POLLIN, 0
+    };
     int r = poll(&p, 1, timeoutMs);
     if (r <= 0) return false;
     bool got = false;
@@ -346,7 +349,9 @@ void TPtyProgram::WriteAll(std::string_view bytes) {
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
         if (MsLeft(deadline) == 0) break;
         // Full: drain the program's output so it can go on reading.
-        struct pollfd p {Master, POLLOUT | POLLIN, 0};
+        struct pollfd p {
+            Master, POLLOUT | POLLIN, 0
+        };
         if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) ReadAvailable(0);
     }
 }
@@ -511,10 +516,8 @@ TPtyExit TPtyProgram::WaitExit(int timeoutMs) {
             ExitStatus.TimedOut = true;
             break;
         }
-        if (OutputEnded)
-            poll(nullptr, 0, std::min(10, MsLeft(deadline)));
-        else
-            ReadAvailable(std::min(20, MsLeft(deadline)));
+        if (OutputEnded) poll(nullptr, 0, std::min(10, MsLeft(deadline)));
+        else ReadAvailable(std::min(20, MsLeft(deadline)));
     }
     // What the program wrote last is still in the pty.
     while (ReadAvailable(0)) {
@@ -536,7 +539,8 @@ std::string TPtyProgram::ModesLeftOn() const {
     struct termios now;
     if (HaveTermios && Master >= 0 && tcgetattr(Master, &now) == 0) {
         const tcflag_t lflags = ECHO | ICANON | ISIG | IEXTEN;
-        if ((now.c_lflag & lflags) != (StartTermios.c_lflag & lflags)) add("line discipline: echo/canonical/signals changed");
+        if ((now.c_lflag & lflags) != (StartTermios.c_lflag & lflags))
+            add("line discipline: echo/canonical/signals changed");
         if ((now.c_iflag & ICRNL) != (StartTermios.c_iflag & ICRNL)) add("line discipline: CR to NL changed");
         if ((now.c_oflag & OPOST) != (StartTermios.c_oflag & OPOST)) add("line discipline: output processing changed");
     }

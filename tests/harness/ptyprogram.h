@@ -45,14 +45,14 @@ struct VTermScreen;
 
 struct TPtyColor {
     enum TKind : uint8_t { Default, Indexed, Rgb } Kind = Default;
-    uint8_t Index = 0;           // Indexed: 0-255, the terminal's colour number
-    uint8_t R = 0, G = 0, B = 0; // Rgb
+    uint8_t Index = 0;   // Indexed: 0-255, the terminal's colour number
+    uint8_t R = 0, G = 0, B = 0;   // Rgb
     friend bool operator==(const TPtyColor&, const TPtyColor&) = default;
 };
 
 struct TPtyCell {
     uint32_t Char = ' ';   // Unicode code point; an empty cell reads as a blank
-    std::string Text;      // the same as UTF-8 (combining marks included)
+    std::string Text;   // the same as UTF-8 (combining marks included)
     TPtyColor Fg, Bg;
     bool Bold = false;
     bool Reverse = false;
@@ -72,9 +72,9 @@ struct TPtyCell {
 };
 
 struct TPtyExit {
-    bool Exited = false;     // the program ended by itself with Code
+    bool Exited = false;   // the program ended by itself with Code
     int Code = -1;
-    int Signal = 0;          // it was ended by this signal
+    int Signal = 0;   // it was ended by this signal
     bool TimedOut = false;   // it had not ended in time and the harness killed it
     bool Ok() const { return Exited && Code == 0; }
     std::string Describe() const;
@@ -84,8 +84,21 @@ struct TPtyExit {
 // terminal's cursor-key mode (ESC [ A normally, ESC O A once the program
 // asked for application mode), as a real terminal does.
 enum class TKey {
-    Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del,
-    Enter, Esc, Tab, ShiftTab, Backspace,
+    Up,
+    Down,
+    Right,
+    Left,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Ins,
+    Del,
+    Enter,
+    Esc,
+    Tab,
+    ShiftTab,
+    Backspace,
 };
 
 // xterm modifier bits for keys and mouse reports.
@@ -100,14 +113,14 @@ std::string F(int n, int mods = 0);
 std::string Alt(char c);
 // Ctrl with a letter: its control code (Ctrl-A is 01h).
 std::string Ctrl(char c);
-}  // namespace Key
+}   // namespace Key
 
 // SGR mouse reports (mode 1006) for a 0-based cell. Buttons: 0 left,
 // 1 middle, 2 right.
 std::string MouseDown(int x, int y, int button = 0, int mods = 0);
 std::string MouseUp(int x, int y, int button = 0, int mods = 0);
 std::string MouseDrag(int x, int y, int button = 0, int mods = 0);   // motion with the button held
-std::string MouseClick(int x, int y, int button = 0);               // down then up
+std::string MouseClick(int x, int y, int button = 0);   // down then up
 std::string WheelUp(int x, int y);
 std::string WheelDown(int x, int y);
 
@@ -129,7 +142,7 @@ public:
                const std::vector<std::string>& env = {}, const std::string& workDir = "");
     const std::string& Error() const { return LastError; }
     pid_t Pid() const { return ChildPid; }
-    bool Running();            // not yet reaped; reaps it when it has ended
+    bool Running();   // not yet reaped; reaps it when it has ended
 
     // Sends bytes to the program as typed on the terminal.
     void Send(std::string_view bytes);
@@ -155,9 +168,9 @@ public:
     // The screen as the terminal shows it now.
     int Cols() const { return ScreenCols; }
     int Rows() const { return ScreenRows; }
-    TPtyCell Cell(int x, int y) const;      // outside the screen: a default blank
-    std::string Row(int y) const;           // UTF-8, trailing blanks kept
-    std::string ScreenText() const;         // every row, each ended by '\n'
+    TPtyCell Cell(int x, int y) const;   // outside the screen: a default blank
+    std::string Row(int y) const;   // UTF-8, trailing blanks kept
+    std::string ScreenText() const;   // every row, each ended by '\n'
     bool ScreenContains(std::string_view text) const;
     int FindRow(std::string_view text) const;   // first row holding text, or -1
     // The cell where text first stands on the screen, or {-1, -1}.
@@ -231,8 +244,8 @@ private:
     uint64_t ByteCount = 0;
     std::string Written;
     std::map<int, bool> Modes;
-    std::string PendingSequence;         // a private-mode sequence cut between reads
-    std::string Replies;       // the emulator's answers to the program's queries
+    std::string PendingSequence;   // a private-mode sequence cut between reads
+    std::string Replies;   // the emulator's answers to the program's queries
     bool HaveTermios = false;
     struct termios StartTermios {};
 };

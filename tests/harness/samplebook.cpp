@@ -13,7 +13,7 @@ bool IsChapterFile(const fs::directory_entry& entry) {
            std::all_of(name.begin() + 9, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-}  // namespace
+}   // namespace
 
 void CopyChapterFiles(const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::directory_iterator(from))

@@ -21,11 +21,13 @@ public:
     TSavedState(const TSavedState&) = delete;
     TSavedState& operator=(const TSavedState&) = delete;
 
-    template <class T> TSavedState& Keep(T& variable) {
+    template <class T>
+    TSavedState& Keep(T& variable) {
         Steps.push_back([&variable, saved = variable]() { variable = saved; });
         return *this;
     }
-    template <class T, std::size_t N> TSavedState& Keep(T (&array)[N]) {
+    template <class T, std::size_t N>
+    TSavedState& Keep(T (&array)[N]) {
         for (T& element : array) Keep(element);
         return *this;
     }

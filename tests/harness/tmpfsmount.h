@@ -22,7 +22,9 @@ public:
     TTmpfsMount(const TTmpfsMount&) = delete;
     TTmpfsMount& operator=(const TTmpfsMount&) = delete;
 
-    bool MakeReadOnly() { return Mounted && mount("tmpfs", At.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, Options.c_str()) == 0; }
+    bool MakeReadOnly() {
+        return Mounted && mount("tmpfs", At.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, Options.c_str()) == 0;
+    }
 
     const std::filesystem::path At;
     bool Mounted = false;

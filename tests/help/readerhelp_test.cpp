@@ -17,7 +17,8 @@ TEST_F(HelpFileTest, ReaderHelpCoversEveryContextFromItsIndex) {
     auto file = Open(Compile(source.str()));
     const uint16_t indexTopic = 99;
     std::set<uint16_t> inUse = {0, indexTopic};
-    for (uint16_t c : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 98}) inUse.insert(c);
+    for (uint16_t c : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 98})
+        inUse.insert(c);
 
     std::set<uint16_t> fromIndex;
     auto index = file->GetTopic(indexTopic);
@@ -51,4 +52,4 @@ TEST_F(HelpFileTest, ReaderHelpCoversEveryContextFromItsIndex) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -38,8 +38,9 @@ const std::vector<TRoundTrip>& RoundTrips() {
         {"one line", ".topic A=0\nHello.\n", {{{0}, {{"Hello.", true}}, {}}}, {1, 65535}},
         {"lines of a paragraph are joined, blank lines kept",
          ".topic A=3\n\nOne\n  two\nthree   four  \n\n\nfive\n\n",
-         {{{3}, {{"One", true}, {"  two", false}, {"three   four", true}, {"", false}, {"", false},
-                 {"five", true}}, {}}},
+         {{{3},
+           {{"One", true}, {"  two", false}, {"three   four", true}, {"", false}, {"", false}, {"five", true}},
+           {}}},
          {0, 1, 2, 4}},
         {"references by name and by text, forward and back",
          ".topic First=2\nSee {Second} or {the index:Index}.\n.topic Second=5, Alias\nBack to {First}, "
@@ -50,9 +51,12 @@ const std::vector<TRoundTrip>& RoundTrips() {
          {0, 1, 3, 4, 6, 7, 8}},
         {"offsets count across paragraphs",
          ".topic A=1\nab\n\n{x:A} y\n",
-         {{{1}, {{"ab", true}, {"", false}, {"x y", true}}, {{1, 3, 1}}}}, {0}},
-        {"one topic for several contexts", ".topic A=4, B=7\n\tTabbed\n",
-         {{{4, 7}, {{"        Tabbed", false}}, {}}}, {5, 6}},
+         {{{1}, {{"ab", true}, {"", false}, {"x y", true}}, {{1, 3, 1}}}},
+         {0}},
+        {"one topic for several contexts",
+         ".topic A=4, B=7\n\tTabbed\n",
+         {{{4, 7}, {{"        Tabbed", false}}, {}}},
+         {5, 6}},
         {"an empty topic", ".topic A=0\n.topic B=1\nb\n", {{{0}, {}, {}}, {{1}, {{"b", true}}, {}}}, {}},
     };
     return cases;
@@ -179,4 +183,4 @@ TEST_F(HelpFileTest, HelpcWritesTheFileOrNamesTheLineAndLeavesNone) {
     }
 }
 
-}  // namespace
+}   // namespace

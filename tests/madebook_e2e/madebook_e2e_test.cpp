@@ -112,8 +112,8 @@ protected:
         ASSERT_TRUE(Term->Start(READER_PATH, args, env, Scratch.string())) << Term->Error();
         ASSERT_TRUE(Term->WaitForText("CopyRight Notice", 15000)) << Term->ScreenText();
         Term->SendKey(TKey::Enter);
-        ASSERT_TRUE(Term->WaitFor([&] { return Term->Row(1).find(window) != std::string::npos &&
-                                               Term->ScreenContains(text); }, 5000))
+        ASSERT_TRUE(Term->WaitFor(
+            [&] { return Term->Row(1).find(window) != std::string::npos && Term->ScreenContains(text); }, 5000))
             << Term->ScreenText();
     }
     // Makes (or finds) the book of document and leaves at once.
@@ -146,9 +146,14 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
         EXPECT_TRUE(Term->ScreenContains(text)) << text << "\n" << Term->ScreenText();
     for (int c = 1; c <= 5; ++c) {
         Term->Send(Key::F(9));
-        const std::string name = "GLIMWORT.00" + std::to_string(c), heading = std::string("Chapter ") + ChapterWords[c - 1];
-        ASSERT_TRUE(Term->WaitFor([&] { return Term->Row(1).find(name) != std::string::npos &&
-                                               TextRow(TopRow).find(heading) != std::string::npos; }, 5000))
+        const std::string name = "GLIMWORT.00" + std::to_string(c),
+                          heading = std::string("Chapter ") + ChapterWords[c - 1];
+        ASSERT_TRUE(Term->WaitFor(
+            [&] {
+                return Term->Row(1).find(name) != std::string::npos &&
+                       TextRow(TopRow).find(heading) != std::string::npos;
+            },
+            5000))
             << Term->ScreenText();
     }
     // Back to chapter 3, its line 12 at the top; Alt-X without F2.
@@ -158,8 +163,7 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     ASSERT_TRUE(Term->WaitFor([&] { return Term->Row(1).find("GLIMWORT.003") != std::string::npos; }, 5000));
     const fs::path book = BookDir();
     // Named for a person: the document's name, then a hash of its path.
-    EXPECT_TRUE(std::regex_match(book.filename().string(), std::regex("heron-keeper\\.epub-[0-9a-f]{8}")))
-        << book;
+    EXPECT_TRUE(std::regex_match(book.filename().string(), std::regex("heron-keeper\\.epub-[0-9a-f]{8}"))) << book;
     const std::vector<std::string> three = Lines(book / "w78" / "GLIMWORT.003");
     ASSERT_GT(three.size(), 40u);
     ASSERT_NE(three[11].find("Chapter 3 verse"), std::string::npos) << three[11];
@@ -208,8 +212,12 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
 TEST_F(MadeBookRun, ContentsListsTheTitlesAndOpensTheChosenChapter) {
     Open({Epub.string()}, Env(), "GLIMWORT.000", "The Heron Keeper");
     const auto shows = [&](int chapter, const std::string& heading) {
-        return Term->WaitFor([&] { return Term->Row(1).find("GLIMWORT.00" + std::to_string(chapter)) != std::string::npos &&
-                                          TextRow(TopRow).find(heading) != std::string::npos; }, 5000);
+        return Term->WaitFor(
+            [&] {
+                return Term->Row(1).find("GLIMWORT.00" + std::to_string(chapter)) != std::string::npos &&
+                       TextRow(TopRow).find(heading) != std::string::npos;
+            },
+            5000);
     };
     Term->Send(Key::F(9));
     Term->Send(Key::F(9));
@@ -355,10 +363,13 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
          "reader: " + (Scratch / "heron-keepr.epub").string() + ": No such file or directory\r\n"},
         {"unknown kind", odd, Env(), "reader: cannot tell what kind of file " + odd.string() + " is"},
         {"pandoc failing", broken, Env(), "reader: "},
-        {"no pandoc", Epub, Env((Scratch / "no-programs").string()), "reader: EPUB is read through pandoc, which is not installed"},
+        {"no pandoc", Epub, Env((Scratch / "no-programs").string()),
+         "reader: EPUB is read through pandoc, which is not installed"},
     };
     if (disk.Mounted)
-        cases.push_back({"cache not writable", Epub, {"XDG_CACHE_HOME=" + (disk.At / "cache").string()},
+        cases.push_back({"cache not writable",
+                         Epub,
+                         {"XDG_CACHE_HOME=" + (disk.At / "cache").string()},
                          "reader: cannot make the directory " + (disk.At / "cache").string()});
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -388,11 +399,20 @@ TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
         std::vector<std::string> Env;
         std::string Message;
     } cases[] = {
-        {"unknown TERM", READER_PATH, {Epub.string()}, {"TERM=no-such-terminal"},
+        {"unknown TERM",
+         READER_PATH,
+         {Epub.string()},
+         {"TERM=no-such-terminal"},
          "reader: cannot use the terminal (TERM=no-such-terminal): the terminal database does not know it" + hint},
-        {"dumb", READER_PATH, {Epub.string()}, {"TERM=dumb"},
+        {"dumb",
+         READER_PATH,
+         {Epub.string()},
+         {"TERM=dumb"},
          "reader: cannot use the terminal (TERM=dumb): it cannot place the cursor" + hint},
-        {"no terminal", "/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/null </dev/null", READER_PATH, Epub.string()}, {},
+        {"no terminal",
+         "/bin/sh",
+         {"-c", "exec \"$0\" \"$1\" >/dev/null </dev/null", READER_PATH, Epub.string()},
+         {},
          "reader: cannot use the terminal: the reader runs only on a terminal.\r\n"},
     };
     for (auto& c : cases) {
@@ -413,7 +433,10 @@ TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
 // (ESC, BEL, a C1 CSI as UTF-8 and as a lone byte), in the progress line,
 // a failure's message and the window: each shown as escapes, never sent.
 TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
-    const std::string name = "esc\x1b]2;TITLE-SET\x07\x1b[31mred\xC2\x9B" "2J\x9B" "3J.md";
+    const std::string name =
+        "esc\x1b]2;TITLE-SET\x07\x1b[31mred\xC2\x9B"
+        "2J\x9B"
+        "3J.md";
     const std::string shown = "esc\\x1b]2;TITLE-SET\\x07\\x1b[31mred\\u009b2J\\x9b3J.md";
     const fs::path document = Scratch / name;
     std::ofstream(document) << "# Chapter \x1b]2;IN-TEXT\x07 one\n\nSome text.\n\n# Two\n\nMore.\n";
@@ -493,7 +516,8 @@ TEST_F(MadeBookRun, PandocDiesWithAKilledMakingChild) {
     fs::permissions(bin / "pandoc", fs::perms::owner_all);
     TPtyProgram t(80, 25);
     ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
-    ASSERT_TRUE(t.WaitFor([&] { return fs::exists(pidFile) && ReadAll(pidFile).find(' ') != std::string::npos; }, 5000));
+    ASSERT_TRUE(
+        t.WaitFor([&] { return fs::exists(pidFile) && ReadAll(pidFile).find(' ') != std::string::npos; }, 5000));
     pid_t pandoc = 0, maker = 0;
     std::istringstream(ReadAll(pidFile)) >> pandoc >> maker;
     ASSERT_GT(pandoc, 0);
@@ -542,7 +566,7 @@ TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
     EXPECT_FALSE(fs::exists(Cache));
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -553,7 +577,8 @@ TEST_F(MadeBookRun, ReadersAtOnceKeepTheirBooksWholeAndTheNewestPlace) {
     const fs::path bin = Scratch / "bin", runs = Scratch / "pandoc-runs";
     fs::create_directory(bin);
     // A slow pandoc, so that a second reader comes while the first makes the book.
-    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho run >> '" << runs.string() << "'\nsleep 1\nexec /usr/bin/pandoc \"$@\"\n";
+    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho run >> '" << runs.string()
+                                  << "'\nsleep 1\nexec /usr/bin/pandoc \"$@\"\n";
     fs::permissions(bin / "pandoc", fs::perms::owner_all);
     const fs::path md = Scratch / "notes.md";
     const auto writeChapters = [&](int count) {
@@ -641,4 +666,4 @@ TEST_F(MadeBookRun, ReadersAtOnceKeepTheirBooksWholeAndTheNewestPlace) {
     }
 }
 
-}  // namespace
+}   // namespace

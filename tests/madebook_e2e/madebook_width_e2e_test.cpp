@@ -36,7 +36,8 @@ protected:
         }
         md.close();
         Epub = Scratch / "prose.epub";
-        ASSERT_EQ(std::system(("pandoc -o '" + Epub.string() + "' '" + (Scratch / "prose.md").string() + "'").c_str()), 0);
+        ASSERT_EQ(std::system(("pandoc -o '" + Epub.string() + "' '" + (Scratch / "prose.md").string() + "'").c_str()),
+                  0);
     }
     void TearDown() override {
         if (!Scratch.empty()) fs::remove_all(Scratch);
@@ -60,7 +61,8 @@ protected:
     std::string TopWord() const {
         std::istringstream in(TextRow(2));
         for (std::string w; in >> w;)
-            if (w.size() > 1 && w[0] == 'w' && std::isdigit(static_cast<unsigned char>(w[1]))) return w.substr(0, w.find_first_not_of("w0123456789"));
+            if (w.size() > 1 && w[0] == 'w' && std::isdigit(static_cast<unsigned char>(w[1])))
+                return w.substr(0, w.find_first_not_of("w0123456789"));
         return "";
     }
     // The words of ours on screen, in order.
@@ -69,7 +71,8 @@ protected:
         for (int y = 2; y < Term->Rows() - 2; ++y) {
             std::istringstream in(TextRow(y));
             for (std::string w; in >> w;)
-                if (w.size() > 1 && w[0] == 'w' && std::isdigit(static_cast<unsigned char>(w[1]))) out.push_back(std::atoi(w.c_str() + 1));
+                if (w.size() > 1 && w[0] == 'w' && std::isdigit(static_cast<unsigned char>(w[1])))
+                    out.push_back(std::atoi(w.c_str() + 1));
         }
         return out;
     }
@@ -106,10 +109,13 @@ TEST_F(MadeBookWidth, FollowsTheWindowAndKeepsTheWordsOnTop) {
     Term->Send(Key::F(9));
     // The chapter as laid out at 58 columns, on screen.
     std::vector<std::string> lines;
-    ASSERT_TRUE(Term->WaitFor([&] {
-        lines = FileLines("w58", 1);
-        return lines.size() > 5 && TextRow(5).rfind(lines[3], 0) == 0;
-    }, 5000)) << Term->ScreenText();
+    ASSERT_TRUE(Term->WaitFor(
+        [&] {
+            lines = FileLines("w58", 1);
+            return lines.size() > 5 && TextRow(5).rfind(lines[3], 0) == 0;
+        },
+        5000))
+        << Term->ScreenText();
     for (const std::string& l : lines) EXPECT_LE(l.size(), 58u) << l;
     // Every word of the chapter, in order, page by page, none past the text area.
     int next = 1;
@@ -129,23 +135,27 @@ TEST_F(MadeBookWidth, FollowsTheWindowAndKeepsTheWordsOnTop) {
     const int narrow = LongestRow();
     Term->Resize(100, 30);
     ASSERT_TRUE(Term->WaitFor([&] { return Redrawn() && TopWord() == top && LongestRow() > 80; }, 5000))
-        << top << "\n" << Term->ScreenText();
+        << top << "\n"
+        << Term->ScreenText();
     EXPECT_LE(LongestRow(), 98) << Term->ScreenText();
     EXPECT_GT(LongestRow(), narrow);
     // At 200 columns: a column of 100, centred in the window's 198.
     Term->Resize(200, 50);
-    ASSERT_TRUE(Term->WaitFor([&] { return Redrawn() && TopWord() == top && TextRow(3).find_first_not_of(' ') == 49; }, 5000))
+    ASSERT_TRUE(
+        Term->WaitFor([&] { return Redrawn() && TopWord() == top && TextRow(3).find_first_not_of(' ') == 49; }, 5000))
         << Term->ScreenText();
     EXPECT_LE(LongestRow(), 49 + 100);
     // Alt-X at 60 columns, a new run at 100: the same words on top.
     Term->Resize(60, 20);
-    ASSERT_TRUE(Term->WaitFor([&] { return Redrawn() && TextRow(3).find_first_not_of(' ') == 0 && !TopWord().empty(); }, 5000))
+    ASSERT_TRUE(
+        Term->WaitFor([&] { return Redrawn() && TextRow(3).find_first_not_of(' ') == 0 && !TopWord().empty(); }, 5000))
         << Term->ScreenText();
     const std::string kept = TopWord();
     Term->Send(Key::Alt('x'));
     ASSERT_TRUE(Term->WaitExit(5000).Ok());
     Open(100, 30);
-    ASSERT_TRUE(Term->WaitFor([&] { return TopWord() == kept && LongestRow() > 80; }, 8000)) << kept << "\n" << Term->ScreenText();
+    ASSERT_TRUE(Term->WaitFor([&] { return TopWord() == kept && LongestRow() > 80; }, 8000)) << kept << "\n"
+                                                                                             << Term->ScreenText();
     Term->Send(Key::Alt('x'));
     ASSERT_TRUE(Term->WaitExit(5000).Ok());
     // The cache cleared: the book made again opens at the same words.
@@ -156,4 +166,4 @@ TEST_F(MadeBookWidth, FollowsTheWindowAndKeepsTheWordsOnTop) {
     EXPECT_TRUE(Term->WaitExit(5000).Ok());
 }
 
-}  // namespace
+}   // namespace

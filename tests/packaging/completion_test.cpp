@@ -54,7 +54,8 @@ TEST(Completion, OffersEachProgramsOptionsValuesAndFiles) {
         const char* Line;
         const char* Offered;
     } cases[] = {
-        {"reader ", "BW\nMONO\nNOMOUSE\nNotes.HTML\nQUICK\nguide.md\nhelp.txt\nheron.epub\nmanual.html.gz\nplain.txt\nshelf\n"},
+        {"reader ",
+         "BW\nMONO\nNOMOUSE\nNotes.HTML\nQUICK\nguide.md\nhelp.txt\nheron.epub\nmanual.html.gz\nplain.txt\nshelf\n"},
         {"reader --v", "--version\n"},
         {"reader -- --", ""},
         {"reader NO", "NOMOUSE\n"},
@@ -74,4 +75,4 @@ TEST(Completion, OffersEachProgramsOptionsValuesAndFiles) {
     fs::remove_all(dir);
 }
 
-}  // namespace
+}   // namespace

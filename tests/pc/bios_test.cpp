@@ -52,8 +52,8 @@ TEST(VideoBios, CurrentModeAndColumns) {
 
 TEST(VideoBios, OtherFunctionsLeaveTheRegisters) {
     pc::SetColorCount(256);
-    for (pc::TRegisters r : {pc::TRegisters{0x0003, 1, 2, 3}, pc::TRegisters{0x1C01, 1, 2, 3},
-                             pc::TRegisters{0x1200, 0x0020, 2, 3}}) {
+    for (pc::TRegisters r :
+         {pc::TRegisters{0x0003, 1, 2, 3}, pc::TRegisters{0x1C01, 1, 2, 3}, pc::TRegisters{0x1200, 0x0020, 2, 3}}) {
         const pc::TRegisters before = r;
         pc::VideoBios(r);
         EXPECT_EQ(r.AX, before.AX);
@@ -63,4 +63,4 @@ TEST(VideoBios, OtherFunctionsLeaveTheRegisters) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -63,4 +63,4 @@ TEST(RealClock, DelayWaitsAtLeastItsTime) {
     EXPECT_LT(t.Hundredths, 100);
 }
 
-}  // namespace
+}   // namespace

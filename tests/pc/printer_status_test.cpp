@@ -28,8 +28,8 @@ protected:
 
 TEST_F(StatusFile, ReadsTheByteInEachNotationAfreshOnEveryCall) {
     const std::pair<const char*, int> cases[] = {
-        {"30h", 0x30}, {"0x30", 0x30}, {"48", 0x30}, {" 90h\n", 0x90}, {"D8H", 0xD8},
-        {"0XFF", 0xFF}, {"0", 0x00},   {"255", 0xFF},
+        {"30h", 0x30}, {"0x30", 0x30}, {"48", 0x30}, {" 90h\n", 0x90},
+        {"D8H", 0xD8}, {"0XFF", 0xFF}, {"0", 0x00},  {"255", 0xFF},
     };
     for (auto [text, byte] : cases) {
         Put(text);
@@ -68,4 +68,4 @@ TEST(PrinterStatus, FollowsTheTargetKind) {
     pc::SetPrinterTarget(0, pc::ptNone, -1);
 }
 
-}  // namespace
+}   // namespace

@@ -24,4 +24,4 @@ TEST(Speaker, TonesKeepTheirDurationAndRingOnceEach) {
     pc::UseFakeClock(false);
 }
 
-}  // namespace
+}   // namespace

@@ -106,4 +106,4 @@ TEST(VideoMemory, FlushPutOffComesOnlyWhenDue) {
     pc::SetFlushHook(nullptr);
 }
 
-}  // namespace
+}   // namespace

@@ -19,7 +19,9 @@ namespace {
 class CommandTest : public PrintTest {
 protected:
     // What a chapter of WriteBook prints under its header.
-    static std::string Chapter(int n, int page) { return Header(page, n) + "This is chapter " + std::to_string(n) + "\r\n"; }
+    static std::string Chapter(int n, int page) {
+        return Header(page, n) + "This is chapter " + std::to_string(n) + "\r\n";
+    }
     // The reader on chapter n of a book of chapters 0 to last, scrolled to line top.
     void ReadingChapter(int n, int last, int top) {
         WriteBook(last);
@@ -71,10 +73,10 @@ TEST_F(CommandTest, PrintBookPrintsEveryChapterAndAsksWhenTheNextIsMissing) {
 TEST_F(CommandTest, NoThenStillMissingWarnsAndAsksAgain) {
     WriteBook(1);
     const int beeps = Driver.Beeps;
-    Key(kbAltN);    // No
-    Key(kbEsc);     // the change of directory is cancelled
+    Key(kbAltN);   // No
+    Key(kbEsc);   // the change of directory is cancelled
     Key(kbEnter);   // the warning
-    Key(kbEsc);     // Cancel: done
+    Key(kbEsc);   // Cancel: done
     PrintBook();
     EXPECT_EQ(Printed(), Chapter(0, 1) + Chapter(1, 2) + "\f\r\n");
     EXPECT_TRUE(Showed("Quirestack Can Not Find"));
@@ -127,12 +129,11 @@ TEST_F(CommandTest, NoticesAndQuestionLayout) {
 TEST_F(CommandTest, ABookSpreadOverTwoDirectoriesPrintsInOneJob) {
     WriteBook(4);
     std::filesystem::create_directory(Dir / "disk2");
-    for (const char* name : {"GLIMWORT.003", "GLIMWORT.004"})
-        std::filesystem::rename(Dir / name, Dir / "disk2" / name);
+    for (const char* name : {"GLIMWORT.003", "GLIMWORT.004"}) std::filesystem::rename(Dir / name, Dir / "disk2" / name);
     Key(kbAltN);   // No: change the directory
     Type("disk2");
     Key(kbEnter);
-    Key(kbEnter);  // Yes: done after chapter 4
+    Key(kbEnter);   // Yes: done after chapter 4
     PrintBook();
     EXPECT_EQ(Printed(), Chapter(0, 1) + Chapter(1, 2) + Chapter(2, 3) + Chapter(3, 4) + Chapter(4, 5) + "\f\r\n");
     EXPECT_EQ(std::filesystem::current_path(), Dir / "disk2");
@@ -241,4 +242,4 @@ TEST_F(CommandTest, PrintChapterOfANumberWithoutAFileWarns) {
     EXPECT_EQ(ChapterWindow, chapter0);   // on chapter 0 the window stays
 }
 
-}  // namespace
+}   // namespace

@@ -47,22 +47,29 @@ TEST_F(PageTest, BytesThatReachThePrinter) {
     const TCase cases[] = {
         {"55 lines fill one page", Lines(55, 80), Header(1, 4) + Lines(55, 80), 2},
         {"a 56th line opens page 2", Lines(56, 10), Header(1, 4) + Lines(55, 10) + ff + Header(2, 4) + Lines(1, 10), 3},
-        {"81 characters at unit 54 open a page and count 2 there",
-         Lines(54, 5) + Lines(1, 81) + Lines(54, 5),
+        {"81 characters at unit 54 open a page and count 2 there", Lines(54, 5) + Lines(1, 81) + Lines(54, 5),
          Header(1, 4) + Lines(54, 5) + ff + Header(2, 4) + Lines(1, 81) + Lines(53, 5) + ff + Header(3, 4) +
              Lines(1, 5),
          4},
         {"80 characters count 1", Lines(56, 80), Header(1, 4) + Lines(55, 80) + ff + Header(2, 4) + Lines(1, 80), 3},
         {"81 characters count 2", Lines(28, 81), Header(1, 4) + Lines(27, 81) + ff + Header(2, 4) + Lines(1, 81), 3},
-        {"160 characters count 2", Lines(28, 160), Header(1, 4) + Lines(27, 160) + ff + Header(2, 4) + Lines(1, 160), 3},
-        {"161 characters count 3", Lines(19, 161), Header(1, 4) + Lines(18, 161) + ff + Header(2, 4) + Lines(1, 161), 3},
-        {"255 characters count 4", Lines(14, 255), Header(1, 4) + Lines(13, 255) + ff + Header(2, 4) + Lines(1, 255), 3},
-        {"a line keeps its first 255 characters", LineOf(300) + "\r\n", Header(1, 4) + LineOf(300).substr(0, 255) + "\r\n", 2},
+        {"160 characters count 2", Lines(28, 160), Header(1, 4) + Lines(27, 160) + ff + Header(2, 4) + Lines(1, 160),
+         3},
+        {"161 characters count 3", Lines(19, 161), Header(1, 4) + Lines(18, 161) + ff + Header(2, 4) + Lines(1, 161),
+         3},
+        {"255 characters count 4", Lines(14, 255), Header(1, 4) + Lines(13, 255) + ff + Header(2, 4) + Lines(1, 255),
+         3},
+        {"a line keeps its first 255 characters", LineOf(300) + "\r\n",
+         Header(1, 4) + LineOf(300).substr(0, 255) + "\r\n", 2},
         {"an empty file is a header", "", Header(1, 4), 2},
         {"empty lines count 1 each", Lines(56, 0), Header(1, 4) + Lines(55, 0) + ff + Header(2, 4) + "\r\n", 3},
-        {"Ctrl-Z ends the text", "abc\r\nde\x1A" "fg\r\nhi", Header(1, 4) + "abc\r\nde\r\n", 2},
+        {"Ctrl-Z ends the text",
+         "abc\r\nde\x1A"
+         "fg\r\nhi",
+         Header(1, 4) + "abc\r\nde\r\n", 2},
         {"a lone LF belongs to the line, a lone CR ends it", "a\nb\rc\r\nd", Header(1, 4) + "a\nb\r\nc\r\nd\r\n", 2},
-        {"control bytes pass unchanged", std::string("\x00\x0C\x1B\xFF", 4), Header(1, 4) + std::string("\x00\x0C\x1B\xFF\r\n", 6), 2},
+        {"control bytes pass unchanged", std::string("\x00\x0C\x1B\xFF", 4),
+         Header(1, 4) + std::string("\x00\x0C\x1B\xFF\r\n", 6), 2},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(PrintedAsChapter4(c.File), c.Printed) << c.Name;
@@ -80,14 +87,17 @@ std::string Times(std::string_view s, int n) {
 // by display columns: the same pages as the code page 437 cases above.
 TEST_F(PageTest, AUtf8ChapterPrintsItsBytesCountedByColumns) {
     const std::string mark = "\xEF\xBB\xBF", ff = "\f";
-    const std::string wide81 = Times("ж", 81) + "\r\n", cjk40 = Times("中", 40) + "\r\n", cjk41 = Times("中", 41) + "\r\n";
+    const std::string wide81 = Times("ж", 81) + "\r\n", cjk40 = Times("中", 40) + "\r\n",
+                      cjk41 = Times("中", 41) + "\r\n";
     const struct {
         const char* Name;
         std::string File, Printed;
     } cases[] = {
         {"81 columns count 2", mark + Times(wide81, 28), Header(1, 4) + Times(wide81, 27) + ff + Header(2, 4) + wide81},
-        {"80 columns of CJK count 1", mark + Times(cjk40, 56), Header(1, 4) + Times(cjk40, 55) + ff + Header(2, 4) + cjk40},
-        {"82 columns of CJK count 2", mark + Times(cjk41, 28), Header(1, 4) + Times(cjk41, 27) + ff + Header(2, 4) + cjk41},
+        {"80 columns of CJK count 1", mark + Times(cjk40, 56),
+         Header(1, 4) + Times(cjk40, 55) + ff + Header(2, 4) + cjk40},
+        {"82 columns of CJK count 2", mark + Times(cjk41, 28),
+         Header(1, 4) + Times(cjk41, 27) + ff + Header(2, 4) + cjk41},
         {"a line keeps 255 columns", mark + Times("ж", 300), Header(1, 4) + Times("ж", 255) + "\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(PrintedAsChapter4(c.File), c.Printed) << c.Name;
@@ -101,7 +111,9 @@ TEST_F(PageTest, ACommandTargetReceivesUtf8) {
     ASSERT_EQ(PrinterOut.StartJob(), 0);
     BookState.CurrentChapter = 4;
     Write("GLIMWORT.004", "caf\x82 \xB3\x0C\r\n");
-    Write("GLIMWORT.005", "\xEF\xBB\xBF" "Слово\r\n");
+    Write("GLIMWORT.005",
+          "\xEF\xBB\xBF"
+          "Слово\r\n");
     EXPECT_EQ(PrintFile("GLIMWORT.004"), prPrinted);
     EXPECT_EQ(PrintFile("GLIMWORT.005"), prPrinted);
     EXPECT_EQ(PrinterOut.EndJob(), 0);
@@ -188,17 +200,17 @@ TEST_F(PageTest, AReadFailureStopsTheRunAPrinterFaultOnlyTheFile) {
     BookState.CurrentChapter = 1;
     for (const int err : {EIO, ENOSPC, EPIPE}) {
         Key(kbEnter);   // the prompt: Retry, in vain
-        Key(kbEsc);     // then Cancel
+        Key(kbEsc);   // then Cancel
         dos::InjectIoError(dos::ioWrite, err, 2);
         EXPECT_EQ(PrintFile("GLIMWORT.001"), prPrinterFailed) << err;
         EXPECT_EQ(PrinterOut.LastFault(), err);
     }
     EXPECT_EQ(Printed(), before);
     EXPECT_EQ(PageNumber, 1);   // no header reached the printer
-    Key(kbEnter);               // Retry, and the printer takes the header
+    Key(kbEnter);   // Retry, and the printer takes the header
     dos::InjectIoError(dos::ioWrite, ENOSPC, 1);
     EXPECT_EQ(PrintFile("GLIMWORT.001"), prPrinted);
     EXPECT_EQ(Printed(), before + Header(1, 1) + NumberedLines(3));
 }
 
-}  // namespace
+}   // namespace

@@ -22,7 +22,7 @@ uint8_t ScriptedStatus(uint8_t port) {
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 int PrintTest::Reads = 0;
 

@@ -25,10 +25,10 @@ TEST(PrinterStatusCodes, EveryByteHasOneCode) {
 
 TEST(PrinterStatusCodes, BitsDecideInTheirOrder) {
     const std::map<TPrinterStatus, std::vector<uint8_t>> cases = {
-        {psReady, {0x90, 0xD0, 0x91, 0x97}},          // acknowledge, time-out, bits 1, 2 play no part
-        {psOutOfPaper, {0xB0, 0x30, 0xF8, 0x20}},     // the paper bit wins over every other
-        {psOffLine, {0x00, 0x80, 0x08, 0x88}},        // then a clear selected bit
-        {psBusy, {0x10, 0x18}},                       // then a clear not-busy bit
+        {psReady, {0x90, 0xD0, 0x91, 0x97}},   // acknowledge, time-out, bits 1, 2 play no part
+        {psOutOfPaper, {0xB0, 0x30, 0xF8, 0x20}},   // the paper bit wins over every other
+        {psOffLine, {0x00, 0x80, 0x08, 0x88}},   // then a clear selected bit
+        {psBusy, {0x10, 0x18}},   // then a clear not-busy bit
         {psError, {0x98, 0xD8}},
     };
     for (const auto& [code, bytes] : cases)
@@ -91,10 +91,10 @@ TEST_F(AlertTest, SoundsThenAsksAndTellsOkFromCancel) {
         const uint64_t start = pc::Milliseconds();
         Key(c.Key);
         EXPECT_EQ(PrinterAlert(), c.Result) << c.Status;
-        EXPECT_EQ(Driver.Beeps - beeps, 6) << c.Status;                  // three alerts of two tones
-        EXPECT_GE(pc::Milliseconds() - start, 750u) << c.Status;        // 3 x (150 + 100) ms
+        EXPECT_EQ(Driver.Beeps - beeps, 6) << c.Status;   // three alerts of two tones
+        EXPECT_GE(pc::Milliseconds() - start, 750u) << c.Status;   // 3 x (150 + 100) ms
         EXPECT_TRUE(Showed(c.Shown)) << c.Status;
     }
 }
 
-}  // namespace
+}   // namespace

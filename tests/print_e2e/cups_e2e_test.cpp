@@ -107,16 +107,16 @@ public:
         for (const char* d : {"etc", "spool", "tmp", "cache", "state", "log"}) fs::create_directories(Root / d);
         Socket = (Root / "cups.sock").string();
         std::ofstream(Root / "etc/cupsd.conf") << "Listen " << Socket << "\n"
-                                                << "LogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                                                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                                   "    Allow all\n  </Limit>\n</Policy>\n";
+                                               << "LogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                                  "    Allow all\n  </Limit>\n</Policy>\n";
         std::ofstream(Root / "etc/cups-files.conf")
-            << "ServerRoot " << (Root / "etc").string() << "\nRequestRoot " << (Root / "spool").string()
-            << "\nTempDir " << (Root / "tmp").string() << "\nCacheDir " << (Root / "cache").string()
-            << "\nStateDir " << (Root / "state").string() << "\nErrorLog " << (Root / "log/error_log").string()
-            << "\nAccessLog " << (Root / "log/access_log").string() << "\nPageLog "
-            << (Root / "log/page_log").string() << "\nPrintcap " << (Root / "printcap").string() << "\nUser lp\nGroup lp\nSystemGroup root\n";
+            << "ServerRoot " << (Root / "etc").string() << "\nRequestRoot " << (Root / "spool").string() << "\nTempDir "
+            << (Root / "tmp").string() << "\nCacheDir " << (Root / "cache").string() << "\nStateDir "
+            << (Root / "state").string() << "\nErrorLog " << (Root / "log/error_log").string() << "\nAccessLog "
+            << (Root / "log/access_log").string() << "\nPageLog " << (Root / "log/page_log").string() << "\nPrintcap "
+            << (Root / "printcap").string() << "\nUser lp\nGroup lp\nSystemGroup root\n";
         const std::string conf = (Root / "etc/cupsd.conf").string(), files = (Root / "etc/cups-files.conf").string();
         const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
@@ -128,7 +128,8 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (err != 0) {
             Pid = -1;
-            return "cupsd cannot be run (" + std::string(strerror(err)) + "): install the packages cups and cups-client";
+            return "cupsd cannot be run (" + std::string(strerror(err)) +
+                   "): install the packages cups and cups-client";
         }
         setenv("CUPS_SERVER", Socket.c_str(), 1);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -157,7 +158,8 @@ public:
     std::string Log() const {
         std::ifstream in(Root / "log/cupsd.out");
         std::ifstream err(Root / "log/error_log");
-        return std::string(std::istreambuf_iterator<char>(in), {}) + std::string(std::istreambuf_iterator<char>(err), {});
+        return std::string(std::istreambuf_iterator<char>(in), {}) +
+               std::string(std::istreambuf_iterator<char>(err), {});
     }
     std::string Socket;
 
@@ -193,7 +195,8 @@ TEST_F(CupsRun, PrintBookThroughASpoolerReachesTheNetworkPrinter) {
     ASSERT_TRUE(SendAndWait(Key::F(4), "Are You Done Printing")) << Term().ScreenText();
     Term().SendKey(TKey::Enter);
     ASSERT_TRUE(Term().WaitFor([&] { return printer.Done.load(); }, 60000))
-        << "the printer got " << printer.Bytes().size() << " bytes\n" << cupsd.Log();
+        << "the printer got " << printer.Bytes().size() << " bytes\n"
+        << cupsd.Log();
     EXPECT_TRUE(Term().Running());   // delivered while the reader runs on
     std::vector<fs::path> files;
     for (int n = 0; n <= 4; ++n) files.push_back(Dir / ("GLIMWORT.00" + std::to_string(n)));
@@ -210,4 +213,4 @@ TEST_F(CupsRun, PrintBookThroughASpoolerReachesTheNetworkPrinter) {
     Quit();
 }
 
-}  // namespace
+}   // namespace

@@ -81,8 +81,10 @@ TEST_F(PrintRun, APrinterOffLineMidChapterLosesNoLine) {
     for (int alert = 1; alert <= 2; ++alert) {
         // Line 11 reads off line, and so does the alert: the alert is up
         // (or about to be, and a key waits for it) once both reads are taken.
-        ASSERT_TRUE(Term().WaitFor([&] { return printer.Reads() >= 11 + 2 * alert; }, 10000)) << printer.Reads() << Term().ScreenText();
-        ASSERT_TRUE(Term().WaitForText("Please Press the OnLine Button on the Printer!!!", 10000)) << Term().ScreenText();
+        ASSERT_TRUE(Term().WaitFor([&] { return printer.Reads() >= 11 + 2 * alert; }, 10000))
+            << printer.Reads() << Term().ScreenText();
+        ASSERT_TRUE(Term().WaitForText("Please Press the OnLine Button on the Printer!!!", 10000))
+            << Term().ScreenText();
         if (alert == 2) back = true;
         Term().SendKey(TKey::Enter);
     }
@@ -163,4 +165,4 @@ TEST_F(PrintRun, SigtermInTheMiddleOfAJobEndsTheReader) {
     EXPECT_TRUE(Term().TerminalRestored()) << Term().ModesLeftOn();
 }
 
-}  // namespace
+}   // namespace

@@ -141,7 +141,8 @@ TEST_P(PrintFaults, AreReportedAndTheNextJobPrintsWhole) {
     if (fault == fFullDevice || fault == fKilledCommand) {
         message = "Printing to the printer target " + target + " stopped: " + reason + ".";
         if (fault == fKilledCommand) {
-            ASSERT_TRUE(Term().WaitFor([&] { return fs::exists(Dir / out) && fs::file_size(Dir / out) > 20000; }, 10000));
+            ASSERT_TRUE(
+                Term().WaitFor([&] { return fs::exists(Dir / out) && fs::file_size(Dir / out) > 20000; }, 10000));
             std::ifstream pidFile(Dir / "cmd.pid");
             pid_t pid = 0;
             pidFile >> pid;
@@ -152,7 +153,8 @@ TEST_P(PrintFaults, AreReportedAndTheNextJobPrintsWhole) {
         if (fault == fFullDevice) {   // Retry tries the same write again, in vain
             Term().ClearOutput();
             Term().SendKey(TKey::Enter);
-            ASSERT_TRUE(Term().WaitFor([&] { return Term().Output().find("Printer write fault") != std::string::npos; }, 10000));
+            ASSERT_TRUE(Term().WaitFor([&] { return Term().Output().find("Printer write fault") != std::string::npos; },
+                                       10000));
             ASSERT_TRUE(Term().WaitForScreen("Printer write fault", 10000)) << Term().ScreenText();
         }
         Term().SendKey(TKey::Esc);   // Cancel: the job ends, not the reader
@@ -209,4 +211,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintFaults,
                                            fKilledCommand),
                          FaultName);
 
-}  // namespace
+}   // namespace

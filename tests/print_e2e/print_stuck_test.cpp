@@ -83,4 +83,4 @@ std::string StuckName(const ::testing::TestParamInfo<TStuck>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintStuck, ::testing::Values(sCommand, sFifo, sStoppedTerminal), StuckName);
 
-}  // namespace
+}   // namespace

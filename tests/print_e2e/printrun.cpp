@@ -28,7 +28,7 @@ std::string Header(int page, int chapter) {
     return std::string("\r\n\r\n") + line + "\r\n\r\n";
 }
 
-}  // namespace
+}   // namespace
 
 void PrintRun::SetUp() {
     BookRun::SetUp();

@@ -89,11 +89,13 @@ TEST_F(CopyrightNotice, CentredFiftyByTwentyWithTheTextAndTheOkButton) {
     EXPECT_NE(Driver.Text(x - 1, y, 1), "\xC9");
 
     // Each line centred in the 48 columns from the dialog's column 1.
-    struct TLine { int Row; std::string Text; };
+    struct TLine {
+        int Row;
+        std::string Text;
+    };
     const TLine lines[] = {
-        {2, "Quirestack Press"}, {3, "Presents"}, {5, "The Quirestack Reader"},
-        {7, "Copyright (C) 2026"}, {8, "Quirestack Press"},
-        {11, "This is a Color EGA / VGA Type Monitor."},
+        {2, "Quirestack Press"},   {3, "Presents"},         {5, "The Quirestack Reader"},
+        {7, "Copyright (C) 2026"}, {8, "Quirestack Press"}, {11, "This is a Color EGA / VGA Type Monitor."},
     };
     for (const TLine& l : lines) {
         const int at = x + 1 + (48 - static_cast<int>(l.Text.size())) / 2;
@@ -146,4 +148,4 @@ TEST_F(CopyrightNotice, RefusedForLowMemoryShowsNothing) {
     EXPECT_FALSE(DialogOnDesktop());
 }
 
-}  // namespace
+}   // namespace

@@ -67,7 +67,7 @@ TEST_F(MouseOptionsTest, TheIntervalFollowsTheBarAndCancelPutsItBack) {
     Probe([&] { sameTick = AttrAt(testX, testY); });
     Click(testX, testY);
     Driver.PushPause(55);
-    Click(testX, testY);       // a tick later: too slow at 1 tick
+    Click(testX, testY);   // a tick later: too slow at 1 tick
     Probe([&] { tickApart = AttrAt(testX, testY); });
     Key(kbEsc);
     EditMouseOptions();
@@ -105,7 +105,8 @@ TEST_F(MouseOptionsTest, CancelLeavesTheButtonsOKSwapsThem) {
     MouseReverse = true;
     Driver.PushMouse(TRawInput::MouseDown, 40, 2, mbRightButton);
     TEvent e;
-    do App->GetEvent(e); while (e.What == evNothing);
+    do App->GetEvent(e);
+    while (e.What == evNothing);
     EXPECT_EQ(e.What, evMouseDown);
     EXPECT_EQ(e.Buttons, mbLeftButton);
     Driver.PushMouse(TRawInput::MouseUp, 40, 2, 0);
@@ -117,4 +118,4 @@ TEST_F(MouseOptionsTest, CancelLeavesTheButtonsOKSwapsThem) {
     EXPECT_EQ(box, "[X] R");
 }
 
-}  // namespace
+}   // namespace

@@ -10,10 +10,8 @@ namespace {
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (char c : text) {
-        if (c == '\r')
-            lines.emplace_back();
-        else
-            lines.back().push_back(c);
+        if (c == '\r') lines.emplace_back();
+        else lines.back().push_back(c);
     }
     return lines;
 }
@@ -27,7 +25,8 @@ TEST(CopyrightNoticeText, ElevenLinesAllButTheFirstCentred) {
         "\x03",
         "\x03The Quirestack Reader",
         "\x03",
-        "\x03" "Copyright (C) 2026",
+        "\x03"
+        "Copyright (C) 2026",
         "\x03Quirestack Press",
         "\x03",
         "\x03This System is using Dos Version 6.1",
@@ -37,7 +36,10 @@ TEST(CopyrightNoticeText, ElevenLinesAllButTheFirstCentred) {
 }
 
 TEST(CopyrightNoticeText, VersionInDecimalWithoutLeadingZeros) {
-    struct TCase { uint8_t Major, Minor; const char* Shown; };
+    struct TCase {
+        uint8_t Major, Minor;
+        const char* Shown;
+    };
     const TCase cases[] = {{3, 30, "3.30"}, {5, 0, "5.0"}, {6, 10, "6.10"}, {255, 255, "255.255"}, {0, 0, "0.0"}};
     for (const TCase& c : cases)
         EXPECT_EQ(Lines(CopyrightNoticeText({c.Major, c.Minor}, true, true).View())[9],
@@ -45,7 +47,10 @@ TEST(CopyrightNoticeText, VersionInDecimalWithoutLeadingZeros) {
 }
 
 TEST(CopyrightNoticeText, ScreenPhrases) {
-    struct TCase { bool Color, EgaVga; const char* Line; };
+    struct TCase {
+        bool Color, EgaVga;
+        const char* Line;
+    };
     const TCase cases[] = {
         {true, true, "This is a Color EGA / VGA Type Monitor."},
         {true, false, "This is a Color Non EGA / VGA Type Monitor."},
@@ -58,4 +63,4 @@ TEST(CopyrightNoticeText, ScreenPhrases) {
     EXPECT_EQ(std::string(cases[3].Line).size(), 46u);
 }
 
-}  // namespace
+}   // namespace

@@ -10,7 +10,11 @@ namespace {
 
 // The terminal's colours as the driver reports them: none gives BIOS mode 7.
 TEST(ScreenProbes, FollowTheTerminalsColours) {
-    struct TCase { int Colors; uint16_t Segment; bool Color, EgaVga; };
+    struct TCase {
+        int Colors;
+        uint16_t Segment;
+        bool Color, EgaVga;
+    };
     const TCase cases[] = {
         {0, 0xB000, false, false},
         {8, 0xB800, true, false},
@@ -64,7 +68,11 @@ void FakeVideoBios(pc::TRegisters& r) {
 }
 
 TEST(ScreenProbes, AskedInTheirOrderWithTheirRegistersUntilOneAnswers) {
-    struct TCase { TFakeAdapter Adapter; std::size_t Calls; bool EgaVga; };
+    struct TCase {
+        TFakeAdapter Adapter;
+        std::size_t Calls;
+        bool EgaVga;
+    };
     TCase cases[] = {
         {{true, true, true, {}}, 1, true},
         {{false, true, true, {}}, 2, true},
@@ -96,4 +104,4 @@ TEST(ScreenProbes, AskedInTheirOrderWithTheirRegistersUntilOneAnswers) {
     }
 }
 
-}  // namespace
+}   // namespace

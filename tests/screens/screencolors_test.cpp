@@ -67,8 +67,7 @@ public:
 
 TMenuBar* OneMenu(TRect r) {
     r.B.Y = r.A.Y + 1;
-    return new TMenuBar(r, NewMenu(NewSubMenu("~F~ile", 0, NewMenu(
-        NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, 0)))));
+    return new TMenuBar(r, NewMenu(NewSubMenu("~F~ile", 0, NewMenu(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, 0)))));
 }
 
 TStatusLine* OneKey(TRect r) {
@@ -91,8 +90,7 @@ protected:
         pc::UseFakeClock(true);
         Driver.IdleLimit = 2000;
         SetDriver(&Driver);
-        App = std::make_unique<TColorsApp>(
-            TProgInit{&OneKey, &OneMenu, &TProgram::InitDeskTop});
+        App = std::make_unique<TColorsApp>(TProgInit{&OneKey, &OneMenu, &TProgram::InitDeskTop});
         SavedAppPalette = AppPalette;
         DeskTop->Insert(new TDialog(TRect(0, 12, 30, 20), "Behind"));
         auto* window = new TWindow(TRect(40, 0, 80, 10), "Chapter", wnNoNumber);
@@ -112,7 +110,9 @@ protected:
     }
 
     void Key(uint16_t k) { Driver.PushKey(k); }
-    void Keys(uint16_t k, int times) { for (int i = 0; i < times; ++i) Key(k); }
+    void Keys(uint16_t k, int times) {
+        for (int i = 0; i < times; ++i) Key(k);
+    }
     void Probe(std::function<void()> f) { Driver.PushProbe(std::move(f)); }
     // Focuses the group list's group g and the item list's item i (from 0).
     void Choose(int g, int i) {
@@ -146,23 +146,23 @@ TEST_F(ScreenColors, OkPutsTheEditedColoursInUseAndRedrawsEveryView) {
         EXPECT_EQ(Dialog()->HelpCtx, hcColorDialog);
         EXPECT_EQ(Application->GetHelpCtx(), 20);
     });
-    Choose(3, 5);            // Viewer / Text, 1Eh
+    Choose(3, 5);   // Viewer / Text, 1Eh
     Key(kbAltF);
-    Key(kbRight);            // foreground F
+    Key(kbRight);   // foreground F
     Key(kbAltB);
-    Key(kbRight);            // background 2
+    Key(kbRight);   // background 2
     Probe([] { EXPECT_EQ(Sample(), 0x2F); });
-    Choose(1, 0);            // Menus / Normal, 70h
+    Choose(1, 0);   // Menus / Normal, 70h
     Key(kbAltF);
-    Key(kbDown);             // foreground 4
-    Choose(0, 0);            // Desktop / Color: entry 32, 70h
+    Key(kbDown);   // foreground 4
+    Choose(0, 0);   // Desktop / Color: entry 32, 70h
     Key(kbAltB);
-    Key(kbLeft);             // background 6
+    Key(kbLeft);   // background 6
     Probe([] {
         EXPECT_EQ(Sample(), 0x60);
         EXPECT_EQ(DesktopBackground(), 0x71) << "nothing changes before OK";
     });
-    Key(kbEnter);            // the default button, OK
+    Key(kbEnter);   // the default button, OK
     ChooseScreenColors();
 
     TPalette want = Saved[0];
@@ -257,4 +257,4 @@ TEST_F(ScreenColors, TooLittleMemoryReportsAndChangesNothing) {
     EXPECT_EQ(Dialog(), nullptr);
 }
 
-}  // namespace
+}   // namespace

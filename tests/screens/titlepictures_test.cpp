@@ -155,8 +155,7 @@ TEST_P(BothTitles, SpineAndTextRowsMakeTheBook) {
             if (At(S, r, c).Char == Text) {
                 text = true;
                 const bool leftPage = c >= 9 && c <= 31, rightPage = c >= 34 && c <= 54;
-                EXPECT_TRUE(r >= 4 && r <= 19 && (leftPage || (rightPage && (r <= 7 || c <= 38))))
-                    << r << "," << c;
+                EXPECT_TRUE(r >= 4 && r <= 19 && (leftPage || (rightPage && (r <= 7 || c <= 38)))) << r << "," << c;
             }
             if (At(S, r, c).Char == Shade) {
                 EXPECT_TRUE(c == 32 || c == 33) << r << "," << c;
@@ -248,7 +247,7 @@ TEST_F(DrawTitle, KeepsEightyColumnRowsCentredOnLargerScreens) {
         int W, H, X, Y;
     } cases[] = {
         {160, 50, 40, 13}, {120, 40, 20, 8}, {81, 27, 0, 1}, {80, 25, 0, 0},
-        {40, 10, 0, 0}, {80, 24, 0, 0}, {1, 1, 0, 0},
+        {40, 10, 0, 0},    {80, 24, 0, 0},   {1, 1, 0, 0},
     };
     for (const TCase& c : cases) {
         pc::SetScreenSize(c.W, c.H);
@@ -270,4 +269,4 @@ TEST_F(DrawTitle, KeepsEightyColumnRowsCentredOnLargerScreens) {
     }
 }
 
-}  // namespace
+}   // namespace

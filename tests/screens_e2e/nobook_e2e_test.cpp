@@ -47,8 +47,8 @@ protected:
         std::string out;
         for (std::size_t i = 0; i < a.size() && out.size() < 400; ++i)
             if (!(a[i] == b[i]))
-                out += "(" + std::to_string(i % Term().Cols()) + "," + std::to_string(i / Term().Cols()) + ") '" + a[i].Text +
-                       "' not '" + b[i].Text + "'; ";
+                out += "(" + std::to_string(i % Term().Cols()) + "," + std::to_string(i / Term().Cols()) + ") '" +
+                       a[i].Text + "' not '" + b[i].Text + "'; ";
         return out;
     }
     void StartPastTheNotice(const std::string& program = READER_PATH) {
@@ -102,7 +102,8 @@ TEST_F(NoBook, OnlyTheDesktopStandsOnceTheBoxIsGoneAndTheEndSaysWhereItLooked) {
         Term().WaitQuiet(200, 2000);
         const std::vector<TCellKey> drawn = Screen();
         EXPECT_TRUE(shown == drawn) << Differences(shown, drawn) << "\n" << Term().ScreenText();
-        EXPECT_NE(Term().Cell(3, 10).Char, U' ') << Term().ScreenText();   // the desktop's pattern, not a cleared screen
+        EXPECT_NE(Term().Cell(3, 10).Char, U' ')
+            << Term().ScreenText();   // the desktop's pattern, not a cleared screen
 
         Term().ClearOutput();
         Term().Send(Key::Alt('x'));
@@ -125,4 +126,4 @@ TEST_F(NoBook, AReaderThatShowedAChapterEndsWithoutTheLine) {
     EXPECT_EQ(Term().Output().find("reader: no book"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -62,9 +62,8 @@ protected:
     // On a terminal without colours only the characters are checked.
     bool ColorPictureShown(bool colours = true) const {
         const auto attr = [colours](int a) { return colours ? a : -1; };
-        return CellIs(2, 10, U'▀', attr(0x70)) && CellIs(4, 32, U'░', attr(0x70)) &&
-               CellIs(10, 47, U'█', attr(0x18)) && CellIs(16, 42, U'╔', attr(0x1E)) &&
-               CellIs(14, 52, U'╦', attr(0x1E));
+        return CellIs(2, 10, U'▀', attr(0x70)) && CellIs(4, 32, U'░', attr(0x70)) && CellIs(10, 47, U'█', attr(0x18)) &&
+               CellIs(16, 42, U'╔', attr(0x1E)) && CellIs(14, 52, U'╦', attr(0x1E));
     }
     bool MonoPictureShown() const {
         return CellIs(2, 7, U'|') && CellIs(2, 8, U'|') && CellIs(8, 39, U'┌') && CellIs(20, 72, U'┘') &&
@@ -122,9 +121,12 @@ TEST_F(StartScreens, OnALargerScreenThePictureAndTheNoticeAreCentred) {
         const TPtyCell cell = big.Cell(40 + col - 1, 13 + row - 1);
         return cell.Char == c && cell.PcAttr() == attr;
     };
-    ASSERT_TRUE(big.WaitFor([&] {
-        return at(2, 10, U'▀', 0x70) && at(4, 32, U'░', 0x70) && at(10, 47, U'█', 0x18) && at(16, 42, U'╔', 0x1E);
-    }, 3000)) << big.ScreenText();
+    ASSERT_TRUE(big.WaitFor(
+        [&] {
+            return at(2, 10, U'▀', 0x70) && at(4, 32, U'░', 0x70) && at(10, 47, U'█', 0x18) && at(16, 42, U'╔', 0x1E);
+        },
+        3000))
+        << big.ScreenText();
     big.WaitQuiet(100, 2000);
     // Around it, the cleared screen; the picture's first row and column are blanks.
     for (auto [x, y] : {std::pair{39, 14}, {120, 20}, {60, 12}, {60, 37}, {0, 0}})
@@ -178,4 +180,4 @@ TEST_F(StartScreens, EnterTypedDuringTheWaitClosesTheNoticeAsItOpens) {
     EXPECT_TRUE(CellIs(2, 1, U'╔')) << "the chapter window's frame\n" << T.ScreenText();
 }
 
-}  // namespace
+}   // namespace

@@ -33,14 +33,13 @@ std::string Describe(const TRawInput& in) {
     case TRawInput::MouseUp:
     case TRawInput::MouseMove:
         std::snprintf(buf, sizeof buf, "%c:%d,%d/%d%s",
-                      in.Kind == TRawInput::MouseDown ? 'D' : in.Kind == TRawInput::MouseUp ? 'U' : 'M',
+                      in.Kind == TRawInput::MouseDown ? 'D'
+                      : in.Kind == TRawInput::MouseUp ? 'U'
+                                                      : 'M',
                       in.Where.X, in.Where.Y, in.Buttons, in.Shift ? "+mod" : "");
         break;
-    case TRawInput::Wheel:
-        std::snprintf(buf, sizeof buf, "W:%d@%d,%d", in.WheelDelta, in.Where.X, in.Where.Y);
-        break;
-    default:
-        std::snprintf(buf, sizeof buf, "?%d", in.Kind);
+    case TRawInput::Wheel: std::snprintf(buf, sizeof buf, "W:%d@%d,%d", in.WheelDelta, in.Where.X, in.Where.Y); break;
+    default: std::snprintf(buf, sizeof buf, "?%d", in.Kind);
     }
     return buf;
 }
@@ -146,17 +145,25 @@ TEST(InputDecoder, AltAsEscapePrefix) {
 
 // 0xF8 is 'x' with the meta bit, as xterm's eightBitInput sends Alt-x.
 TEST(InputDecoder, MetaBit) {
-    RunCases({
-        {"meta x", "\xf8", "K:2D00+8"},
-        {"meta d", "\xe4", "K:2000+8"},
-        {"an ASCII-only character set has no other meaning for them", "\xe9", "K:1700+8"},
-    }, false);
+    RunCases(
+        {
+            {"meta x", "\xf8", "K:2D00+8"},
+            {"meta d", "\xe4", "K:2000+8"},
+            {"an ASCII-only character set has no other meaning for them", "\xe9", "K:1700+8"},
+        },
+        false);
     RunCases({
         {"no UTF-8 lead byte", "\xf8", "K:2D00+8"},
         {"the meta bit's UTF-8 form: U+00F8", "\xc3\xb8", "K:2D00+8"},
         {"a lead byte nothing follows", "\xe1", "K:1E00+8"},
-        {"a lead byte cut by ASCII", "\xc3" "a", "K:2E00+8 K:1E61"},
-        {"a stray continuation byte", "\xf2" "a", "K:1300+8 K:1E61"},
+        {"a lead byte cut by ASCII",
+         "\xc3"
+         "a",
+         "K:2E00+8 K:1E61"},
+        {"a stray continuation byte",
+         "\xf2"
+         "a",
+         "K:1300+8 K:1E61"},
         {"a character code page 437 has stays text", "\xc3\xa1", "K:00A0"},
     });
     // A Latin-1 locale: its letters with a code page 437 form are text,
@@ -199,20 +206,38 @@ TEST(InputDecoder, TypedUtf8ComesAsItsCharacter) {
         {"e acute", "\xc3\xa9", "K:0082"},
         {"box drawing and shade", "\xe2\x94\x80\xe2\x96\x91", "K:00C4 K:00B0"},
         {"no-break space", "\xc2\xa0", "K:00FF"},
-        {"no code page 437 form: the character alone", "\xe2\x82\xac" "a", "K:0000=20AC K:1E61"},   // the euro sign
+        {"no code page 437 form: the character alone",
+         "\xe2\x82\xac"
+         "a",
+         "K:0000=20AC K:1E61"},   // the euro sign
         {"oe ligature and Cyrillic", "\xc5\x93\xd0\x96", "K:0000=0153 K:0000=0416"},
         {"a control glyph is a character, not a control key", "\xe2\x98\xba", "K:0000=263A"},
-        {"four-byte character", "\xf0\x9f\x98\x80" "a", "K:0000=1F600 K:1E61"},
+        {"four-byte character",
+         "\xf0\x9f\x98\x80"
+         "a",
+         "K:0000=1F600 K:1E61"},
         {"CJK", "\xe4\xb8\xad", "K:0000=4E2D"},
     });
 }
 
 TEST(InputDecoder, BrokenUtf8IsDropped) {
     RunCases({
-        {"three-byte lead cut after one continuation", "\xe2\x94" "b", "K:3062"},
-        {"overlong three-byte", "\xe0\x80\xaf" "a", "K:1E61"},
-        {"surrogate", "\xed\xa0\x80" "a", "K:1E61"},
-        {"above U+10FFFF", "\xf4\x90\x80\x80" "a", "K:1E61"},
+        {"three-byte lead cut after one continuation",
+         "\xe2\x94"
+         "b",
+         "K:3062"},
+        {"overlong three-byte",
+         "\xe0\x80\xaf"
+         "a",
+         "K:1E61"},
+        {"surrogate",
+         "\xed\xa0\x80"
+         "a",
+         "K:1E61"},
+        {"above U+10FFFF",
+         "\xf4\x90\x80\x80"
+         "a",
+         "K:1E61"},
         {"cut at the end", "a\xe2\x94", "K:1E61"},
     });
 }
@@ -222,14 +247,17 @@ TEST(InputDecoder, SgrMouse) {
     d.SetScreenSize(80, 25);
     EXPECT_EQ(DecodeAll(d, "\e[<0;10;5M"), "D:9,4/1");
     EXPECT_EQ(DecodeAll(d, "\e[<32;11;5M"), "M:10,4/1");   // drag with the left button
-    EXPECT_EQ(DecodeAll(d, "\e[<2;1;1M"), "D:0,0/3");       // right while left is down
+    EXPECT_EQ(DecodeAll(d, "\e[<2;1;1M"), "D:0,0/3");   // right while left is down
     EXPECT_EQ(DecodeAll(d, "\e[<0;11;5m"), "U:10,4/2");
     EXPECT_EQ(DecodeAll(d, "\e[<2;1;1m"), "U:0,0/0");
     EXPECT_EQ(DecodeAll(d, "\e[<64;3;4M\e[<65;3;4M"), "W:-1@2,3 W:1@2,3");
     EXPECT_EQ(DecodeAll(d, "\e[<20;2;2M"), "D:1,1/1+mod");   // Ctrl and Shift with the press
     EXPECT_EQ(DecodeAll(d, "\e[<0;2;2m"), "U:1,1/0");
     // The middle button and the horizontal wheel are not the framework's.
-    EXPECT_EQ(DecodeAll(d, "\e[<1;2;2M\e[<1;2;2m\e[<66;2;2M" "a"), "K:1E61");
+    EXPECT_EQ(DecodeAll(d,
+                        "\e[<1;2;2M\e[<1;2;2m\e[<66;2;2M"
+                        "a"),
+              "K:1E61");
 }
 
 TEST(InputDecoder, MouseOutsideTheScreenIsClamped) {
@@ -251,7 +279,10 @@ TEST(InputDecoder, LegacyX10Mouse) {
     EXPECT_EQ(DecodeAll(d, "\e[M#+%"), "U:10,4/0");
     EXPECT_EQ(DecodeAll(d, "\e[Ma\"\""), "W:1@1,1");
     EXPECT_EQ(DecodeAll(d, "\e[Ma\xff\xff"), "W:1@79,24");   // bytes past the screen
-    EXPECT_EQ(DecodeAll(d, "\e[M\x01\x01\x01" "a"), "K:1E61");    // nonsense button byte
+    EXPECT_EQ(DecodeAll(d,
+                        "\e[M\x01\x01\x01"
+                        "a"),
+              "K:1E61");   // nonsense button byte
 }
 
 TEST(InputDecoder, UnknownAndCutSequencesAreSwallowed) {
@@ -288,7 +319,10 @@ TEST(InputDecoder, TerminfoKeyStrings) {
     d.AddKeyString("\e[[A", kbF1);
     d.AddKeyString("\e[[E", kbF5);
     d.AddKeyString("x", kbF9);   // a single byte is a typed character, never a key string
-    EXPECT_EQ(DecodeAll(d, "\e[[A\e[[E\e[A" "x"), "K:3B00 K:3F00 K:4800 K:2D78");
+    EXPECT_EQ(DecodeAll(d,
+                        "\e[[A\e[[E\e[A"
+                        "x"),
+              "K:3B00 K:3F00 K:4800 K:2D78");
 
     // A prefix of a key string waits for the rest like any sequence.
     TRawInput in;
@@ -299,4 +333,4 @@ TEST(InputDecoder, TerminfoKeyStrings) {
     EXPECT_EQ(in.KeyCode, kbF1);
 }
 
-}  // namespace
+}   // namespace

@@ -33,8 +33,10 @@ constexpr int Cols = 80, Rows = 25;
 // the line-drawing set's glyph for the frames, else the ASCII form.
 char32_t ShownWithoutUtf8(uint8_t c) {
     switch (c) {
-    case 0xBA: case 0xB3: return U'\u2502';
-    case 0xCD: case 0xC4: return U'\u2500';
+    case 0xBA:
+    case 0xB3: return U'\u2502';
+    case 0xCD:
+    case 0xC4: return U'\u2500';
     case 0xB1: return U'\u2592';
     default: return static_cast<char32_t>(c >= 0x20 && c < 0x7F ? c : Cp437ToAscii(c));
     }
@@ -197,8 +199,8 @@ TEST_P(WriterInEmulator, MovesAndEditsShowExactlyTheCells) {
     const struct {
         int Lines;
         const char* What;
-    } moves[] = {{1, "down"}, {1, "down"}, {-1, "up"}, {20, "page down"}, {20, "page down"}, {-20, "page up"},
-                 {3, "three down"}, {-7, "seven up"}, {21, "a whole page"}};
+    } moves[] = {{1, "down"},      {1, "down"},       {-1, "up"},       {20, "page down"},   {20, "page down"},
+                 {-20, "page up"}, {3, "three down"}, {-7, "seven up"}, {21, "a whole page"}};
     for (const auto& move : moves) {
         top += move.Lines;
         Window(top);
@@ -215,7 +217,10 @@ TEST_P(WriterInEmulator, MovesAndEditsShowExactlyTheCells) {
     // take colours, bold, underline and reverse away and back; blanks too.
     const uint8_t attrs[] = {0x1E, 0x70, 0x0F, 0x01, 0x7F, 0x31, 0x07, 0x4E};
     std::uniform_int_distribution<int> col(0, Cols - 1), row(0, Rows - 2), ch('@', 'Z'), attr(0, 7);
-    auto randomChar = [&] { const int c = ch(rnd); return static_cast<uint8_t>(c == '@' ? ' ' : c); };
+    auto randomChar = [&] {
+        const int c = ch(rnd);
+        return static_cast<uint8_t>(c == '@' ? ' ' : c);
+    };
     for (int round = 0; round < 200; ++round) {
         if (round % 10 == 0) {
             top += round % 20 == 0 ? 1 : -1;
@@ -260,7 +265,7 @@ TEST_P(WriterInEmulator, ADigitBesideTheCursorIsABackspaceAway) {
 // window that moves, then random edits that cut double-width characters in
 // half, write them over narrow ones and over each other, in every column.
 TEST_P(WriterInEmulator, DoubleWidthAndCombiningCharactersKeepTheirColumns) {
-    const std::string_view texts[] = {"Глава 1: Слово и дело", "Ελληνικά κείμενα", "Zażółć gęślą jaźń",
+    const std::string_view texts[] = {"Глава 1: Слово и дело",      "Ελληνικά κείμενα",       "Zażółć gęślą jaźń",
                                       "e\u0301le\u0300ve n\u0303o", "中文的字和日本語のかな", "﻿ab\u200bc\x7f\x01"};
     auto window = [&](int top) {
         Window(top);
@@ -280,14 +285,16 @@ TEST_P(WriterInEmulator, DoubleWidthAndCombiningCharactersKeepTheirColumns) {
         const int y = row(rnd);
         Put(col(rnd), y, pieces[piece(rnd)], attr(rnd) ? 0x1E : 0x70);
         // A bare half now and then, as a view cut by a clip could leave it.
-        if (round % 7 == 0) At(col(rnd), y + 1) = TScreenCell{' ', 0x1E, static_cast<uint8_t>(round % 2 ? cwLead : cwTrail)};
+        if (round % 7 == 0)
+            At(col(rnd), y + 1) = TScreenCell{' ', 0x1E, static_cast<uint8_t>(round % 2 ? cwLead : cwTrail)};
         ASSERT_TRUE(Show("random edits", round % Cols, round % Rows));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WriterInEmulator,
-                         ::testing::Values(TTerminal{"xterm-256color", 256, true}, TTerminal{"tmux-256color", 256, true},
-                                           TTerminal{"xterm", 8, true}, TTerminal{"vt100", 0, true},
-                                           TTerminal{"vt100", 0, false}, TTerminal{"xterm-256color", 256, false}));
+                         ::testing::Values(TTerminal{"xterm-256color", 256, true},
+                                           TTerminal{"tmux-256color", 256, true}, TTerminal{"xterm", 8, true},
+                                           TTerminal{"vt100", 0, true}, TTerminal{"vt100", 0, false},
+                                           TTerminal{"xterm-256color", 256, false}));
 
-}  // namespace
+}   // namespace

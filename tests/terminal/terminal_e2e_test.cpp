@@ -41,9 +41,12 @@ protected:
             std::string Keys;
             const char* Shows;
         } opens[] = {
-            {Key::F(7), "Select Chapter"},  {Key::F(7, kmCtrl), "Change Directory"},
-            {Key::Alt('m'), "Mouse options"}, {Key::Alt('c'), "Colors"},
-            {"/", "Find"},                  {Key::F(1), "Help"},
+            {Key::F(7), "Select Chapter"},
+            {Key::F(7, kmCtrl), "Change Directory"},
+            {Key::Alt('m'), "Mouse options"},
+            {Key::Alt('c'), "Colors"},
+            {"/", "Find"},
+            {Key::F(1), "Help"},
             {Key::Alt('u') + "n", "CopyRight Notice"},
         };
         for (const TOpen& open : opens) {
@@ -123,4 +126,4 @@ TEST_F(TerminalRun, AMouseModeAShellProgramSetIsOffAtTheEnd) {
     EXPECT_TRUE(Term.TerminalRestored()) << Term.ModesLeftOn();
 }
 
-}  // namespace
+}   // namespace

@@ -106,14 +106,13 @@ void Report(const char* format, ...) {
             if (in.KeyCode == 0x2F76) driver.SetCursor(3, 4, false, false);
             if (in.KeyCode == 0x3062) driver.Beep();
             if (in.KeyCode == 0x2E03) abort();   // Ctrl-C: crash here
-            if (in.KeyCode == 0x1177) {           // 'w': long work, away from the input wait
+            if (in.KeyCode == 0x1177) {   // 'w': long work, away from the input wait
                 Report("working");
                 // A signal cuts one sleep short, not the work.
                 for (int i = 0; i < 500; ++i) usleep(10000);
             }
             if (in.KeyCode == 0x2166)
-                for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i)
-                    pc::VideoMemory()[i] = {0xB1, 0x17};
+                for (int i = 0; i < pc::ScreenWidth() * pc::ScreenHeight(); ++i) pc::VideoMemory()[i] = {0xB1, 0x17};
             pc::FlushScreen();   // through the hook the driver registered
             Report("drawn");
         }
@@ -515,4 +514,4 @@ TEST_F(DriverInPty, FewerColours) {
     }
 }
 
-}  // namespace
+}   // namespace

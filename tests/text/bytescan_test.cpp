@@ -11,7 +11,8 @@ namespace {
 // counts, long enough to fill the counters many times over.
 TEST(ByteScan, CountsAsALoopWhateverTheLengthAndStart) {
     std::string bytes;
-    for (unsigned state = 5; bytes.size() < 70000;) bytes += "ab\r\n\r\x0D\xFF"[(state = state * 1103515245 + 12345) >> 16 & 7];
+    for (unsigned state = 5; bytes.size() < 70000;)
+        bytes += "ab\r\n\r\x0D\xFF"[(state = state * 1103515245 + 12345) >> 16 & 7];
     for (std::size_t start = 0; start < 17; ++start)
         for (std::size_t n = 0; n < 100; ++n)
             ASSERT_EQ(bytescan::CountByte(bytes.data() + start, n, '\r'),
@@ -42,4 +43,4 @@ TEST(ByteScan, Mask64MarksExactlyTheBytesThatMatch) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -16,7 +16,10 @@ TEST(Cp437, TextBytesRoundTrip) {
 }
 
 TEST(Cp437, ControlBytesShowTheirGlyphs) {
-    struct { uint8_t Byte; char32_t Glyph; } glyphs[] = {
+    struct {
+        uint8_t Byte;
+        char32_t Glyph;
+    } glyphs[] = {
         {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'}, {0x07, U'•'}, {0x08, U'◘'},
         {0x0A, U'◙'}, {0x0D, U'♪'}, {0x10, U'►'}, {0x1A, U'→'}, {0x1B, U'←'}, {0x1F, U'▼'},
         {0x7F, U'⌂'}, {0xB0, U'░'}, {0xC4, U'─'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xFF, U'\u00A0'},
@@ -39,7 +42,10 @@ TEST(Cp437, AsciiFormsArePrintableAndCloseToTheGlyph) {
             EXPECT_EQ(a, c);
         }
     }
-    struct { uint8_t Byte; char Ascii; } forms[] = {
+    struct {
+        uint8_t Byte;
+        char Ascii;
+    } forms[] = {
         {0x00, ' '}, {0x1E, '^'}, {0x1F, 'v'}, {0x82, 'e'}, {0x9A, 'U'}, {0xA4, 'n'}, {0xB0, '.'},
         {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xCD, '='}, {0xC9, '+'}, {0xCE, '+'}, {0xDB, '#'},
         {0xE1, 'B'}, {0xEC, '8'}, {0xEF, 'n'}, {0xF8, 'o'}, {0xFE, '#'}, {0xFF, ' '},
@@ -47,4 +53,4 @@ TEST(Cp437, AsciiFormsArePrintableAndCloseToTheGlyph) {
     for (auto f : forms) EXPECT_EQ(Cp437ToAscii(f.Byte), f.Ascii) << std::hex << int(f.Byte);
 }
 
-}  // namespace
+}   // namespace

@@ -37,12 +37,12 @@ TEST(Unicode, ColumnsCountClustersAsTheTerminalShowsThem) {
         {"abc", 3},
         {"Глава 1", 7},
         {"日本語", 6},
-        {"e\xCC\x81", 1},               // e and a combining acute
-        {"\xCC\x81", 1},                // a mark with no base
-        {"\x01\x7F", 2},                // control glyphs
-        {"\xC2\x85", 1},                // C1, shown as U+FFFD
-        {"\xFF", 1},                    // invalid byte
-        {"\xF0\x9F\x98\x80", 2},        // emoji
+        {"e\xCC\x81", 1},   // e and a combining acute
+        {"\xCC\x81", 1},   // a mark with no base
+        {"\x01\x7F", 2},   // control glyphs
+        {"\xC2\x85", 1},   // C1, shown as U+FFFD
+        {"\xFF", 1},   // invalid byte
+        {"\xF0\x9F\x98\x80", 2},   // emoji
         {"한국", 4},
     };
     for (const auto& c : cases) EXPECT_EQ(Columns(c.Text), c.Want) << c.Text;
@@ -74,7 +74,8 @@ TEST(Unicode, FoldingMakesCaseAndCompositionEqual) {
     EXPECT_EQ(ToNfc("a\xFF"), "a\xEF\xBF\xBD");
     // Texts NFC keeps as they are, and the singletons it replaces among
     // letters it keeps.
-    for (const char* kept : {"Слово й ё", "日本語の文章", "Straße é Ω", "\u1EB9\u0301"}) EXPECT_EQ(ToNfc(kept), kept) << kept;
+    for (const char* kept : {"Слово й ё", "日本語の文章", "Straße é Ω", "\u1EB9\u0301"})
+        EXPECT_EQ(ToNfc(kept), kept) << kept;
     EXPECT_EQ(ToNfc("\u212A \u2126 \u212B \uF900 \u0419"), "K \u03A9 \u00C5 \u8C48 \u0419");
     EXPECT_EQ(ToNfc("\u0418\u0306 \u1100\u1161"), "\u0419 \uAC00");
 }

@@ -69,7 +69,7 @@ TEST_F(BookMakeRun, AMadeNamedCompressedBookReadsAndMovesThroughItsChapters) {
     EXPECT_TRUE(t.WaitExit(5000).Ok());
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -83,20 +83,25 @@ TEST_F(BookMakeRun, ABookInManyScriptsKeepsEveryCharacterAndFindsByCharacters) {
     for (int i = 0; i < 4; ++i) japanese += "日本語の文章です。「こんにちは」と言いました。";
     std::string more;   // lines enough for each hit to scroll to the top
     for (int i = 1; i <= 30; ++i) more += "more " + std::to_string(i) + "\n";
-    Write("scripts.txt", "Many Scripts\n"
-                         "Chapter 1\n"
-                         "Was nun? Слово за слово, и дело пошло.\n"
-                         "Ο λόγος είναι σύντομος.\n"
-                         "Zażółć gęślą jaźń, ąłę.\n"
-                         "Die STRASSE ist lang und schön.\n"
-                         "Un caf\u00E9 au lait, s'il vous pla\u00EEt.\n" +
-                             chinese + "\n" + japanese + "\n" + more);
+    Write("scripts.txt",
+          "Many Scripts\n"
+          "Chapter 1\n"
+          "Was nun? Слово за слово, и дело пошло.\n"
+          "Ο λόγος είναι σύντομος.\n"
+          "Zażółć gęślą jaźń, ąłę.\n"
+          "Die STRASSE ist lang und schön.\n"
+          "Un caf\u00E9 au lait, s'il vous pla\u00EEt.\n" +
+              chinese + "\n" + japanese + "\n" + more);
     const TToolResult r = Run(BOOKMAKE_PATH, "--split '^Chapter ' -o book scripts.txt");
     ASSERT_EQ(r.Code, 0) << r.Output;
     EXPECT_NE(r.Output.find("1 in UTF-8"), std::string::npos) << r.Output;
     EXPECT_EQ(r.Output.find("became"), std::string::npos) << r.Output;
     const std::string chapter = Read("book/GLIMWORT.001");
-    ASSERT_EQ(chapter.rfind("\xEF\xBB\xBF" "Chapter 1\r\n", 0), 0u) << chapter;
+    ASSERT_EQ(chapter.rfind("\xEF\xBB\xBF"
+                            "Chapter 1\r\n",
+                            0),
+              0u)
+        << chapter;
     EXPECT_NE(chapter.find("Zażółć gęślą jaźń, ąłę."), std::string::npos) << chapter;
     EXPECT_EQ(Read("book/GLIMWORT.000"), "Many Scripts\r\n");   // nothing outside code page 437
 
@@ -131,4 +136,4 @@ TEST_F(BookMakeRun, ABookInManyScriptsKeepsEveryCharacterAndFindsByCharacters) {
     EXPECT_TRUE(t.WaitExit(5000).Ok());
 }
 
-}  // namespace
+}   // namespace

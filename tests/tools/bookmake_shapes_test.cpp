@@ -86,16 +86,20 @@ std::string Epub(const std::string& title, const std::vector<std::string>& bodie
         const std::string id = "c" + std::to_string(i + 1);
         manifest += "<item id=\"" + id + "\" href=\"" + id + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
         spine += "<itemref idref=\"" + id + "\"/>";
-        entries.push_back({id + ".xhtml", "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
-                                          "<title>" + id + "</title></head><body>" + bodies[i] + "</body></html>"});
+        entries.push_back({id + ".xhtml",
+                           "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+                           "<title>" +
+                               id + "</title></head><body>" + bodies[i] + "</body></html>"});
     }
     entries.insert(entries.begin() + 2,
                    {"content.opf",
                     "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" "
                     "unique-identifier=\"id\"><metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
-                    "<dc:identifier id=\"id\">shape</dc:identifier><dc:title>" + title + "</dc:title>"
-                    "<dc:language>en</dc:language></metadata><manifest>" + manifest + "</manifest><spine>" + spine +
-                    "</spine></package>"});
+                    "<dc:identifier id=\"id\">shape</dc:identifier><dc:title>" +
+                        title +
+                        "</dc:title>"
+                        "<dc:language>en</dc:language></metadata><manifest>" +
+                        manifest + "</manifest><spine>" + spine + "</spine></package>"});
     return StoredZip(entries);
 }
 
@@ -154,46 +158,72 @@ TEST_F(BookShapes, EachShapeDividesWhereItsChaptersAre) {
     Write("three.md", ThreeChapters);
     ASSERT_EQ(Run("pandoc", "-s three.md -o three.docx").Code, 0);
     ASSERT_EQ(Run("pandoc", "-s three.md -o three.odt").Code, 0);
-    Write("titleh1.html", Page("Lighthouse Notes", "<h1>Lighthouse Notes</h1><p>A preface without heading.</p>"
-                                                    "<h2>Lamps</h2><p>Lamps burn oil.</p>" + Fill(3) +
-                                                    "<h2>Lenses</h2><p>Lenses bend light.</p>" + Fill(3) +
-                                                    "<h3>Fresnel</h3><p>Rings of glass.</p>"
-                                                    "<h2>Keepers</h2><p>Keepers trim wicks.</p>" + Fill(3)));
+    Write("titleh1.html", Page("Lighthouse Notes",
+                               "<h1>Lighthouse Notes</h1><p>A preface without heading.</p>"
+                               "<h2>Lamps</h2><p>Lamps burn oil.</p>" +
+                                   Fill(3) + "<h2>Lenses</h2><p>Lenses bend light.</p>" + Fill(3) +
+                                   "<h3>Fresnel</h3><p>Rings of glass.</p>"
+                                   "<h2>Keepers</h2><p>Keepers trim wicks.</p>" +
+                                   Fill(3)));
     Write("texinfo.html",
           Page("Harbour Manual",
                "<h1 class=\"settitle\">Harbour Manual</h1><div class=\"top-level-extent\" id=\"Top\">" + Nav +
                    "<h1 class=\"top\">Top</h1><p>This manual is about harbours.</p>"
-                   "<div class=\"chapter-level-extent\">" + Nav + "<h2 class=\"chapter\">1 Moorings</h2>"
-                   "<p>Moorings hold boats.</p>" + Fill(3) + "</div><div class=\"chapter-level-extent\">" + Nav +
+                   "<div class=\"chapter-level-extent\">" +
+                   Nav +
+                   "<h2 class=\"chapter\">1 Moorings</h2>"
+                   "<p>Moorings hold boats.</p>" +
+                   Fill(3) + "</div><div class=\"chapter-level-extent\">" + Nav +
                    "<h2 class=\"chapter\">2 Tides</h2><p>Tides rise twice.</p>" + Fill(3) +
                    "<h3 class=\"section\">2.1 Springs</h3><p>Spring tides.</p></div>"
-                   "<div class=\"chapter-level-extent\">" + Nav + "<h2 class=\"chapter\">3 Charts</h2>"
-                   "<p>Charts show depths.</p>" + Fill(3) + "</div></div>"));
-    Write("sphinx.html", Page("Rope Work", "<div class=\"section\"><h1>Abstract</h1><p>Knots in short.</p></div>"
-                                           "<div class=\"section\"><h1>Contents</h1>"
-                                           "<div class=\"section\"><h2>Bends</h2><p>Bends join ropes.</p>" + Fill(4) +
-                                           "</div><div class=\"section\"><h2>Hitches</h2><p>Hitches tie to posts.</p>" +
-                                           Fill(4) + "</div><div class=\"section\"><h2>Loops</h2><p>Loops stay open.</p>" +
-                                           Fill(4) + "</div></div><div class=\"section\"><h1>Indices and tables</h1>"
-                                           "<p>Index, search.</p></div>"));
+                   "<div class=\"chapter-level-extent\">" +
+                   Nav +
+                   "<h2 class=\"chapter\">3 Charts</h2>"
+                   "<p>Charts show depths.</p>" +
+                   Fill(3) + "</div></div>"));
+    Write("sphinx.html",
+          Page("Rope Work",
+               "<div class=\"section\"><h1>Abstract</h1><p>Knots in short.</p></div>"
+               "<div class=\"section\"><h1>Contents</h1>"
+               "<div class=\"section\"><h2>Bends</h2><p>Bends join ropes.</p>" +
+                   Fill(4) + "</div><div class=\"section\"><h2>Hitches</h2><p>Hitches tie to posts.</p>" + Fill(4) +
+                   "</div><div class=\"section\"><h2>Loops</h2><p>Loops stay open.</p>" + Fill(4) +
+                   "</div></div><div class=\"section\"><h1>Indices and tables</h1>"
+                   "<p>Index, search.</p></div>"));
     // One file per chapter, headings no higher than h3, and not one a file.
-    Write("spine.epub", Epub("Ferry Days", {"<h3>Arrival</h3><p>The ferry came in.</p><h3>Second scene</h3><p>Rain.</p>",
-                                            "<p>No heading here, only the crossing.</p>" + Fill(2),
-                                            "<h3>Departure</h3><p>It left at noon.</p>"}));
+    Write("spine.epub",
+          Epub("Ferry Days",
+               {"<h3>Arrival</h3><p>The ferry came in.</p><h3>Second scene</h3><p>Rain.</p>",
+                "<p>No heading here, only the crossing.</p>" + Fill(2), "<h3>Departure</h3><p>It left at noon.</p>"}));
     Write("one.md", "# Only Heading\n\nSome words under the only heading.\n\nMore words.\n");
 
     struct {
         const char* File;
         std::vector<std::string> Firsts;   // each chapter's first line
-        std::vector<std::string> Front;    // what chapter 0 holds, in order
-        const char* Last;                  // what ends the last chapter
+        std::vector<std::string> Front;   // what chapter 0 holds, in order
+        const char* Last;   // what ends the last chapter
     } cases[] = {
-        {"titleh1.html", {"Lamps", "Lenses", "Keepers"}, {"Lighthouse Notes", "Contents", "A preface without heading."}, "incididunt."},
-        {"texinfo.html", {"1 Moorings", "2 Tides", "3 Charts"}, {"Harbour Manual", "Contents", "This manual is about harbours."}, "incididunt."},
+        {"titleh1.html",
+         {"Lamps", "Lenses", "Keepers"},
+         {"Lighthouse Notes", "Contents", "A preface without heading."},
+         "incididunt."},
+        {"texinfo.html",
+         {"1 Moorings", "2 Tides", "3 Charts"},
+         {"Harbour Manual", "Contents", "This manual is about harbours."},
+         "incididunt."},
         {"sphinx.html", {"Bends", "Hitches", "Loops"}, {"Rope Work", "Contents", "Knots in short."}, "Index, search."},
-        {"spine.epub", {"Arrival", "No heading here, only the crossing.", "Departure"}, {"Ferry Days", "  2  No heading here, only the crossing."}, "It left at noon."},
-        {"three.docx", {"Salt", "Mules", "Coast"}, {"The Salt Road", "Ines Varga", "Tom Hale", "21 December 2026", "Contents", "  3  Coast"}, "The coast at last."},
-        {"three.odt", {"Salt", "Mules", "Coast"}, {"The Salt Road", "Ines Varga", "Tom Hale", "21 December 2026", "Contents", "  3  Coast"}, "The coast at last."},
+        {"spine.epub",
+         {"Arrival", "No heading here, only the crossing.", "Departure"},
+         {"Ferry Days", "  2  No heading here, only the crossing."},
+         "It left at noon."},
+        {"three.docx",
+         {"Salt", "Mules", "Coast"},
+         {"The Salt Road", "Ines Varga", "Tom Hale", "21 December 2026", "Contents", "  3  Coast"},
+         "The coast at last."},
+        {"three.odt",
+         {"Salt", "Mules", "Coast"},
+         {"The Salt Road", "Ines Varga", "Tom Hale", "21 December 2026", "Contents", "  3  Coast"},
+         "The coast at last."},
         {"one.md", {"Only Heading"}, {"Only Heading"}, "More words."},
     };
     for (const auto& c : cases) {
@@ -201,7 +231,8 @@ TEST_F(BookShapes, EachShapeDividesWhereItsChaptersAre) {
         const std::string book = std::string("book-") + c.File;
         const std::vector<std::string> chapters = Made(c.File);
         ASSERT_EQ(chapters.size(), c.Firsts.size() + 1);
-        for (std::size_t i = 0; i < c.Firsts.size(); ++i) EXPECT_EQ(FirstLine(chapters[i + 1]), c.Firsts[i]) << chapters[i + 1];
+        for (std::size_t i = 0; i < c.Firsts.size(); ++i)
+            EXPECT_EQ(FirstLine(chapters[i + 1]), c.Firsts[i]) << chapters[i + 1];
         std::size_t at = 0;
         for (const std::string& f : c.Front) {
             const std::size_t found = chapters[0].find(f, at);
@@ -231,17 +262,21 @@ TEST_F(BookShapes, ManualsFaqsManPagesAndReadmesDivideAsAReaderWants) {
                           "Support<a class=\"anchor\" href=\"#s\">\u00A7</a>", "Contact"})
         faq += std::string("<li><h2>") + q + "</h2>" + Fill(4) + "</li>";
     Write("faq.html", Page("Questions", faq + "</ol>"));
-    Write("ls.html", Page("LS", "<h1 align=\"center\">LS</h1><h2>NAME</h2><p>ls - list directory contents</p>"
-                                "<h2>SYNOPSIS</h2><p><b>ls</b> [OPTION]... [FILE]...</p><h2>DESCRIPTION</h2>" + Fill(8) +
-                                "<h2>OPTIONS</h2>" + Fill(6) + "<h2>AUTHOR</h2><p>Written by two.</p>"
-                                "<h2>REPORTING BUGS</h2><p>Online help.</p><h2>SEE ALSO</h2><p>dir(1)</p>"));
+    Write("ls.html", Page("LS",
+                          "<h1 align=\"center\">LS</h1><h2>NAME</h2><p>ls - list directory contents</p>"
+                          "<h2>SYNOPSIS</h2><p><b>ls</b> [OPTION]... [FILE]...</p><h2>DESCRIPTION</h2>" +
+                              Fill(8) + "<h2>OPTIONS</h2>" + Fill(6) +
+                              "<h2>AUTHOR</h2><p>Written by two.</p>"
+                              "<h2>REPORTING BUGS</h2><p>Online help.</p><h2>SEE ALSO</h2><p>dir(1)</p>"));
     Write("README.md", "## Benchmarks\n\nFast.\n\n## Install\n\nmake install\n\n## Use\n\nRun it.\n");
     struct {
         const char* File;
         std::vector<std::string> Firsts;
         const char* Title;
     } cases[] = {
-        {"manual.html", {"1 Part", "2 Part", "3 Part", "4 Part", "5 Part", "6 Part", "7 Part", "8 Part", "9 Part"}, "Harbour Manual"},
+        {"manual.html",
+         {"1 Part", "2 Part", "3 Part", "4 Part", "5 Part", "6 Part", "7 Part", "8 Part", "9 Part"},
+         "Harbour Manual"},
         {"faq.html", {"1. Copyright", "2. Licence", "3. Support", "4. Contact"}, "Questions"},
         {"ls.html", {"NAME", "OPTIONS", "AUTHOR"}, "LS"},   // short sections join the next: none under 10 lines
         {"README.md", {"Benchmarks", "Install", "Use"}, "README"},
@@ -257,21 +292,24 @@ TEST_F(BookShapes, ManualsFaqsManPagesAndReadmesDivideAsAReaderWants) {
             EXPECT_TRUE(c.File != std::string("ls.html") || lines >= 10) << chapters[i + 1];
         }
         for (const std::string& chapter : chapters)
-            for (const char* mark : {"\u00B6", "#", "\u00A7"}) EXPECT_EQ(chapter.find(mark), std::string::npos) << chapter;
+            for (const char* mark : {"\u00B6", "#", "\u00A7"})
+                EXPECT_EQ(chapter.find(mark), std::string::npos) << chapter;
     }
 }
 
 TEST_F(BookShapes, EveryKindPandocReadsMakesABook) {
     Write("three.md", ThreeChapters);
     for (const char* to : {"fb2", "docbook", "org", "mediawiki", "textile", "man", "ipynb"}) {
-        const std::string ext = to == std::string("docbook") ? "dbk" : to == std::string("mediawiki") ? "wiki"
-                              : to == std::string("man") ? "1" : to;
+        const std::string ext = to == std::string("docbook")     ? "dbk"
+                                : to == std::string("mediawiki") ? "wiki"
+                                : to == std::string("man")       ? "1"
+                                                                 : to;
         ASSERT_EQ(Run("pandoc", std::string("-s three.md -t ") + to + " -o three." + ext).Code, 0) << to;
     }
     Write("birds.csv", "Bird,Count\nheron,3\negret,12\n");
     fs::copy_file(Dir / "three.fb2", Dir / "fictionbook");   // known by its first bytes
-    for (const char* file : {"three.fb2", "fictionbook", "three.dbk", "three.org", "three.wiki", "three.textile", "three.1",
-                             "three.ipynb", "birds.csv"}) {
+    for (const char* file : {"three.fb2", "fictionbook", "three.dbk", "three.org", "three.wiki", "three.textile",
+                             "three.1", "three.ipynb", "birds.csv"}) {
         SCOPED_TRACE(file);
         ASSERT_FALSE(Made(file).empty());
         const std::string all = AllBytes(std::string("book-") + file);
@@ -319,11 +357,13 @@ TEST_F(BookShapes, EveryDocumentFitsTheBookWithEveryLineInOrder) {
 TEST_F(BookShapes, TablesStayInLineAndLinksKeepTheirTargets) {
     const std::string url =
         "https://example.com/archive/2026/december/the-very-long-path/with/many/parts/that/runs/past/one/line/index.html";
-    Write("ledger.md", "---\ntitle: Ledger\ndate: 2026-12-21T09:41:01Z\n---\n\n# Ledger\n\n"
-                       "| Item | Note | Count |\n|------|------|-------|\n| rope | long\u2014short | 3 |\n"
-                       "| \u5869 | plain | 12 |\n| oil \u201Cbest\u201D | a\u2026b\u2192c | 7 |\n\n"
-                       "Water rose over [the reeds](http://example.com/reeds) and <http://example.com/same>.\n\n"
-                       "See <" + url + "> for more.\n");
+    Write("ledger.md",
+          "---\ntitle: Ledger\ndate: 2026-12-21T09:41:01Z\n---\n\n# Ledger\n\n"
+          "| Item | Note | Count |\n|------|------|-------|\n| rope | long\u2014short | 3 |\n"
+          "| \u5869 | plain | 12 |\n| oil \u201Cbest\u201D | a\u2026b\u2192c | 7 |\n\n"
+          "Water rose over [the reeds](http://example.com/reeds) and <http://example.com/same>.\n\n"
+          "See <" +
+              url + "> for more.\n");
     ASSERT_EQ(Run("pandoc", "-s ledger.md -o ledger.epub").Code, 0);
     const TToolResult r = Run(BOOKMAKE_PATH, "-o book ledger.epub");
     ASSERT_EQ(r.Code, 0) << r.Output;
@@ -378,9 +418,11 @@ TEST_F(BookShapes, ADocumentCannotPullOtherFilesIn) {
     const std::string outside = (Dir / "outside").string();
     Write("doc.tex", "\\documentclass{article}\\begin{document}\\section{One}Before \\input{" + outside +
                          "/secret} after.\\end{document}\n");
-    Write("pics.html", Page("Pics", "<h1>Pics</h1><p>See <img src=\"" + outside + "/secret.tex\" alt=\"a picture\"> and "
-                                    "<img src=\"file://" + outside + "/secret.html\"></p><iframe src=\"" + outside +
-                                    "/secret.html\"></iframe><p>end</p>"));
+    Write("pics.html", Page("Pics", "<h1>Pics</h1><p>See <img src=\"" + outside +
+                                        "/secret.tex\" alt=\"a picture\"> and "
+                                        "<img src=\"file://" +
+                                        outside + "/secret.html\"></p><iframe src=\"" + outside +
+                                        "/secret.html\"></iframe><p>end</p>"));
     for (const char* file : {"doc.tex", "pics.html"}) {
         SCOPED_TRACE(file);
         const std::string book = std::string("book-") + file;
@@ -432,7 +474,8 @@ TEST_F(BigBook, PastTheMemoryLimitItSaysSoAndMakesNothing) {
     const TToolResult r = Run("/usr/bin/env", "TMPDIR='" + (Dir / "tmp").string() + "' '" + BOOKMAKE_PATH +
                                                   "' --max-memory 800M -o book big.epub");
     EXPECT_EQ(r.Code, 1) << r.Output;
-    EXPECT_NE(r.Output.find("bookmake: pandoc needed more memory than the limit of 800 MiB"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("bookmake: pandoc needed more memory than the limit of 800 MiB"), std::string::npos)
+        << r.Output;
     EXPECT_NE(r.Output.find("--max-memory SIZE raises it"), std::string::npos) << r.Output;
     EXPECT_TRUE(LeftNothing());
     EXPECT_EQ(Run(BOOKMAKE_PATH, "--max-memory 1X -o book big.epub").Code, 2);
@@ -479,4 +522,4 @@ TEST_F(BigBook, AStopSignalEndsPandocAndLeavesNothing) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -36,7 +36,8 @@ TEST(PlainText, WrapsAtBlanksWithinSeventyEightColumns) {
         {"", {""}},
         {std::string(78, 'x'), {std::string(78, 'x')}},
         {std::string(100, 'y'), {std::string(78, 'y'), std::string(22, 'y')}},
-        {"    " + std::string(40, 'a') + " " + std::string(40, 'b'), {"    " + std::string(40, 'a'), "    " + std::string(40, 'b')}},
+        {"    " + std::string(40, 'a') + " " + std::string(40, 'b'),
+         {"    " + std::string(40, 'a'), "    " + std::string(40, 'b')}},
         // A URL longer than a line breaks after a "/", nothing lost.
         {"see https://example.com/" + std::string(60, 'p') + "/" + std::string(30, 'q'),
          {"see", "https://example.com/", std::string(60, 'p') + "/", std::string(30, 'q')}},
@@ -56,7 +57,9 @@ TEST(PlainText, ConvertsToCodePage437AndCountsWhatItReplaces) {
         {U"Café naïve Ångström", "Caf\x82 na\x8Bve \x8Fngstr\x94m"},
         {U"box \u2502 \u2500 \u00B0", "box \xB3 \xC4 \xF8"},
         {U"\u201Cyes\u201D \u2014 it\u2019s\u2026", "\"yes\" -- it's..."},
-        {U"\u0141\u00F3d\u017A \u20AC5", "L\xA2" "dz EUR5"},
+        {U"\u0141\u00F3d\u017A \u20AC5",
+         "L\xA2"
+         "dz EUR5"},
         {U"snow\u2603 e\u0301", "snow? e"},
         {U"bell\u0007 eof\u001A", "bell? eof?"},
     };
@@ -147,9 +150,9 @@ TEST(PlainText, EachChapterInCodePage437WhereItCanBeElseUtf8) {
     TSplitRule every;
     every.EveryLines = 2;
     const std::string text =
-        "Caf\u00E9 au lait\n\tone tab\n"                       // code page 437 has every glyph
+        "Caf\u00E9 au lait\n\tone tab\n"   // code page 437 has every glyph
         "Gl\u0105b, \u0142\u00F3d\u017A\n\u0421\u043B\u043E\u0432\u043E\n"   // Polish and Russian
-        "e\u0301t\u00E9 \u4E2D\tx\n";                          // decomposed é, a tab after a CJK character
+        "e\u0301t\u00E9 \u4E2D\tx\n";   // decomposed é, a tab after a CJK character
     TConversionReport cpReport, report;
     std::vector<bool> kinds;
     const TChapters cp = MakeChapters(text, every, cpReport, csCp437);
@@ -176,7 +179,11 @@ TEST(PlainText, BlocksGiveWhatTheWholeTextGives) {
     const struct {
         std::string Text;
         bool Utf8;
-    } texts[] = {{"a\xC3\xA9" "b\xE2\x80\x94" "c\xF0\x9F\x98\x80" "d", true},
+    } texts[] = {{"a\xC3\xA9"
+                  "b\xE2\x80\x94"
+                  "c\xF0\x9F\x98\x80"
+                  "d",
+                  true},
                  {"a\x82\xB3", false},
                  {"ends in a cut \xE2\x80", false},
                  {"overlong \xC0\xAF", false}};
@@ -197,10 +204,12 @@ TEST(PlainText, BlocksGiveWhatTheWholeTextGives) {
         TSourceLineDecoder splitter(true);
         std::vector<std::string> lines;
         const auto take = [&](std::u32string_view l) { return lines.push_back(EncodeUtf8(l)), true; };
-        for (std::size_t at = 0; at < text.size(); at += block) ASSERT_TRUE(splitter.Feed(std::string_view(text).substr(at, block), take));
+        for (std::size_t at = 0; at < text.size(); at += block)
+            ASSERT_TRUE(splitter.Feed(std::string_view(text).substr(at, block), take));
         ASSERT_TRUE(splitter.Finish(take));
         ASSERT_GE(lines.size(), 8u) << block;
-        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), (std::vector<std::string>{"one", "two", "three", ""}));
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+                  (std::vector<std::string>{"one", "two", "three", ""}));
         EXPECT_EQ(lines.back(), "last");
         std::string joined;
         for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
@@ -246,11 +255,13 @@ TEST_F(BookMake, WritesTheChaptersAndReportsReplacedCharacters) {
     EXPECT_NE(r.Output.find("U+2014 \u2014 -> --, 1 time"), std::string::npos) << r.Output;
     EXPECT_EQ(Read("book/GLIMWORT.000"), "Title\r\n");
     EXPECT_EQ(Read("book/GLIMWORT.001"), "Chapter 1\r\n        Tabbed -- caf\x82\r\n");
-    EXPECT_EQ(Read("book/GLIMWORT.002"), "Chapter 2\r\n" + std::string(30, 'w') + "\r\n" + std::string(60, 'z') + "\r\n");
+    EXPECT_EQ(Read("book/GLIMWORT.002"),
+              "Chapter 2\r\n" + std::string(30, 'w') + "\r\n" + std::string(60, 'z') + "\r\n");
     EXPECT_FALSE(fs::exists(Dir / "book" / "reader"));
 
     // Named and imploded: a patched reader comes along.
-    r = Run(BOOKMAKE_PATH, std::string("--cp437 --lines 2 --name Story --compress --reader '") + READER_PATH + "' -o packed story.txt");
+    r = Run(BOOKMAKE_PATH, std::string("--cp437 --lines 2 --name Story --compress --reader '") + READER_PATH +
+                               "' -o packed story.txt");
     ASSERT_EQ(r.Code, 0) << r.Output;
     std::string text;
     ASSERT_EQ(dcl::Explode(Read("packed/STORY.001"), text), dcl::dcOk);
@@ -267,25 +278,29 @@ TEST_F(BookMake, WritesUtf8ChaptersWithTheMark) {
     Write("story.txt", "Title\nChapter 1\nThe quay at dawn.\nChapter 2\n\u0421\u043B\u043E\u0432\u043E \u4E2D\u6587\n");
     TToolResult r = Run(BOOKMAKE_PATH, "--split '^Chapter ' -o book story.txt");
     ASSERT_EQ(r.Code, 0) << r.Output;
-    EXPECT_NE(r.Output.find("book: 3 chapters (GLIMWORT.000 to GLIMWORT.002), 5 lines, 1 in UTF-8"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("book: 3 chapters (GLIMWORT.000 to GLIMWORT.002), 5 lines, 1 in UTF-8"), std::string::npos)
+        << r.Output;
     EXPECT_EQ(r.Output.find("became"), std::string::npos) << r.Output;
     EXPECT_EQ(Read("book/GLIMWORT.001"), "Chapter 1\r\nThe quay at dawn.\r\n");
-    EXPECT_EQ(Read("book/GLIMWORT.002"), "\xEF\xBB\xBF" "Chapter 2\r\n\u0421\u043B\u043E\u0432\u043E \u4E2D\u6587\r\n");
+    EXPECT_EQ(Read("book/GLIMWORT.002"),
+              "\xEF\xBB\xBF"
+              "Chapter 2\r\n\u0421\u043B\u043E\u0432\u043E \u4E2D\u6587\r\n");
     r = Run(BOOKMAKE_PATH, std::string("--utf8 --compress --reader '") + READER_PATH + "' -o packed story.txt");
     ASSERT_EQ(r.Code, 0) << r.Output;
     std::string text;
     ASSERT_EQ(dcl::Explode(Read("packed/GLIMWORT.000"), text), dcl::dcOk);
-    EXPECT_EQ(text.substr(0, 8), "\xEF\xBB\xBF" "Title");
+    EXPECT_EQ(text.substr(0, 8),
+              "\xEF\xBB\xBF"
+              "Title");
     EXPECT_EQ(Run(BOOKMAKE_PATH, "--cp437 --utf8 -o other story.txt").Code, 2);
 }
 
 TEST_F(BookMake, HelpExplainsEveryOption) {
     const TToolResult r = Run(BOOKMAKE_PATH, "--help");
     EXPECT_EQ(r.Code, 0);
-    for (const char* option : {"-o, --output DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary",
-                               "--dict N", "--cp437", "--utf8", "--reader PROGRAM", "--max-memory SIZE", "--width N",
-                               "-h, --help"})
-    {
+    for (const char* option :
+         {"-o, --output DIR", "--split REGEX", "--lines N", "--name NAME", "--compress", "--binary", "--dict N",
+          "--cp437", "--utf8", "--reader PROGRAM", "--max-memory SIZE", "--width N", "-h, --help"}) {
         const std::size_t at = r.Output.find("\n  " + std::string(option));
         ASSERT_NE(at, std::string::npos) << option << "\n" << r.Output;
         const char after = r.Output[at + 3 + std::string(option).size()];
@@ -296,17 +311,19 @@ TEST_F(BookMake, HelpExplainsEveryOption) {
 TEST_F(BookMake, FailuresLeaveNoBookBehind) {
     Write("story.txt", "text\n");
     fs::create_directory(Dir / "taken");
-    ExpectCases(BOOKMAKE_PATH, {
-        {"-o taken story.txt", 1, "taken already exists"},
-        {"-o out missing.txt", 1, "cannot read missing.txt"},
-        {"-o out taken", 1, "cannot read taken"},
-        {"--split '(' -o out story.txt", 2, "not a POSIX extended regular expression"},
-        {"--name TOOLONGNAME -o out story.txt", 2, "the name is 1 to 8"},
-        {"--split x --lines 3 -o out story.txt", 2, "exclude each other"},
-        {"--compress --reader missing -o out story.txt", 1, "could not patch a copy of missing"},
-        {"-o nodir/out story.txt", 1, "cannot make a directory beside nodir/out"},
-        {"story.txt", 2, "no book directory given (-o DIR)"},
-    }, [&] { EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2); });
+    ExpectCases(BOOKMAKE_PATH,
+                {
+                    {"-o taken story.txt", 1, "taken already exists"},
+                    {"-o out missing.txt", 1, "cannot read missing.txt"},
+                    {"-o out taken", 1, "cannot read taken"},
+                    {"--split '(' -o out story.txt", 2, "not a POSIX extended regular expression"},
+                    {"--name TOOLONGNAME -o out story.txt", 2, "the name is 1 to 8"},
+                    {"--split x --lines 3 -o out story.txt", 2, "exclude each other"},
+                    {"--compress --reader missing -o out story.txt", 1, "could not patch a copy of missing"},
+                    {"-o nodir/out story.txt", 1, "cannot make a directory beside nodir/out"},
+                    {"story.txt", 2, "no book directory given (-o DIR)"},
+                },
+                [&] { EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2); });
 }
 
 // The half-made book of a run killed outright (no handler sees SIGKILL) is
@@ -343,4 +360,4 @@ TEST_F(BookMake, TheNextRunRemovesWhatAKilledRunLeft) {
     EXPECT_TRUE(fs::exists(Dir / ("hb.new-" + std::to_string(getpid()) + "-abcdef")));
 }
 
-}  // namespace
+}   // namespace

@@ -21,11 +21,8 @@ TEST_F(BookPack, ImplodesWithEachCodingAndDictionaryAndExpandsBack) {
         const char* Options;
         char Coding, DictCode;
     } cases[] = {
-        {"", 1, 6},
-        {"--ascii --dict 1024", 1, 4},
-        {"--binary --dict 2048", 0, 5},
-        {"--binary", 0, 6},
-        {"--dict 4096 --ascii", 1, 6},
+        {"", 1, 6},         {"--ascii --dict 1024", 1, 4}, {"--binary --dict 2048", 0, 5},
+        {"--binary", 0, 6}, {"--dict 4096 --ascii", 1, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Options);
@@ -76,18 +73,21 @@ TEST_F(BookPack, RefusesWhatItCannotReadWriteOrExpand) {
     Write("short.000", good.substr(0, 3));
     fs::create_directory(Dir / "adir");
     ASSERT_EQ(mkfifo((Dir / "fifo").c_str(), 0600), 0);
-    ExpectCases(BOOKPACK_PATH, {
-        {"missing.000", 1, "cannot read missing.000: No such file or directory"},
-        {"adir", 1, "cannot read adir"},
-        {"fifo", 1, "cannot read fifo: not a regular file"},
-        {"-o nodir plain.txt", 1, "cannot write nodir/plain.txt"},
-        {"--expand plain.txt", 1, "plain.txt is not a whole imploded file: its dictionary size byte is not 4, 5 or 6"},
-        {"--expand cut.000", 1, "cut.000 is not a whole imploded file: its coded data is damaged or cut short"},
-        {"--expand short.000", 1, "short.000 is not a whole imploded file: it is too short"},
-        {"--dict 512 plain.txt", 2, "the dictionary size is 1024, 2048 or 4096, not 512"},
-        {"--fast plain.txt", 2, "unknown option --fast"},
-        {"", 2, "bookpack: no FILE given"},
-    });
+    ExpectCases(
+        BOOKPACK_PATH,
+        {
+            {"missing.000", 1, "cannot read missing.000: No such file or directory"},
+            {"adir", 1, "cannot read adir"},
+            {"fifo", 1, "cannot read fifo: not a regular file"},
+            {"-o nodir plain.txt", 1, "cannot write nodir/plain.txt"},
+            {"--expand plain.txt", 1,
+             "plain.txt is not a whole imploded file: its dictionary size byte is not 4, 5 or 6"},
+            {"--expand cut.000", 1, "cut.000 is not a whole imploded file: its coded data is damaged or cut short"},
+            {"--expand short.000", 1, "short.000 is not a whole imploded file: it is too short"},
+            {"--dict 512 plain.txt", 2, "the dictionary size is 1024, 2048 or 4096, not 512"},
+            {"--fast plain.txt", 2, "unknown option --fast"},
+            {"", 2, "bookpack: no FILE given"},
+        });
     // Nothing was changed or left behind.
     EXPECT_EQ(Read("plain.txt"), Text);
     EXPECT_EQ(Read("cut.000"), good.substr(0, good.size() / 2));
@@ -163,4 +163,4 @@ TEST_F(BookPack, AStopSignalTakesTheHalfWrittenFileAway) {
     }
 }
 
-}  // namespace
+}   // namespace

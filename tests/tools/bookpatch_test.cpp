@@ -70,22 +70,24 @@ TEST_F(BookPatch, RefusesBadNamesAndFilesWithoutExactlyOneMarker) {
     Write("none", "no block in here");
     fs::create_directory(Dir / "adir");
     const std::string original = Read("reader");
-    ExpectCases(BOOKPATCH_PATH, {
-        {"reader --first-chapter LONGERNAME.000", 1, "is not a DOS file name"},
-        {"reader --first-chapter STORY.0000", 1, "is not a DOS file name"},
-        {"reader --bookmark .BMK", 1, "is not a DOS file name"},
-        {"reader --bookmark 'MY BOOK.BMK'", 1, "is not a DOS file name"},
-        {"reader --bookmark STORY.", 1, "is not a DOS file name"},
-        {"reader --first-chapter a/b.000", 1, "is not a DOS file name"},
-        {"reader --compressed yes", 2, "bookpatch: --compressed takes on or off, not yes"},
-        {"reader --mouse", 2, "bookpatch: option --mouse needs a value"},
-        {"twice --compressed on", 1, "twice holds the patch block's marker more than once"},
-        {"none --show", 1, "none holds no patch block"},
-        {"missing --show", 1, "cannot read missing"},
-        {"adir --show", 1, "cannot read adir"},
-        {"reader --compressed on -o nodir/copy", 1, "cannot write nodir/copy"},
-        {"reader --compressed on -o adir", 1, "cannot write adir: it is a directory"},
-    }, [&] { EXPECT_EQ(Read("reader"), original); });
+    ExpectCases(BOOKPATCH_PATH,
+                {
+                    {"reader --first-chapter LONGERNAME.000", 1, "is not a DOS file name"},
+                    {"reader --first-chapter STORY.0000", 1, "is not a DOS file name"},
+                    {"reader --bookmark .BMK", 1, "is not a DOS file name"},
+                    {"reader --bookmark 'MY BOOK.BMK'", 1, "is not a DOS file name"},
+                    {"reader --bookmark STORY.", 1, "is not a DOS file name"},
+                    {"reader --first-chapter a/b.000", 1, "is not a DOS file name"},
+                    {"reader --compressed yes", 2, "bookpatch: --compressed takes on or off, not yes"},
+                    {"reader --mouse", 2, "bookpatch: option --mouse needs a value"},
+                    {"twice --compressed on", 1, "twice holds the patch block's marker more than once"},
+                    {"none --show", 1, "none holds no patch block"},
+                    {"missing --show", 1, "cannot read missing"},
+                    {"adir --show", 1, "cannot read adir"},
+                    {"reader --compressed on -o nodir/copy", 1, "cannot write nodir/copy"},
+                    {"reader --compressed on -o adir", 1, "cannot write adir: it is a directory"},
+                },
+                [&] { EXPECT_EQ(Read("reader"), original); });
     // Names that fit: 8.3, no extension, lower case and DOS punctuation.
     for (const char* name : {"A", "GLIMWORT.000", "story_1.bmk", "X-Y~Z.$$$", "12345678.123"}) {
         TToolResult r = Run(BOOKPATCH_PATH, std::string("reader --bookmark '") + name + "'");
@@ -96,4 +98,4 @@ TEST_F(BookPatch, RefusesBadNamesAndFilesWithoutExactlyOneMarker) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 4);
 }
 
-}  // namespace
+}   // namespace

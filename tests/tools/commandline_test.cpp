@@ -18,10 +18,10 @@ namespace {
 struct TLineCase {
     const char* Program;
     std::string Args;
-    bool FullOutput;     // standard output is /dev/full
+    bool FullOutput;   // standard output is /dev/full
     int Code;
-    std::string Out;     // what standard output starts with
-    std::string Err;     // standard error, whole
+    std::string Out;   // what standard output starts with
+    std::string Err;   // standard error, whole
 };
 
 class CommandLines : public ::testing::Test {
@@ -47,9 +47,7 @@ protected:
 
 const std::string Full = "No space left on device";
 
-std::string TryHelp(const std::string& program) {
-    return "Try '" + program + " --help' for more information.\n";
-}
+std::string TryHelp(const std::string& program) { return "Try '" + program + " --help' for more information.\n"; }
 
 TEST_F(CommandLines, EachProgramReadsItsLineAlike) {
     const std::vector<TLineCase> cases = {
@@ -89,7 +87,8 @@ TEST_F(CommandLines, EachProgramReadsItsLineAlike) {
         {BOOKPATCH_PATH, "-- -reader --show", false, 2, "",
          "bookpatch: one PROGRAM only: --show\n" + TryHelp("bookpatch")},
         {BOOKPATCH_PATH, "--show -- -reader", false, 0, "first chapter  GLIMWORT.000", ""},
-        {BOOKPATCH_PATH, "--show -- -reader", true, 1, "", "bookpatch: cannot write to standard output: " + Full + "\n"},
+        {BOOKPATCH_PATH, "--show -- -reader", true, 1, "",
+         "bookpatch: cannot write to standard output: " + Full + "\n"},
 
         {HELPC_PATH, "--help", false, 0, "usage: helpc", ""},
         {HELPC_PATH, "--version", false, 0, "helpc (The Quirestack Reader) ", ""},
@@ -141,8 +140,10 @@ TEST_F(CommandLines, NumbersAreTakenOnlyWhole) {
     struct TCase {
         const char* Lines;
         bool Taken;
-    } cases[] = {{"5", true}, {"32767", true}, {"0", false}, {"32768", false}, {"-1", false}, {"+5", true},
-                 {"5 ", false}, {"0x10", false}, {"99999999999999999999", false}, {"", false}};
+    } cases[] = {{"5", true},      {"32767", true}, {"0", false},
+                 {"32768", false}, {"-1", false},   {"+5", true},
+                 {"5 ", false},    {"0x10", false}, {"99999999999999999999", false},
+                 {"", false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Lines);
         const std::string command = "cd '" + Dir.string() + "' && rm -rf out && '" BOOKMAKE_PATH "' --lines '" +
@@ -152,4 +153,4 @@ TEST_F(CommandLines, NumbersAreTakenOnlyWhole) {
     }
 }
 
-}  // namespace
+}   // namespace

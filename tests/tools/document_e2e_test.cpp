@@ -111,11 +111,13 @@ TEST_F(DocumentBook, FailuresSayWhyAndLeaveNothing) {
              Case{"-o book cut.epub", "bookmake: ", 1},   // pandoc's own words follow
              Case{"-o book notes.xyz", "cannot tell what kind of file notes.xyz is", 1},
              // Without pandoc: which package to install, for which format.
-             Case{"-o book book.epub", "EPUB is read through pandoc, which is not installed: install the Debian package pandoc", 1},
+             Case{"-o book book.epub",
+                  "EPUB is read through pandoc, which is not installed: install the Debian package pandoc", 1},
          }) {
         const bool noPandoc = c.args == "-o book book.epub";
-        const TToolResult r = noPandoc ? Run("/usr/bin/env", std::string("PATH=/nonexistent '") + BOOKMAKE_PATH + "' " + c.args)
-                                       : Run(BOOKMAKE_PATH, c.args);
+        const TToolResult r =
+            noPandoc ? Run("/usr/bin/env", std::string("PATH=/nonexistent '") + BOOKMAKE_PATH + "' " + c.args)
+                     : Run(BOOKMAKE_PATH, c.args);
         EXPECT_EQ(r.Code, c.code) << c.args << "\n" << r.Output;
         EXPECT_NE(r.Output.find(c.says), std::string::npos) << c.args << "\n" << r.Output;
         EXPECT_TRUE(NothingMade()) << c.args;
@@ -127,4 +129,4 @@ TEST_F(DocumentBook, FailuresSayWhyAndLeaveNothing) {
     EXPECT_TRUE(fs::exists(Dir / "book" / "GLIMWORT.001"));
 }
 
-}  // namespace
+}   // namespace

@@ -27,7 +27,8 @@ const char Fixture[] =
 
 std::string WideTable() {
     std::string head = "|", rule = "|", row = "|";
-    for (int c = 0; c < 30; ++c) head += " h" + std::to_string(c) + " |", rule += "---|", row += " word" + std::to_string(c) + " |";
+    for (int c = 0; c < 30; ++c)
+        head += " h" + std::to_string(c) + " |", rule += "---|", row += " word" + std::to_string(c) + " |";
     return head + "\n" + rule + "\n" + row + "\n";
 }
 
@@ -49,15 +50,17 @@ TEST_F(DocumentLayout, FitsEveryWidthWithColumnsInLine) {
         std::string all;
         for (const std::string& l : lines) all += l + "\n";
         const auto row = [&](const std::string& words) {
-            const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(words) != std::string::npos; });
+            const auto at = std::find_if(lines.begin(), lines.end(),
+                                         [&](const std::string& l) { return l.find(words) != std::string::npos; });
             return at == lines.end() ? -1 : static_cast<int>(at - lines.begin());
         };
         for (const std::string& l : lines) {
-            const bool own = l.rfind("code stays", 0) == 0 || l.find("word0") != std::string::npos || l.rfind("h0", 0) == 0 ||
-                             l.rfind("---", 0) == 0;
+            const bool own = l.rfind("code stays", 0) == 0 || l.find("word0") != std::string::npos ||
+                             l.rfind("h0", 0) == 0 || l.rfind("---", 0) == 0;
             EXPECT_TRUE(own || utext::Columns(l) <= width) << l << "\n" << all;
         }
-        EXPECT_NE(all.find("code stays as it is written, never wrapped, however narrow the window is made\n"), std::string::npos);
+        EXPECT_NE(all.find("code stays as it is written, never wrapped, however narrow the window is made\n"),
+                  std::string::npos);
         // The fitting table: each column starts at one display column in every row.
         const int head = row("Where it stands"), heron = row("heron"), cjk = row("\u767D\u9DFA");
         ASSERT_GE(head, 0) << all;
@@ -65,7 +68,9 @@ TEST_F(DocumentLayout, FitsEveryWidthWithColumnsInLine) {
         EXPECT_EQ(utext::Columns(lines[heron].substr(0, lines[heron].find("in the"))), second) << all;
         EXPECT_EQ(utext::Columns(lines[cjk].substr(0, lines[cjk].find("\u6C34"))), second) << all;
         EXPECT_EQ(utext::Columns(lines[heron].substr(0, lines[heron].rfind('3') + 1)),
-                  utext::Columns(lines[cjk].substr(0, lines[cjk].rfind("12") + 2))) << "right-aligned counts\n" << all;
+                  utext::Columns(lines[cjk].substr(0, lines[cjk].rfind("12") + 2)))
+            << "right-aligned counts\n"
+            << all;
         // The table too wide for the text keeps one line a row, its own width.
         const int wide = row("word0");
         ASSERT_GE(wide, 0);
@@ -114,7 +119,10 @@ TEST_F(DocumentLayout, NoControlCharacterEndsALineOrTheChapter) {
     const TBookPlan plan = PlanBook(std::move(doc), "markdown", "doc");
     std::string all;
     for (const std::string& l : LayOutChapter(plan, 0, 78)) all += l + "\n";
-    EXPECT_NE(all.find("a\u241Ab c\x07" "d"), std::string::npos) << all;
+    EXPECT_NE(all.find("a\u241Ab c\x07"
+                       "d"),
+              std::string::npos)
+        << all;
     EXPECT_NE(all.find("x\u241Ay\nz"), std::string::npos) << all;
     EXPECT_EQ(all.find_first_of("\r\x1A"), std::string::npos) << all;
 }
@@ -126,9 +134,11 @@ TEST_F(DocumentLayout, WrapsByTheLineBreakingRulesAndDisplayColumns) {
         std::vector<std::string> Lines;
     } cases[] = {
         {"one two three", 7, {"one two", "three"}},
-        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},                                        // no break: cut where full
-        {"\u65E5\u672C\u8A9E\u306E\u6587\u3002\u6B21", 6, {"\u65E5\u672C\u8A9E", "\u306E\u6587\u3002", "\u6B21"}},  // 。 never opens a line
-        {"e\u0301te\u0301 x", 4, {"e\u0301te\u0301", "x"}},                                // marks take no column
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},   // no break: cut where full
+        {"\u65E5\u672C\u8A9E\u306E\u6587\u3002\u6B21",
+         6,
+         {"\u65E5\u672C\u8A9E", "\u306E\u6587\u3002", "\u6B21"}},   // 。 never opens a line
+        {"e\u0301te\u0301 x", 4, {"e\u0301te\u0301", "x"}},   // marks take no column
         {"line one\nline two", 40, {"line one", "line two"}},
     };
     for (const auto& c : cases) {
@@ -139,4 +149,4 @@ TEST_F(DocumentLayout, WrapsByTheLineBreakingRulesAndDisplayColumns) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -61,7 +61,7 @@ TEST(SplitPattern, AMillionCharacterLineSplitsAsItsShortForm) {
     struct TCase {
         const char* Pattern;
         const char* Heading;   // a line that matches
-        std::string Body;      // repeated into a long line that does not
+        std::string Body;   // repeated into a long line that does not
     } cases[] = {
         {".*Chapter", "Chapter 1", "word "},
         {"^[a-z]+$", "chapter", "Word "},
@@ -104,16 +104,21 @@ TEST_F(SplitRun, BookmakeSaysWhichSyntaxAndLeavesNothingOnAFailure) {
     for (int i = 0; i < 1001; ++i) text += "line\n";
     Write("long.txt", text);
     const TToolResult help = Run(BOOKMAKE_PATH, "--help");
-    EXPECT_NE(help.Output.find("POSIX\n                    extended regular expression"), std::string::npos) << help.Output;
-    ExpectCases(BOOKMAKE_PATH, {
-        {"--split '\\d' -o book long.txt", 2, "bookmake: the --split pattern \\d: \\d is not in POSIX extended"},
-        {"--split '.' -o book long.txt", 1, "more than 1000 chapters"},
-    }, [&] {
-        for (const auto& e : fs::directory_iterator(Dir)) EXPECT_EQ(e.path().filename(), "long.txt") << "left behind";
-    });
+    EXPECT_NE(help.Output.find("POSIX\n                    extended regular expression"), std::string::npos)
+        << help.Output;
+    ExpectCases(
+        BOOKMAKE_PATH,
+        {
+            {"--split '\\d' -o book long.txt", 2, "bookmake: the --split pattern \\d: \\d is not in POSIX extended"},
+            {"--split '.' -o book long.txt", 1, "more than 1000 chapters"},
+        },
+        [&] {
+            for (const auto& e : fs::directory_iterator(Dir))
+                EXPECT_EQ(e.path().filename(), "long.txt") << "left behind";
+        });
     const TToolResult made = Run(BOOKMAKE_PATH, "--split '.*Chapter' -o book long.txt");
     EXPECT_EQ(made.Code, 0) << made.Output;
     EXPECT_NE(made.Output.find("book: 2 chapters"), std::string::npos) << made.Output;
 }
 
-}  // namespace
+}   // namespace

@@ -63,8 +63,8 @@ TEST(Suspend, GivesTheTerminalBackAndTakesItAgain) {
     EXPECT_TRUE(t.Driver.Started);
     EXPECT_EQ(t.App->Size, (TPoint{50, 20}));
     EXPECT_EQ(DeskTop->GetBounds(), TRect(0, 1, 50, 19));
-    EXPECT_EQ(CharAt(0, 1), '\xC9');       // the window is drawn again
-    EXPECT_EQ(CharAt(30, 10), '\xB0');     // and the desktop around it
+    EXPECT_EQ(CharAt(0, 1), '\xC9');   // the window is drawn again
+    EXPECT_EQ(CharAt(30, 10), '\xB0');   // and the desktop around it
 }
 
 TEST(TileAndCascade, LayTheTileableWindowsOut) {
@@ -94,4 +94,4 @@ TEST(TileAndCascade, LayTheTileableWindowsOut) {
     EXPECT_EQ(ws[0]->GetBounds(), TRect(0, 0, 80, 23));
 }
 
-}  // namespace
+}   // namespace

@@ -37,7 +37,9 @@ std::string WideRow(int x, int y, int count) {
     std::string s;
     for (int i = x; i < x + count; ++i) {
         const TScreenCell& c = pc::CellAt(i, y);
-        s += c.Wide == cwTrail ? std::string("|") : c.IsText() ? std::string(c.TextBytes()) : std::string(1, char(c.Char));
+        s += c.Wide == cwTrail ? std::string("|")
+             : c.IsText()      ? std::string(c.TextBytes())
+                               : std::string(1, char(c.Char));
     }
     return s;
 }
@@ -68,9 +70,12 @@ TEST(PaletteChain, MapsThroughEachOwnerToTheApplication) {
     t.App->Insert(g);
     auto* v = new TView(TRect(0, 0, 2, 2));
     g->Insert(v);
-    struct TCase { uint8_t index; uint8_t attr; } cases[] = {
-        {1, 0x17},        // application entry 8: blue window passive frame
-        {2, 0x1F},        // entry 9
+    struct TCase {
+        uint8_t index;
+        uint8_t attr;
+    } cases[] = {
+        {1, 0x17},   // application entry 8: blue window passive frame
+        {2, 0x1F},   // entry 9
         {3, errorAttr},   // entry 72 lies past the application palette
         {4, errorAttr},   // one past the group's palette
         {0, errorAttr},   // index 0 maps nowhere
@@ -85,7 +90,7 @@ TEST(PaletteChain, MapsThroughEachOwnerToTheApplication) {
     plain->Insert(w);
     EXPECT_EQ(w->MapColor(1), 0x71);
     EXPECT_EQ(w->MapColor(63), errorAttr);   // a reserved entry of 0
-    EXPECT_EQ(w->MapColor(64), 0x37);        // the help window's passive frame
+    EXPECT_EQ(w->MapColor(64), 0x37);   // the help window's passive frame
     EXPECT_EQ(w->MapColor(72), errorAttr);
     EXPECT_EQ(w->MapColor(255), errorAttr);
 }
@@ -94,8 +99,10 @@ TEST(PaletteChain, ApplicationPaletteFollowsAppPalette) {
     TTestApp t;
     TView v(TRect(0, 0, 1, 1));
     t.App->Insert(&v);
-    struct TCase { uint8_t mode; uint8_t e1, e5, e50; } cases[] = {
-        {apColor, 0x71, 0x20, 0x1F}, {apBlackWhite, 0x70, 0x07, 0x0F}, {apMonochrome, 0x70, 0x70, 0x07}};
+    struct TCase {
+        uint8_t mode;
+        uint8_t e1, e5, e50;
+    } cases[] = {{apColor, 0x71, 0x20, 0x1F}, {apBlackWhite, 0x70, 0x07, 0x0F}, {apMonochrome, 0x70, 0x70, 0x07}};
     for (auto c : cases) {
         AppPalette = c.mode;
         EXPECT_EQ(v.MapColor(1), c.e1);
@@ -196,4 +203,4 @@ TEST(Clipping, WritesOfUninsertedOrHiddenViewsGoNowhere) {
     EXPECT_EQ(ScreenText(0, 5, 10), "qqqqqqqqqq");
 }
 
-}  // namespace
+}   // namespace

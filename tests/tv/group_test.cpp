@@ -9,7 +9,8 @@ namespace {
 
 // A view that records what reaches it and may clear it.
 struct TProbe : TView {
-    TProbe(const TRect& r, std::string name, std::vector<std::string>& log) : TView(r), Name(std::move(name)), Log(log) {
+    TProbe(const TRect& r, std::string name, std::vector<std::string>& log)
+        : TView(r), Name(std::move(name)), Log(log) {
         Options |= ofSelectable;
         EventMask |= evBroadcast;
     }
@@ -224,4 +225,4 @@ TEST(Focus, TabGoesInInsertionOrderAndValidationCanRefuse) {
     w->SetState(sfDragging, false);
 }
 
-}  // namespace
+}   // namespace

@@ -89,17 +89,18 @@ TEST(Memory, FigureFollowsAllocationsUnderTheLimit) {
 }
 
 TEST(Memory, LimitComesFromTheEnvironmentCappedForTheIndicator) {
-    struct TCase { const char* env; int32_t expectMax; } cases[] = {
+    struct TCase {
+        const char* env;
+        int32_t expectMax;
+    } cases[] = {
         {"100000", 100000},
         {"5000000000", 999999999},
         {"rubbish", 64 << 20},
         {nullptr, 64 << 20},
     };
     for (auto c : cases) {
-        if (c.env)
-            setenv("READER_HEAP_LIMIT", c.env, 1);
-        else
-            unsetenv("READER_HEAP_LIMIT");
+        if (c.env) setenv("READER_HEAP_LIMIT", c.env, 1);
+        else unsetenv("READER_HEAP_LIMIT");
         SetHeapLimit(0);
         EXPECT_LE(HeapLimit(), c.expectMax) << (c.env ? c.env : "unset");
         EXPECT_GT(HeapLimit(), 0);
@@ -181,7 +182,7 @@ TEST_F(TAppFixture, RunEndsOnQuitAndSendsNothingWhileKeysWait) {
     Driver.PushKey('q');
     Driver.PushKey('x');
     App->Run();
-    EXPECT_EQ(Driver.Flushes, 0);      // the keys were waiting: no wait, so nothing sent yet
+    EXPECT_EQ(Driver.Flushes, 0);   // the keys were waiting: no wait, so nothing sent yet
     EXPECT_EQ(Driver.Pending(), 1u);   // the loop ended at the quit, before x
 }
 
@@ -196,18 +197,18 @@ TEST_F(TAppFixture, StartsWithDesktopBetweenBarsAndPicksThePalette) {
 }
 
 TEST(ProgramStart, PaletteAndVideoModeFromTheScreen) {
-    struct TCase { int colors; const char* noColor; uint8_t palette; uint8_t mode; } cases[] = {
-        {16, nullptr, apColor, 3},
-        {256, "", apColor, 3},
-        {8, "1", apBlackWhite, 3},
-        {0, nullptr, apMonochrome, 7},
-        {0, "1", apMonochrome, 7},
+    struct TCase {
+        int colors;
+        const char* noColor;
+        uint8_t palette;
+        uint8_t mode;
+    } cases[] = {
+        {16, nullptr, apColor, 3},     {256, "", apColor, 3},     {8, "1", apBlackWhite, 3},
+        {0, nullptr, apMonochrome, 7}, {0, "1", apMonochrome, 7},
     };
     for (auto c : cases) {
-        if (c.noColor)
-            setenv("NO_COLOR", c.noColor, 1);
-        else
-            unsetenv("NO_COLOR");
+        if (c.noColor) setenv("NO_COLOR", c.noColor, 1);
+        else unsetenv("NO_COLOR");
         TTestApp t(80, 25, c.colors);
         EXPECT_EQ(AppPalette, c.palette) << c.colors;
         EXPECT_EQ(pc::VideoMode(), c.mode);
@@ -218,7 +219,10 @@ TEST(ProgramStart, PaletteAndVideoModeFromTheScreen) {
 
 TEST(Hangup, EndsTheProgramWithTheTerminalGivenBack) {
     // The terminal's end (EOF, EIO) ends the program as SIGHUP does.
-    struct TCase { int signal; int code; } cases[] = {{0, 129}, {1, 129}, {15, 143}};
+    struct TCase {
+        int signal;
+        int code;
+    } cases[] = {{0, 129}, {1, 129}, {15, 143}};
     for (auto c : cases) {
         EXPECT_EXIT(
             {
@@ -231,4 +235,4 @@ TEST(Hangup, EndsTheProgramWithTheTerminalGivenBack) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -79,7 +79,7 @@ TEST(Resize, DialogsKeepTheirLayoutAndShrunkWindowsGrowBack) {
     EXPECT_EQ(CharAt(0, 1), '\xC9') << "its corner in view";
     EXPECT_EQ(moved->Size, (TPoint{30, 6}));
     moved->MoveTo(0, 0);   // the same place: not a change
-    moved->GrowTo(20, 6);  // the user's own size
+    moved->GrowTo(20, 6);   // the user's own size
     t.Driver.PushResize(80, 25);
     t.Driver.PushKey('x');
     t.Pump();
@@ -98,7 +98,10 @@ TEST(Resize, CentredDialogsAreCentredAgainAndMovedOnesStay) {
     DeskTop->Insert(placed);
     DeskTop->Insert(centred);
     EXPECT_EQ(centred->GetBounds(), TRect(22, 8, 58, 15));
-    struct { int Width, Height; TRect Centred, Placed; } steps[] = {
+    struct {
+        int Width, Height;
+        TRect Centred, Placed;
+    } steps[] = {
         {40, 12, TRect(2, 1, 38, 8), TRect(4, 3, 40, 10)},
         {30, 6, TRect(0, 0, 36, 7), TRect(0, 0, 36, 7)},
         {80, 25, TRect(22, 8, 58, 15), TRect(40, 14, 76, 21)},
@@ -122,4 +125,4 @@ TEST(Resize, CentredDialogsAreCentredAgainAndMovedOnesStay) {
     EXPECT_EQ(placed->GetBounds(), TRect(1, 1, 37, 8));
 }
 
-}  // namespace
+}   // namespace

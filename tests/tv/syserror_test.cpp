@@ -54,7 +54,7 @@ TEST_F(TPromptTest, ShowsTheErrorOnTheBottomRowAndRetriesOnEnter) {
     Driver.PushKey(kbEnter);
     EXPECT_TRUE(SystemErrorPrompt("Device not ready"));
     EXPECT_EQ(Driver.Row.substr(0, 45), " Device not ready  Enter Retry  Esc Cancel   ");
-    EXPECT_EQ(Driver.Attrs[0], 0x70);    // the status line's normal colour
+    EXPECT_EQ(Driver.Attrs[0], 0x70);   // the status line's normal colour
     EXPECT_EQ(Driver.Attrs[19], 0x74);   // "Enter": its shortcut colour
     EXPECT_EQ(Driver.Attrs[24], 0x70);
     EXPECT_EQ(Driver.Attrs[79], 0x70);
@@ -85,8 +85,8 @@ TEST_F(TPromptTest, ResizeDuringThePromptLaysTheScreenOutAnew) {
 }
 
 TEST_F(TPromptTest, DeviceErrorsOfTheDosLayerAskHere) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                  ("tv-syserror-test." + std::to_string(getpid()) + ".txt");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tv-syserror-test." + std::to_string(getpid()) + ".txt");
     dos::TFile f;
     ASSERT_EQ(f.Open(file.string(), dos::omCreate), 0);
     // Write-protected once; Enter retries and the write goes through.
@@ -107,4 +107,4 @@ TEST_F(TPromptTest, DeviceErrorsOfTheDosLayerAskHere) {
     std::filesystem::remove(file);
 }
 
-}  // namespace
+}   // namespace

@@ -22,9 +22,7 @@ class TProbeDriver : public THeadlessDriver {
 public:
     using THeadlessDriver::THeadlessDriver;
 
-    void PushProbe(std::function<void()> probe) {
-        Probes.push_back({Consumed + Pending(), std::move(probe)});
-    }
+    void PushProbe(std::function<void()> probe) { Probes.push_back({Consumed + Pending(), std::move(probe)}); }
     bool WaitInput(TRawInput& input, int timeoutMs) override {
         while (!Probes.empty() && Probes.front().At <= Consumed) {
             auto probe = std::move(Probes.front().Run);

@@ -38,7 +38,8 @@ bool TBookWriter::Begin(std::string& error) {
     return true;
 }
 
-bool TBookWriter::WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error, bool utf8) {
+bool TBookWriter::WriteChapter(std::size_t number, const std::vector<std::string>& lines, std::string& error,
+                               bool utf8) {
     std::string text;
     std::size_t size = utext::ByteOrderMark.size();
     for (const std::string& line : lines) size += line.size() + 2;
@@ -68,8 +69,8 @@ bool TBookWriter::Finish(std::string& error, const TBeforeMove& before) {
     return true;
 }
 
-bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters,
-               const TBookLayout& layout, std::string& error, const TBeforeMove& before) {
+bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters, const TBookLayout& layout,
+               std::string& error, const TBeforeMove& before) {
     TBookWriter writer(dir, layout);
     if (!writer.Begin(error)) return false;
     for (std::size_t i = 0; i < chapters.size(); ++i)

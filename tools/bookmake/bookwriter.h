@@ -40,5 +40,5 @@ private:
 };
 
 // All chapters at once.
-bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters,
-               const TBookLayout& layout, std::string& error, const TBeforeMove& before = {});
+bool WriteBook(const std::string& dir, const std::vector<std::vector<std::string>>& chapters, const TBookLayout& layout,
+               std::string& error, const TBeforeMove& before = {});

@@ -76,8 +76,8 @@ bool TChapterMaker::Flush(std::string& error) {
 bool TChapterMaker::StartChapter(const std::string& title, std::string& error) {
     if (!Flush(error)) return false;
     if (++Number >= MaxChapters) {
-        error = "more than " + std::to_string(MaxChapters) + " chapters; a book has at most " +
-                std::to_string(MaxChapters);
+        error =
+            "more than " + std::to_string(MaxChapters) + " chapters; a book has at most " + std::to_string(MaxChapters);
         return false;
     }
     Headings.push_back(title);

@@ -37,7 +37,7 @@ bool OutOfMemory(const dos::TRunResult& r, const std::string& messages) {
            messages.find("Heap exhausted") != std::string::npos;
 }
 
-}  // namespace
+}   // namespace
 
 std::string MemorySize(uint64_t bytes) {
     if (bytes % (uint64_t(1) << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
@@ -47,11 +47,12 @@ std::string MemorySize(uint64_t bytes) {
 
 std::string InputFormat(const std::string& path, const std::string& bytes) {
     static const std::map<std::string, std::string> byExtension = {
-        {".epub", "epub"}, {".html", "html"}, {".htm", "html"},  {".xhtml", "html"}, {".md", "markdown"},
-        {".markdown", "markdown"}, {".docx", "docx"}, {".odt", "odt"}, {".txt", "plain"}, {".text", "plain"},
-        {".rst", "rst"}, {".tex", "latex"}, {".fb2", "fb2"}, {".dbk", "docbook"}, {".docbook", "docbook"},
-        {".org", "org"}, {".wiki", "mediawiki"}, {".mediawiki", "mediawiki"}, {".textile", "textile"},
-        {".man", "man"}, {".roff", "man"}, {".ipynb", "ipynb"}, {".csv", "csv"},
+        {".epub", "epub"},      {".html", "html"},           {".htm", "html"},        {".xhtml", "html"},
+        {".md", "markdown"},    {".markdown", "markdown"},   {".docx", "docx"},       {".odt", "odt"},
+        {".txt", "plain"},      {".text", "plain"},          {".rst", "rst"},         {".tex", "latex"},
+        {".fb2", "fb2"},        {".dbk", "docbook"},         {".docbook", "docbook"}, {".org", "org"},
+        {".wiki", "mediawiki"}, {".mediawiki", "mediawiki"}, {".textile", "textile"}, {".man", "man"},
+        {".roff", "man"},       {".ipynb", "ipynb"},         {".csv", "csv"},
     };
     const std::string ext = Lower(fs::path(path).extension().string());
     if (const auto f = byExtension.find(ext); f != byExtension.end()) return f->second;
@@ -60,7 +61,8 @@ std::string InputFormat(const std::string& path, const std::string& bytes) {
         const std::string head = bytes.substr(0, 4096);
         if (head.find("application/epub+zip") != std::string::npos) return "epub";
         if (head.find("application/vnd.oasis.opendocument.text") != std::string::npos) return "odt";
-        if (head.find("word/") != std::string::npos || head.find("[Content_Types].xml") != std::string::npos) return "docx";
+        if (head.find("word/") != std::string::npos || head.find("[Content_Types].xml") != std::string::npos)
+            return "docx";
         return "";
     }
     // A man page's section as its extension (ls.1, printf.3p).
@@ -68,21 +70,24 @@ std::string InputFormat(const std::string& path, const std::string& bytes) {
     const std::string start = Lower(bytes.substr(0, 1024));
     if (start.find("<!doctype html") != std::string::npos || start.find("<html") != std::string::npos) return "html";
     if (start.find("<fictionbook") != std::string::npos) return "fb2";
-    if (start.find("docbook") != std::string::npos && (start.find("<book") != std::string::npos ||
-                                                        start.find("<article") != std::string::npos))
+    if (start.find("docbook") != std::string::npos &&
+        (start.find("<book") != std::string::npos || start.find("<article") != std::string::npos))
         return "docbook";
     if (start.rfind(".th ", 0) == 0 || start.rfind(".\\\"", 0) == 0 || start.rfind("'\\\"", 0) == 0) return "man";
-    if (start.find("\"nbformat\"") != std::string::npos || (start.rfind("{", 0) == 0 && start.find("\"cells\"") != std::string::npos))
+    if (start.find("\"nbformat\"") != std::string::npos ||
+        (start.rfind("{", 0) == 0 && start.find("\"cells\"") != std::string::npos))
         return "ipynb";
     return ext.empty() ? "plain" : "";
 }
 
 std::string FormatName(const std::string& format) {
     static const std::map<std::string, std::string> names = {
-        {"epub", "EPUB"}, {"html", "HTML"}, {"markdown", "Markdown"}, {"docx", "DOCX"}, {"odt", "ODT"},
-        {"rst", "reStructuredText"}, {"latex", "LaTeX"}, {"plain", "plain text"}, {"fb2", "FictionBook"},
-        {"docbook", "DocBook"}, {"org", "Org"}, {"mediawiki", "MediaWiki"}, {"textile", "Textile"},
-        {"man", "man page"}, {"ipynb", "Jupyter notebook"}, {"csv", "CSV"},
+        {"epub", "EPUB"},       {"html", "HTML"},        {"markdown", "Markdown"},
+        {"docx", "DOCX"},       {"odt", "ODT"},          {"rst", "reStructuredText"},
+        {"latex", "LaTeX"},     {"plain", "plain text"}, {"fb2", "FictionBook"},
+        {"docbook", "DocBook"}, {"org", "Org"},          {"mediawiki", "MediaWiki"},
+        {"textile", "Textile"}, {"man", "man page"},     {"ipynb", "Jupyter notebook"},
+        {"csv", "CSV"},
     };
     const auto n = names.find(format);
     return n == names.end() ? format : n->second;
@@ -91,21 +96,27 @@ std::string FormatName(const std::string& format) {
 const char DocumentKinds[] =
     ".txt, .md, .html, .epub, .docx, .odt, .rst, .tex, .fb2, .dbk, .org, .wiki, .textile, .1 to .9 (man), .ipynb or .csv";
 
-bool ReadDocument(const std::string& path, const std::string& format, const TConvertOptions& options,
-                  TDocument& doc, std::string& error) {
+bool ReadDocument(const std::string& path, const std::string& format, const TConvertOptions& options, TDocument& doc,
+                  std::string& error) {
     if (!OnPath("pandoc")) {
-        error = FormatName(format) + " is read through pandoc, which is not installed: install the Debian package "
+        error = FormatName(format) +
+                " is read through pandoc, which is not installed: install the Debian package "
                 "pandoc (apt-get install pandoc)";
         return false;
     }
-    const std::vector<std::string> args = {"pandoc", "--sandbox", "-f", format, "-t", "json",
+    const std::vector<std::string> args = {"pandoc",
+                                           "--sandbox",
+                                           "-f",
+                                           format,
+                                           "-t",
+                                           "json",
                                            fs::absolute(path).string()};   // absolute: never read as an option
     dos::TChildOptions run;
     run.In.Kind = dos::TChildStream::Null;
     run.Out.Kind = run.Err.Kind = dos::TChildStream::Pipe;
     run.MemoryLimit = options.MaxMemory;
     run.OwnProcessGroup = true;   // a stop reaches it through us, after we have seen it
-    run.DieWithParent = true;     // and SIGKILL, which we cannot see, through the kernel
+    run.DieWithParent = true;   // and SIGKILL, which we cannot see, through the kernel
     dos::TChild child;
     if (const int startError = child.Start(args, run))
         return error = std::string("cannot run pandoc: ") + std::strerror(startError), false;

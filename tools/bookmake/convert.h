@@ -27,16 +27,16 @@ extern const char DocumentKinds[];
 inline constexpr uint64_t DefaultMaxMemory = uint64_t(4) << 30;
 
 struct TConvertOptions {
-    uint64_t MaxMemory = DefaultMaxMemory;  // pandoc's address space, 0 for no limit
-    std::string MemoryOption;               // the caller's option that sets it, for the message; "" for none
+    uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
+    std::string MemoryOption;   // the caller's option that sets it, for the message; "" for none
 };
 
 // Runs pandoc on path and reads its tree; false with error set (pandoc
 // missing: which package to install; over the memory limit: the limit,
 // and the option that raises it when there is one; pandoc failing or
 // ended by a signal: its own message or the signal; stopped: "stopped").
-bool ReadDocument(const std::string& path, const std::string& format, const TConvertOptions& options,
-                  TDocument& doc, std::string& error);
+bool ReadDocument(const std::string& path, const std::string& format, const TConvertOptions& options, TDocument& doc,
+                  std::string& error);
 
 // "4 GiB", "700 MiB": a memory size for messages.
 std::string MemorySize(uint64_t bytes);

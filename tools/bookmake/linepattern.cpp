@@ -38,14 +38,14 @@ std::string OldSyntax(const std::string& pattern) {
         } else if (c == '(' && next == '?') {
             return "(? groups are not in POSIX extended regular expressions: write a plain ( ) group";
         } else if ((c == '*' || c == '+' || c == '?' || c == '}') && next == '?') {
-            return std::string("lazy repetition (") + c + "?) is not in POSIX extended regular expressions: write " + c +
-                   " alone, which takes the longest match";
+            return std::string("lazy repetition (") + c + "?) is not in POSIX extended regular expressions: write " +
+                   c + " alone, which takes the longest match";
         }
     }
     return "";
 }
 
-}  // namespace
+}   // namespace
 
 TLinePattern::~TLinePattern() {
     if (Compiled) regfree(Compiled.get());

@@ -106,10 +106,18 @@ const TProgramText Program{"bookmake", Help};
 int Parse(int argc, char** argv, TMakeOptions& o) {
     TParsedLine line;
     const int code = ParseCommandLine(Program,
-                                      {{"split", 0, true}, {"lines", 0, true}, {"name", 0, true}, {"compress", 0, false},
-                                       {"binary", 0, false}, {"dict", 0, true}, {"reader", 0, true},
-                                       {"output", 'o', true}, {"max-memory", 0, true}, {"width", 0, true},
-                                       {"cp437", 0, false}, {"utf8", 0, false}},
+                                      {{"split", 0, true},
+                                       {"lines", 0, true},
+                                       {"name", 0, true},
+                                       {"compress", 0, false},
+                                       {"binary", 0, false},
+                                       {"dict", 0, true},
+                                       {"reader", 0, true},
+                                       {"output", 'o', true},
+                                       {"max-memory", 0, true},
+                                       {"width", 0, true},
+                                       {"cp437", 0, false},
+                                       {"utf8", 0, false}},
                                       ArgumentsOf(argc, argv), line);
     if (code >= 0) return code;
     for (const auto& [name, value] : line.Options) {
@@ -117,8 +125,8 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
         if (name == "split") o.Split = value;
         else if (name == "lines") {
             if (!ParseWholeNumber(value, 1, MaxChapterLines, n))
-                return UsageError(Program, "--lines takes a number from 1 to " + std::to_string(MaxChapterLines) +
-                                               ", not " + value);
+                return UsageError(
+                    Program, "--lines takes a number from 1 to " + std::to_string(MaxChapterLines) + ", not " + value);
             o.Lines = static_cast<int>(n);
         } else if (name == "name") {
             o.Layout.Name = value;
@@ -127,10 +135,10 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
         } else if (name == "compress") o.Layout.Compress = true;
         else if (name == "cp437" || name == "utf8") {
             const TCharset charset = name == "cp437" ? csCp437 : csUtf8;
-            if (o.Charset != csAuto && o.Charset != charset) return UsageError(Program, "--cp437 and --utf8 exclude each other");
+            if (o.Charset != csAuto && o.Charset != charset)
+                return UsageError(Program, "--cp437 and --utf8 exclude each other");
             o.Charset = charset;
-        }
-        else if (name == "binary") o.Layout.Coding = dcl::dcBinary;
+        } else if (name == "binary") o.Layout.Coding = dcl::dcBinary;
         else if (name == "dict") {
             if (!ParseWholeNumber(value, 1024, 4096, n) || (n != 1024 && n != 2048 && n != 4096))
                 return UsageError(Program, "the dictionary size is 1024, 2048 or 4096, not " + value);
@@ -154,7 +162,7 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     TMakeOptions o;
@@ -168,9 +176,9 @@ int main(int argc, char** argv) {
     if (result != mrMade) return result == mrUsage ? UsageError(Program, error) : Failure(Program, error);
     const TConversionReport& report = made.Conversion;
     std::cout << o.OutDir << ": " << made.Chapters << " chapter" << (made.Chapters == 1 ? "" : "s") << " ("
-              << ChapterName(o.Layout.Name, 0) << " to " << ChapterName(o.Layout.Name, static_cast<int>(made.Chapters) - 1)
-              << "), " << made.Lines << " lines"
-              << (made.Utf8Chapters == 0             ? ""
+              << ChapterName(o.Layout.Name, 0) << " to "
+              << ChapterName(o.Layout.Name, static_cast<int>(made.Chapters) - 1) << "), " << made.Lines << " lines"
+              << (made.Utf8Chapters == 0               ? ""
                   : made.Utf8Chapters == made.Chapters ? ", in UTF-8"
                                                        : ", " + std::to_string(made.Utf8Chapters) + " in UTF-8")
               << (o.Layout.Compress ? ", imploded" : "")
@@ -178,12 +186,14 @@ int main(int argc, char** argv) {
     if (made.Patched) std::cout << o.OutDir << "/reader: a reader set up for this book\n";
     if (report.ReplacedCount > 0) {
         std::cout << report.ReplacedCount << " character" << (report.ReplacedCount == 1 ? " has" : "s have")
-                  << (o.Charset == csCp437 ? " no code page 437 form and became:\n" : " no place in a chapter and became:\n");
+                  << (o.Charset == csCp437 ? " no code page 437 form and became:\n"
+                                           : " no place in a chapter and became:\n");
         for (const auto& [c, count] : report.Replaced) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
             std::cout << "  " << code << (c < 0x20 ? std::string() : " " + EncodeUtf8(std::u32string(1, c))) << " -> "
-                      << (report.Forms.at(c).empty() ? "(nothing)" : report.Forms.at(c)) << ", " << count << (count == 1 ? " time\n" : " times\n");
+                      << (report.Forms.at(c).empty() ? "(nothing)" : report.Forms.at(c)) << ", " << count
+                      << (count == 1 ? " time\n" : " times\n");
         }
     }
     return FinishOutput(Program, 0);

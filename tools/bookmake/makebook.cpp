@@ -54,7 +54,8 @@ bool CopyReaderHelp(const TMakeOptions& o, const std::string& newDir, std::strin
     const fs::path dir = fs::absolute(o.Reader.empty() ? ToolDir() + "/reader" : o.Reader).parent_path();
     for (const fs::path& help : {dir / "READER.HLP", dir.parent_path() / "share/quirestack-reader/READER.HLP"}) {
         std::string bytes, ignored;
-        if (ReadWholeFile(help.string(), bytes, ignored)) return WriteWholeFile(newDir + "/READER.HLP", bytes, 0644, error);
+        if (ReadWholeFile(help.string(), bytes, ignored))
+            return WriteWholeFile(newDir + "/READER.HLP", bytes, 0644, error);
     }
     std::fprintf(stderr, "bookmake: no READER.HLP beside %s; the book's reader will have no help\n", dir.c_str());
     return true;
@@ -125,7 +126,8 @@ bool ReadText(TInput& input, TChapterMaker& maker, TConversionReport& report, st
 bool WriteDocument(const TBookPlan& plan, int width, TBookWriter& writer, TMakeReport& made,
                    const std::function<void(std::size_t)>& written, std::string& error) {
     if (plan.Chapters.size() > static_cast<std::size_t>(MaxChapters)) {
-        error = "the document has more than " + std::to_string(MaxChapters) + " chapters even with the last ones joined";
+        error =
+            "the document has more than " + std::to_string(MaxChapters) + " chapters even with the last ones joined";
         return false;
     }
     made.Lines = 0;
@@ -135,7 +137,8 @@ bool WriteDocument(const TBookPlan& plan, int width, TBookWriter& writer, TMakeR
         TLines lines = ChapterFileLines(plan, chapter, width);
         if (lines.size() > static_cast<std::size_t>(MaxChapterLines)) {
             error = "chapter " + std::to_string(chapter) + " has " + std::to_string(lines.size()) +
-                    " lines, more than a chapter holds (" + std::to_string(MaxChapterLines) + "), in one block of the document";
+                    " lines, more than a chapter holds (" + std::to_string(MaxChapterLines) +
+                    "), in one block of the document";
             return false;
         }
         made.Lines += lines.size();
@@ -146,7 +149,7 @@ bool WriteDocument(const TBookPlan& plan, int width, TBookWriter& writer, TMakeR
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -162,7 +165,7 @@ TMakeResult FinishBook(const TMakeOptions& o, TBookWriter& writer, TMakeReport& 
     return mrMade;
 }
 
-}  // namespace
+}   // namespace
 
 TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& error, const TMakeProgress& progress) {
     auto reached = [&](TMakeStage stage, std::size_t done, std::size_t all) {
@@ -227,7 +230,8 @@ TMakeResult MakeBook(const TMakeOptions& o, TMakeReport& made, std::string& erro
         const TBookPlan plan = PlanBook(std::move(doc), format, fs::path(source.Shown()).stem().string());
         if (byDocument) {
             if (!o.TreeOut.empty() && !WriteWholeFile(o.TreeOut, SaveTree(plan), 0644, error)) return mrFailed;
-            if (!WriteDocument(plan, o.Width, writer, made, [&](std::size_t n) { reached(msWriting, n, 0); }, error))
+            if (!WriteDocument(
+                    plan, o.Width, writer, made, [&](std::size_t n) { reached(msWriting, n, 0); }, error))
                 return mrFailed;
             return finish();
         }

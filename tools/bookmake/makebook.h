@@ -21,17 +21,17 @@
 #include "tools/bookmake/plaintext.h"
 
 struct TMakeOptions {
-    std::string Split;    // a chapter starts at each line matching this POSIX extended pattern
+    std::string Split;   // a chapter starts at each line matching this POSIX extended pattern
     std::string OutDir;   // the new book's directory, which must not exist yet
-    std::string Text;     // the text or document to read
+    std::string Text;   // the text or document to read
     std::string Reader;   // the reader a named or imploded book gets a patched copy of
-    int Lines = 0;        // else a chapter every Lines lines (1000 for a plain text)
+    int Lines = 0;   // else a chapter every Lines lines (1000 for a plain text)
     bool Named = false;   // --name was given: the book needs a patched reader
     uint64_t MaxMemory = DefaultMaxMemory;   // pandoc's address space, 0 for no limit
-    std::string MemoryOption;                // the program's option that sets it ("" for none), named in messages
-    int Width = 78;       // a document's chapters are laid out at this width
-    std::string TreeOut;  // else a document's tree is kept in this file too (tools/document/treefile.h)
-    TCharset Charset = csAuto;               // each chapter's: code page 437 where it has every glyph
+    std::string MemoryOption;   // the program's option that sets it ("" for none), named in messages
+    int Width = 78;   // a document's chapters are laid out at this width
+    std::string TreeOut;   // else a document's tree is kept in this file too (tools/document/treefile.h)
+    TCharset Charset = csAuto;   // each chapter's: code page 437 where it has every glyph
     TBookLayout Layout;
 };
 

@@ -24,13 +24,13 @@ struct TNamedForm {
     const char* Form;
 };
 constexpr TNamedForm NamedForms[] = {
-    {0xC6, "AE"}, {0xE6, "ae"}, {0xDE, "Th"}, {0xFE, "th"}, {0xDF, "ss"}, {0x132, "IJ"}, {0x133, "ij"},
-    {0x152, "OE"}, {0x153, "oe"}, {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2212, "-"},
-    {0x2014, "--"}, {0x2015, "--"}, {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201B, "'"}, {0x2032, "'"},
-    {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""}, {0x2033, "\""}, {0x2026, "..."},
-    {0x2022, "*"}, {0x2023, "*"}, {0x2043, "*"}, {0x2190, "<-"}, {0x2192, "->"}, {0x20AC, "EUR"},
-    {0x00A9, "(c)"}, {0x00AE, "(R)"}, {0x2122, "TM"}, {0x00AD, ""}, {0x200B, ""}, {0x200C, ""}, {0x200D, ""},
-    {0x2060, ""}, {0xFEFF, ""}, {0x2002, " "}, {0x2003, " "}, {0x2009, " "}, {0x202F, " "},
+    {0xC6, "AE"},   {0xE6, "ae"},   {0xDE, "Th"},   {0xFE, "th"},   {0xDF, "ss"},    {0x132, "IJ"},   {0x133, "ij"},
+    {0x152, "OE"},  {0x153, "oe"},  {0x2010, "-"},  {0x2011, "-"},  {0x2012, "-"},   {0x2013, "-"},   {0x2212, "-"},
+    {0x2014, "--"}, {0x2015, "--"}, {0x2018, "'"},  {0x2019, "'"},  {0x201A, "'"},   {0x201B, "'"},   {0x2032, "'"},
+    {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""}, {0x2033, "\""},  {0x2026, "..."}, {0x2022, "*"},
+    {0x2023, "*"},  {0x2043, "*"},  {0x2190, "<-"}, {0x2192, "->"}, {0x20AC, "EUR"}, {0x00A9, "(c)"}, {0x00AE, "(R)"},
+    {0x2122, "TM"}, {0x00AD, ""},   {0x200B, ""},   {0x200C, ""},   {0x200D, ""},    {0x2060, ""},    {0xFEFF, ""},
+    {0x2002, " "},  {0x2003, " "},  {0x2009, " "},  {0x202F, " "},
 };
 
 // The length of a valid UTF-8 sequence at s[i], or 0.
@@ -49,7 +49,7 @@ std::size_t Utf8Length(std::string_view s, std::size_t i, char32_t& c) {
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 void TConversionReport::Count(char32_t c, const std::string& form, int times) {
     const auto [at, fresh] = Replaced.try_emplace(c, 0);
@@ -157,14 +157,15 @@ int Glyph(char32_t c) {
     static const std::vector<int16_t> glyphs = [] {
         std::vector<int16_t> t(0x2600, -1);
         for (int b = 0x80; b < 0x100; ++b)
-            if (const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(b)); u < t.size()) t[u] = static_cast<int16_t>(b);
+            if (const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(b)); u < t.size())
+                t[u] = static_cast<int16_t>(b);
         for (int b = 0x20; b < 0x7F; ++b) t[b] = static_cast<int16_t>(b);
         return t;
     }();
     return c < glyphs.size() ? glyphs[c] : c < 0x20 || c == 0x7F ? -1 : UnicodeToCp437(c);
 }
 
-}  // namespace
+}   // namespace
 
 bool HasCp437Glyphs(std::u32string_view line) {
     for (char32_t c : line)
@@ -284,7 +285,7 @@ std::vector<std::string_view> Pieces(std::string_view word) {
     return pieces;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> WrapLine(const std::string& line, std::size_t width, bool utf8) {
     const auto columns = [utf8](std::string_view s) {
@@ -327,7 +328,8 @@ std::vector<std::string> WrapLine(const std::string& line, std::size_t width, bo
                 const std::size_t room = width - used;
                 std::size_t take = utf8 ? utext::FitColumns(piece, static_cast<int>(room)) : room;
                 // A URL breaks after one of its "/", where the break reads as one.
-                if (const std::size_t slash = piece.substr(0, take).rfind('/'); slash != std::string_view::npos && slash > 0)
+                if (const std::size_t slash = piece.substr(0, take).rfind('/');
+                    slash != std::string_view::npos && slash > 0)
                     take = slash + 1;
                 if (take == 0) take = utext::NextCluster(piece, 0);
                 current.append(piece.substr(0, take));

@@ -45,9 +45,9 @@ inline constexpr std::size_t MaxChapters = MaxChapter + 1;
 
 // How a chapter's characters are written.
 enum TCharset {
-    csAuto,    // code page 437 when every character has a glyph there, else UTF-8
+    csAuto,   // code page 437 when every character has a glyph there, else UTF-8
     csCp437,   // code page 437, a close form for a character without a glyph
-    csUtf8,    // UTF-8
+    csUtf8,   // UTF-8
 };
 
 struct TConversionReport {
@@ -90,7 +90,7 @@ std::string EncodeUtf8(std::u32string_view text);
 
 struct TSplitRule {
     std::shared_ptr<const TLinePattern> Heading;   // a matching line starts a chapter
-    int EveryLines = 0;                  // else a chapter every N lines (0: as the caller says)
+    int EveryLines = 0;   // else a chapter every N lines (0: as the caller says)
 };
 using TChapter = std::vector<std::string>;
 using TChapters = std::vector<TChapter>;

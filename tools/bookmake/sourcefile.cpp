@@ -29,7 +29,10 @@ enum TPacking { pkNone, pkGzip, pkBzip2, pkXz };
 TPacking PackingOf(std::string_view head) {
     if (head.substr(0, 2) == "\x1f\x8b") return pkGzip;
     if (head.substr(0, 3) == "BZh") return pkBzip2;
-    if (head.substr(0, 6) == std::string_view("\xfd" "7zXZ\0", 6)) return pkXz;
+    if (head.substr(0, 6) == std::string_view("\xfd"
+                                              "7zXZ\0",
+                                              6))
+        return pkXz;
     return pkNone;
 }
 
@@ -131,9 +134,18 @@ private:
     void End() {
         if (!Live) return;
         switch (Packing) {
-        case pkGzip: inflateEnd(&Z); Z = z_stream{}; break;
-        case pkBzip2: BZ2_bzDecompressEnd(&B); B = bz_stream{}; break;
-        default: lzma_end(&X); X = LZMA_STREAM_INIT; break;
+        case pkGzip:
+            inflateEnd(&Z);
+            Z = z_stream{};
+            break;
+        case pkBzip2:
+            BZ2_bzDecompressEnd(&B);
+            B = bz_stream{};
+            break;
+        default:
+            lzma_end(&X);
+            X = LZMA_STREAM_INIT;
+            break;
         }
         Live = false;
     }
@@ -189,7 +201,7 @@ std::string Unpacked(const std::string& name) {
     return name;
 }
 
-}  // namespace
+}   // namespace
 
 TSourceFile::~TSourceFile() {
     if (Scratch.empty()) return;

@@ -71,9 +71,7 @@ std::string Target(const TOptions& o, const std::string& file) {
 // One file; false after its message. The file is read a block at a time
 // and the result written so, however large either is.
 bool Pack(const TOptions& o, const std::string& file) {
-    auto fail = [&](const std::string& message) {
-        return Failure(Program, message) == 0;
-    };
+    auto fail = [&](const std::string& message) { return Failure(Program, message) == 0; };
     const std::string target = Target(o, file);
     TPackOutput output;
     TPackOutput* out = o.Check ? nullptr : &output;
@@ -112,8 +110,12 @@ bool Pack(const TOptions& o, const std::string& file) {
 int Parse(int argc, char** argv, TOptions& o) {
     TParsedLine line;
     const int code = ParseCommandLine(Program,
-                                      {{"ascii", 0, false}, {"binary", 0, false}, {"expand", 0, false},
-                                       {"check", 0, false}, {"dict", 0, true}, {"output", 'o', true}},
+                                      {{"ascii", 0, false},
+                                       {"binary", 0, false},
+                                       {"expand", 0, false},
+                                       {"check", 0, false},
+                                       {"dict", 0, true},
+                                       {"output", 'o', true}},
                                       ArgumentsOf(argc, argv), line);
     if (code >= 0) return code;
     for (const auto& [name, value] : line.Options) {
@@ -134,7 +136,7 @@ int Parse(int argc, char** argv, TOptions& o) {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     TOptions o;

@@ -67,7 +67,7 @@ void WriteOutput(char* buf, unsigned int* size, void* param) {
     if (job->Out) job->Out->Write(buf, *size);
 }
 
-}  // namespace
+}   // namespace
 
 TPackInput::~TPackInput() {
     if (Fd >= 0) close(Fd);
@@ -143,7 +143,7 @@ int MakeWatchedTemp(std::string& temp) {
     return fd;
 }
 
-}  // namespace
+}   // namespace
 
 TPackOutput::~TPackOutput() { Abandon(); }
 
@@ -262,7 +262,7 @@ void CompareExploded(char* buf, unsigned int* size, void* param) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 TPackResult ImplodeFile(const std::string& path, unsigned coding, unsigned dictionary, TPackOutput* out) {
     TPackResult result;

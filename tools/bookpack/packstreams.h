@@ -29,7 +29,7 @@ public:
     ~TPackOutput();   // abandons an output not committed
     bool Create(const std::string& path, unsigned mode, std::string& error);
     bool Write(const char* buf, unsigned size);   // false once a write failed
-    bool Commit(std::string& error);               // flushes, syncs, renames
+    bool Commit(std::string& error);   // flushes, syncs, renames
     void Abandon();
 
 private:
@@ -41,10 +41,10 @@ private:
 };
 
 struct TPackResult {
-    unsigned Code = 0;        // implode's or explode's result (dcl.h)
-    uint64_t In = 0, Out = 0;  // bytes read and made
-    std::string Error;        // a file's failure, "" when none
-    bool Same = true;         // imploding: the result explodes to the input
+    unsigned Code = 0;   // implode's or explode's result (dcl.h)
+    uint64_t In = 0, Out = 0;   // bytes read and made
+    std::string Error;   // a file's failure, "" when none
+    bool Same = true;   // imploding: the result explodes to the input
 };
 
 // Explodes path into out (none: only checked).

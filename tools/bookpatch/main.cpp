@@ -78,8 +78,12 @@ bool OnOff(const std::string& v, std::optional<bool>& flag) {
 int Parse(int argc, char** argv, TOptions& o) {
     TParsedLine line;
     const int code = ParseCommandLine(Program,
-                                      {{"show", 0, false}, {"first-chapter", 0, true}, {"bookmark", 0, true},
-                                       {"output", 'o', true}, {"compressed", 0, true}, {"mouse", 0, true}},
+                                      {{"show", 0, false},
+                                       {"first-chapter", 0, true},
+                                       {"bookmark", 0, true},
+                                       {"output", 'o', true},
+                                       {"compressed", 0, true},
+                                       {"mouse", 0, true}},
                                       ArgumentsOf(argc, argv), line);
     if (code >= 0) return code;
     for (const auto& [name, value] : line.Options) {
@@ -103,14 +107,15 @@ void Show(const TPatchBlock& b) {
               << "mouse          " << (b.MouseEnabled ? "on" : "off") << '\n';
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     TOptions o;
     if (const int code = Parse(argc, argv, o); code >= 0) return code;
     for (const auto* name : {&o.FirstChapter, &o.Bookmark}) {
         if (*name && !IsDosName(**name)) {
-            return Failure(Program, "\"" + **name + "\" is not a DOS file name (at most 8 characters, a dot and 3 more)");
+            return Failure(Program,
+                           "\"" + **name + "\" is not a DOS file name (at most 8 characters, a dot and 3 more)");
         }
     }
     std::string bytes, error;

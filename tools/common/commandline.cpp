@@ -25,7 +25,7 @@ std::string Refusal(int c, const std::string& typed) {
     return "unknown option " + word;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> ArgumentsOf(int argc, const char* const* argv) {
     std::vector<std::string> args;
@@ -116,9 +116,12 @@ bool ParseByteSize(std::string_view text, uint64_t& bytes) {
     int shift = 0;
     if (!text.empty()) {
         switch (text.back()) {
-        case 'K': case 'k': shift = 10; break;
-        case 'M': case 'm': shift = 20; break;
-        case 'G': case 'g': shift = 30; break;
+        case 'K':
+        case 'k': shift = 10; break;
+        case 'M':
+        case 'm': shift = 20; break;
+        case 'G':
+        case 'g': shift = 30; break;
         default: break;
         }
     }
@@ -140,6 +143,6 @@ int FinishOutput(const TProgramText& program, int code) {
     const int err = errno;
     if (flushed && !std::ferror(stdout) && std::cout.good()) return code;
     std::clearerr(stdout);
-    return Failure(program, std::string("cannot write to standard output: ") +
-                                (err ? std::strerror(err) : "a write failed"));
+    return Failure(program,
+                   std::string("cannot write to standard output: ") + (err ? std::strerror(err) : "a write failed"));
 }

@@ -19,13 +19,13 @@
 
 struct TOptionSpec {
     const char* Name;   // the long name, without "--"
-    char Short;         // a one-letter form such as 'o', 0 for none
+    char Short;   // a one-letter form such as 'o', 0 for none
     bool TakesValue;
 };
 
 struct TProgramText {
     const char* Program;   // "bookmake": the prefix of every message
-    const char* Help;      // what -h and --help print, usage first
+    const char* Help;   // what -h and --help print, usage first
 };
 
 // What a command line held: the options met, in order, by name (the value

@@ -25,7 +25,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, uint64_t limit) {
     bytes.clear();

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int ShortSection = 10;    // lines at 78 columns
+constexpr int ShortSection = 10;   // lines at 78 columns
 constexpr int FrontAsChapter = 2000;   // a longer text before the first chapter is a chapter itself
 
 bool HasHeading(const TBlock& b) {
@@ -44,7 +44,9 @@ std::string FirstWords(const std::string& text, int count) {
 // front of its first words).
 void Flatten(std::vector<TBlock>& blocks, std::vector<TBlock>& out, int depth = 0) {
     for (TBlock& b : blocks) {
-        const bool open = depth < 64 && (b.Kind == bkDiv || ((b.Kind == bkBullets || b.Kind == bkNumbers || b.Kind == bkQuote) && HasHeading(b)));
+        const bool open =
+            depth < 64 &&
+            (b.Kind == bkDiv || ((b.Kind == bkBullets || b.Kind == bkNumbers || b.Kind == bkQuote) && HasHeading(b)));
         if (!open) {
             out.push_back(std::move(b));
             continue;
@@ -140,7 +142,8 @@ std::vector<uint32_t> ByHeadings(const TDocument& doc, const TWeights& w, int& l
             if (doc.Blocks[i].Kind == bkHeading && (top == 0 || doc.Blocks[i].Level < top)) top = doc.Blocks[i].Level;
         std::vector<uint32_t> starts;
         for (std::size_t i = lo; i < hi; ++i)
-            if (doc.Blocks[i].Kind == bkHeading && doc.Blocks[i].Level == top) starts.push_back(static_cast<uint32_t>(i));
+            if (doc.Blocks[i].Kind == bkHeading && doc.Blocks[i].Level == top)
+                starts.push_back(static_cast<uint32_t>(i));
         level = top == 0 ? 1 : top;
         if (starts.empty() || starts.size() > 3) return starts;
         const long total = w.Lines40(lo, hi);
@@ -150,7 +153,8 @@ std::vector<uint32_t> ByHeadings(const TDocument& doc, const TWeights& w, int& l
             if (w.Lines40(starts[k], end) * 4 > total * 3) bigFrom = starts[k], bigTo = end;
         }
         bool inner = false;
-        for (std::size_t i = bigFrom + 1; bigTo > 0 && i < bigTo && !inner; ++i) inner = doc.Blocks[i].Kind == bkHeading;
+        for (std::size_t i = bigFrom + 1; bigTo > 0 && i < bigTo && !inner; ++i)
+            inner = doc.Blocks[i].Kind == bkHeading;
         if (!inner) return starts;
         lo = bigFrom + 1, hi = bigTo;
     }
@@ -224,7 +228,7 @@ std::string TitleOf(const TDocument& doc, uint32_t from, uint32_t to) {
     return "";
 }
 
-}  // namespace
+}   // namespace
 
 TBookPlan PlanBook(TDocument doc, const std::string& format, const std::string& stem) {
     TBookPlan plan;
@@ -262,7 +266,8 @@ TBookPlan PlanBook(TDocument doc, const std::string& format, const std::string& 
     const uint32_t firstStart = starts.empty() ? end : starts.front();
     if (w.Lines40(0, firstStart) > FrontAsChapter) starts.insert(starts.begin(), 0);
     std::vector<uint32_t> divided;
-    for (std::size_t k = 0; k < starts.size(); ++k) Divide(d, w, starts[k], k + 1 < starts.size() ? starts[k + 1] : end, divided);
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        Divide(d, w, starts[k], k + 1 < starts.size() ? starts[k + 1] : end, divided);
 
     plan.Chapters.push_back({0, divided.empty() ? end : divided.front(), {}});
     for (std::size_t k = 0; k < divided.size(); ++k) {
@@ -295,7 +300,8 @@ namespace {
 void Centred(const std::string& text, int width, TLines& out) {
     TLines lines;
     TLayout::Wrap(text, width, lines);
-    for (std::string& l : lines) out.push_back(std::string(static_cast<std::size_t>(std::max(0, width - LineColumns(l)) / 2), ' ') + l);
+    for (std::string& l : lines)
+        out.push_back(std::string(static_cast<std::size_t>(std::max(0, width - LineColumns(l)) / 2), ' ') + l);
 }
 
 void TitlePage(const TBookPlan& plan, TLayout& layout, TLines& page) {
@@ -326,7 +332,8 @@ void TitlePage(const TBookPlan& plan, TLayout& layout, TLines& page) {
         if (plan.Parts + 1 > plan.Chapters.size()) {
             page.emplace_back();
             TLayout::Wrap("The document has " + std::to_string(plan.Parts) + " parts, more than a book's " +
-                              std::to_string(MaxChapter) + " chapters: the last chapters hold several parts each, in order.",
+                              std::to_string(MaxChapter) +
+                              " chapters: the last chapters hold several parts each, in order.",
                           width, page);
         }
     }
@@ -339,7 +346,7 @@ void TitlePage(const TBookPlan& plan, TLayout& layout, TLines& page) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 TLines LayOutChapter(const TBookPlan& plan, std::size_t chapter, int width) {
     TLayout layout(plan.Doc, width, plan.ChapterLevel);
@@ -383,7 +390,7 @@ uint32_t Marks(const std::string& line) {
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 TTextPlace PlaceOfLine(const TBookPlan& plan, std::size_t chapter, int width, int line) {
     std::vector<uint32_t> starts;

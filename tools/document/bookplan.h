@@ -27,15 +27,15 @@
 #include "tools/document/layout.h"
 
 struct TChapterPlan {
-    uint32_t Begin = 0, End = 0;       // the blocks [Begin, End) of TBookPlan::Doc.Blocks
+    uint32_t Begin = 0, End = 0;   // the blocks [Begin, End) of TBookPlan::Doc.Blocks
     std::vector<std::string> Titles;   // its title; more when parts of the document were joined into it
 };
 
 struct TBookPlan {
-    TDocument Doc;                       // its blocks as the chapters cut them
-    int ChapterLevel = 1;                // the heading level of the chapters' titles
-    std::vector<TChapterPlan> Chapters;  // [0]: what the title page shows after the contents
-    std::size_t Parts = 0;               // chapters before any were joined
+    TDocument Doc;   // its blocks as the chapters cut them
+    int ChapterLevel = 1;   // the heading level of the chapters' titles
+    std::vector<TChapterPlan> Chapters;   // [0]: what the title page shows after the contents
+    std::size_t Parts = 0;   // chapters before any were joined
 };
 
 // Divides doc (taken) into chapters; format is pandoc's reader, stem the

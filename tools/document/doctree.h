@@ -11,7 +11,7 @@
 #include <vector>
 
 struct TNoteMark {
-    uint32_t At;     // the byte of the text the mark follows
+    uint32_t At;   // the byte of the text the mark follows
     uint32_t Note;   // index into TDocument::Notes
 };
 
@@ -22,26 +22,34 @@ struct TText {
 };
 
 enum TBlockKind : uint8_t {
-    bkPara,        // Text, wrapped
-    bkLines,       // Text, each '\n' a line of its own (a poem, an address)
-    bkCode,        // Text as it stands, never wrapped
-    bkHeading,     // Level, Text
-    bkQuote,       // Kids
-    bkBullets,     // Kids: bkItem each
-    bkNumbers,     // Number (the first), Style; Kids: bkItem each
-    bkItem,        // Kids; Tight: no blank line between the items
-    bkDefinitions, // Kids: bkTerm each
-    bkTerm,        // Text (the term); Kids: bkItem each (a definition)
-    bkTable,       // Kids: bkRow each; Text: the caption
-    bkRow,         // Level 1 for a head row; Kids: bkCell each
-    bkCell,        // Style: the alignment; Kids
-    bkRule,        // a horizontal rule
-    bkDiv,         // Kids: a group of blocks
+    bkPara,   // Text, wrapped
+    bkLines,   // Text, each '\n' a line of its own (a poem, an address)
+    bkCode,   // Text as it stands, never wrapped
+    bkHeading,   // Level, Text
+    bkQuote,   // Kids
+    bkBullets,   // Kids: bkItem each
+    bkNumbers,   // Number (the first), Style; Kids: bkItem each
+    bkItem,   // Kids; Tight: no blank line between the items
+    bkDefinitions,   // Kids: bkTerm each
+    bkTerm,   // Text (the term); Kids: bkItem each (a definition)
+    bkTable,   // Kids: bkRow each; Text: the caption
+    bkRow,   // Level 1 for a head row; Kids: bkCell each
+    bkCell,   // Style: the alignment; Kids
+    bkRule,   // a horizontal rule
+    bkDiv,   // Kids: a group of blocks
     bkFileStart,   // where one of an EPUB's files begins
 };
 
 // Number styles and cell alignments share Style.
-enum TListStyle : uint8_t { lsDecimal, lsLowerAlpha, lsUpperAlpha, lsLowerRoman, lsUpperRoman, lsParenClose = 8, lsParens = 16 };
+enum TListStyle : uint8_t {
+    lsDecimal,
+    lsLowerAlpha,
+    lsUpperAlpha,
+    lsLowerRoman,
+    lsUpperRoman,
+    lsParenClose = 8,
+    lsParens = 16
+};
 enum TAlign : uint8_t { alDefault, alLeft, alRight, alCenter };
 
 struct TBlock {

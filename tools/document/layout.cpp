@@ -51,13 +51,14 @@ std::string Marker(int n, uint8_t style) {
     const int kind = style & 7;
     if ((kind == lsLowerRoman || kind == lsUpperRoman) && n > 0 && n < 4000) s = Roman(n, kind == lsUpperRoman);
     else if ((kind == lsLowerAlpha || kind == lsUpperAlpha) && n > 0) {
-        for (int k = n; k > 0; k = (k - 1) / 26) s.insert(s.begin(), static_cast<char>((kind == lsUpperAlpha ? 'A' : 'a') + (k - 1) % 26));
+        for (int k = n; k > 0; k = (k - 1) / 26)
+            s.insert(s.begin(), static_cast<char>((kind == lsUpperAlpha ? 'A' : 'a') + (k - 1) % 26));
     } else s = std::to_string(n);
     if (style & lsParens) return "(" + s + ")";
     return s + (style & lsParenClose ? ")" : ".");
 }
 
-}  // namespace
+}   // namespace
 
 int LineColumns(std::string_view line) {
     bool ascii = true;
@@ -189,28 +190,18 @@ void TLayout::Indented(const std::vector<TBlock>& kids, int width, const std::st
 
 void TLayout::Block(const TBlock& b, int width, TLines& out) {
     switch (b.Kind) {
-    case bkPara:
-        Wrap(Marked(b.Text), width, out);
-        break;
+    case bkPara: Wrap(Marked(b.Text), width, out); break;
     case bkLines: {
         TLines lines;
         Wrap(Marked(b.Text), width, lines);
         for (std::string& l : lines) out.push_back(std::move(l));
         break;
     }
-    case bkCode:
-        Code(b.Text.Text, out);
-        break;
-    case bkHeading:
-        Heading(b, width, out);
-        break;
-    case bkQuote:
-        Indented(b.Kids, width, "  ", out);
-        break;
+    case bkCode: Code(b.Text.Text, out); break;
+    case bkHeading: Heading(b, width, out); break;
+    case bkQuote: Indented(b.Kids, width, "  ", out); break;
     case bkBullets:
-    case bkNumbers:
-        List(b, width, out);
-        break;
+    case bkNumbers: List(b, width, out); break;
     case bkDefinitions:
         for (const TBlock& term : b.Kids) {
             if (&term != &b.Kids.front()) out.emplace_back();
@@ -218,9 +209,7 @@ void TLayout::Block(const TBlock& b, int width, TLines& out) {
             for (const TBlock& def : term.Kids) Indented(def.Kids, width, "    ", out);
         }
         break;
-    case bkTable:
-        Table(b, width, out);
-        break;
+    case bkTable: Table(b, width, out); break;
     case bkRule:
         out.emplace_back();
         for (int i = 0; i < width; ++i) out.back() += "\u2500";
@@ -229,11 +218,8 @@ void TLayout::Block(const TBlock& b, int width, TLines& out) {
     case bkItem:
     case bkTerm:
     case bkRow:
-    case bkCell:
-        Sequence(b.Kids.data(), b.Kids.data() + b.Kids.size(), width, out);
-        break;
-    case bkFileStart:
-        break;
+    case bkCell: Sequence(b.Kids.data(), b.Kids.data() + b.Kids.size(), width, out); break;
+    case bkFileStart: break;
     }
 }
 
@@ -251,7 +237,8 @@ void TLayout::List(const TBlock& b, int width, TLines& out) {
     std::vector<std::string> markers;
     std::size_t wide = 0;
     for (std::size_t i = 0; i < b.Kids.size(); ++i) {
-        markers.push_back(b.Kind == bkBullets ? bullets[Depth % 3] : Marker(b.Number + static_cast<int>(i), b.Style) + " ");
+        markers.push_back(b.Kind == bkBullets ? bullets[Depth % 3]
+                                              : Marker(b.Number + static_cast<int>(i), b.Style) + " ");
         wide = std::max(wide, markers.back().size());
     }
     for (std::size_t i = 0; i < b.Kids.size(); ++i) {

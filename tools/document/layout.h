@@ -49,7 +49,8 @@ public:
 
 private:
     void Block(const TBlock& b, int width, TLines& out);
-    void Sequence(const TBlock* first, const TBlock* last, int width, TLines& out, std::vector<uint32_t>* starts = nullptr);
+    void Sequence(const TBlock* first, const TBlock* last, int width, TLines& out,
+                  std::vector<uint32_t>* starts = nullptr);
     void Indented(const std::vector<TBlock>& kids, int width, const std::string& first, TLines& out);
     void Heading(const TBlock& b, int width, TLines& out);
     void List(const TBlock& b, int width, TLines& out);

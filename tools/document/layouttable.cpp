@@ -8,24 +8,26 @@
 
 namespace {
 
-constexpr int Gap = 2;            // blanks between two columns
-constexpr int MaxColumnWord = 40; // a longer word in a cell is cut, not the table widened by it
-constexpr int MaxTableDepth = 3;  // each table lays its cells out three times
+constexpr int Gap = 2;   // blanks between two columns
+constexpr int MaxColumnWord = 40;   // a longer word in a cell is cut, not the table widened by it
+constexpr int MaxTableDepth = 3;   // each table lays its cells out three times
 
 std::string Padded(const std::string& text, int width, uint8_t align) {
     const int pad = std::max(0, width - LineColumns(text));
     const int left = align == alRight ? pad : align == alCenter ? pad / 2 : 0;
-    return std::string(static_cast<std::size_t>(left), ' ') + text + std::string(static_cast<std::size_t>(pad - left), ' ');
+    return std::string(static_cast<std::size_t>(left), ' ') + text +
+           std::string(static_cast<std::size_t>(pad - left), ' ');
 }
 
-}  // namespace
+}   // namespace
 
 void TLayout::Table(const TBlock& b, int width, TLines& out) {
     std::size_t columns = 0;
     for (const TBlock& row : b.Kids) columns = std::max(columns, row.Kids.size());
     if (columns == 0 || TableDepth >= MaxTableDepth) {   // a table in a table in a table: its cells one after another
         for (const TBlock& row : b.Kids)
-            for (const TBlock& cell : row.Kids) Sequence(cell.Kids.data(), cell.Kids.data() + cell.Kids.size(), width, out);
+            for (const TBlock& cell : row.Kids)
+                Sequence(cell.Kids.data(), cell.Kids.data() + cell.Kids.size(), width, out);
         if (!b.Text.Text.empty()) Wrap(b.Text.Text, width, out);
         return;
     }
@@ -36,7 +38,8 @@ void TLayout::Table(const TBlock& b, int width, TLines& out) {
     for (const TBlock& row : b.Kids)
         for (std::size_t c = 0; c < row.Kids.size(); ++c) {
             TLines natural;
-            Sequence(row.Kids[c].Kids.data(), row.Kids[c].Kids.data() + row.Kids[c].Kids.size(), MaxLayoutWidth, natural);
+            Sequence(row.Kids[c].Kids.data(), row.Kids[c].Kids.data() + row.Kids[c].Kids.size(), MaxLayoutWidth,
+                     natural);
             for (const std::string& line : natural) {
                 want[c] = std::max(want[c], LineColumns(line));
                 least[c] = std::max(least[c], std::min(LongestUnbreakable(line), MaxColumnWord));

@@ -41,7 +41,7 @@ std::string Bare(std::string s) {
     return s;
 }
 
-}  // namespace pandoctext
+}   // namespace pandoctext
 
 std::string ShownDate(const std::string& d) {
     static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -52,4 +52,3 @@ std::string ShownDate(const std::string& d) {
         return std::to_string(day) + " " + months[m - 1] + " " + std::to_string(y);
     return d;
 }
-

@@ -79,4 +79,4 @@ bool External(std::string_view target);
 // An address without its scheme and trailing slashes, to compare with a link's text.
 std::string Bare(std::string s);
 
-}  // namespace pandoctext
+}   // namespace pandoctext

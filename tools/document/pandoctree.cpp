@@ -59,9 +59,10 @@ private:
         int i = 0;
         Each(v, [&](sj::value e) {
             if (i == 0 && e.type() == sj::json_type::string) a.Id = Str(e);
-            if (i == 1) Each(e, [&](sj::value c) {
-                if (c.type() == sj::json_type::string) a.Classes.push_back(Str(c));
-            });
+            if (i == 1)
+                Each(e, [&](sj::value c) {
+                    if (c.type() == sj::json_type::string) a.Classes.push_back(Str(c));
+                });
             ++i;
         });
         return a;
@@ -382,19 +383,24 @@ private:
             r.Level = head;
             int i = 0;
             Each(row, [&](sj::value e) {
-                if (i++ == 1) Each(e, [&](sj::value cell) {
-                    TBlock k;
-                    k.Kind = bkCell;
-                    int j = 0;
-                    Each(cell, [&](sj::value f) {
-                        if (j == 1) Node(f, [&](const std::string& a, sj::value, bool) {
-                            k.Style = a == "AlignLeft" ? alLeft : a == "AlignRight" ? alRight : a == "AlignCenter" ? alCenter : alDefault;
+                if (i++ == 1)
+                    Each(e, [&](sj::value cell) {
+                        TBlock k;
+                        k.Kind = bkCell;
+                        int j = 0;
+                        Each(cell, [&](sj::value f) {
+                            if (j == 1)
+                                Node(f, [&](const std::string& a, sj::value, bool) {
+                                    k.Style = a == "AlignLeft"     ? alLeft
+                                              : a == "AlignRight"  ? alRight
+                                              : a == "AlignCenter" ? alCenter
+                                                                   : alDefault;
+                                });
+                            else if (j == 4) Blocks(f, k.Kids);
+                            ++j;
                         });
-                        else if (j == 4) Blocks(f, k.Kids);
-                        ++j;
+                        r.Kids.push_back(std::move(k));
                     });
-                    r.Kids.push_back(std::move(k));
-                });
             });
             table.Kids.push_back(std::move(r));
         });
@@ -409,26 +415,31 @@ private:
         int i = 0;
         Each(c, [&](sj::value e) {
             if (i == 1) Caption(e, caption);
-            else if (i == 2) Each(e, [&](sj::value spec) {
-                int k = 0;
-                Each(spec, [&](sj::value a) {
-                    if (k++ == 0) Node(a, [&](const std::string& s, sj::value, bool) {
-                        align.push_back(s == "AlignRight" ? alRight : s == "AlignCenter" ? alCenter : alDefault);
+            else if (i == 2)
+                Each(e, [&](sj::value spec) {
+                    int k = 0;
+                    Each(spec, [&](sj::value a) {
+                        if (k++ == 0)
+                            Node(a, [&](const std::string& s, sj::value, bool) {
+                                align.push_back(s == "AlignRight"    ? alRight
+                                                : s == "AlignCenter" ? alCenter
+                                                                     : alDefault);
+                            });
                     });
                 });
-            });
             else if (i == 3 || i == 5) {
                 int k = 0;
                 Each(e, [&](sj::value part) {
                     if (k++ == 1) Rows(part, i == 3 ? 1 : 0, t);
                 });
-            } else if (i == 4) Each(e, [&](sj::value body) {
-                int k = 0;
-                Each(body, [&](sj::value part) {
-                    if (k == 2 || k == 3) Rows(part, 0, t);
-                    ++k;
+            } else if (i == 4)
+                Each(e, [&](sj::value body) {
+                    int k = 0;
+                    Each(body, [&](sj::value part) {
+                        if (k == 2 || k == 3) Rows(part, 0, t);
+                        ++k;
+                    });
                 });
-            });
             ++i;
         });
         for (TBlock& row : t.Kids)
@@ -478,7 +489,7 @@ private:
     bool FileStart = false;
 };
 
-}  // namespace
+}   // namespace
 
 bool ReadPandocTree(std::string& json, const std::string& format, TDocument& doc, std::string& error) {
     // The parser reads a little past the end: room for it, not a copy.

@@ -91,8 +91,8 @@ public:
         for (TBlock& b : blocks) {
             uint8_t kind = 0, tight = 0;
             uint32_t level = 0, number = 0;
-            if (!Byte(kind) || kind > bkFileStart || !Byte(b.Style) || !Byte(tight) || !Small(level) || !Small(number) ||
-                !Inline(b.Text) || !Blocks(b.Kids, depth + 1))
+            if (!Byte(kind) || kind > bkFileStart || !Byte(b.Style) || !Byte(tight) || !Small(level) ||
+                !Small(number) || !Inline(b.Text) || !Blocks(b.Kids, depth + 1))
                 return false;
             b.Kind = static_cast<TBlockKind>(kind);
             b.Tight = tight != 0;
@@ -107,7 +107,7 @@ private:
     std::string_view In;
 };
 
-}  // namespace
+}   // namespace
 
 std::string SaveTree(const TBookPlan& plan) {
     TWriter w;

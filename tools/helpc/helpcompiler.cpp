@@ -67,10 +67,8 @@ std::vector<std::string_view> SplitLines(std::string_view source) {
 std::string ExpandTabs(std::string_view line) {
     std::string out;
     for (char c : line) {
-        if (c == '\t')
-            out.append(8 - out.size() % 8, ' ');
-        else
-            out += c;
+        if (c == '\t') out.append(8 - out.size() % 8, ' ');
+        else out += c;
     }
     return out;
 }
@@ -79,7 +77,7 @@ class TCompiler {
 public:
     std::vector<TTopic> Topics;
     std::map<std::string, std::size_t, std::less<>> Names;   // name: topic
-    std::map<int, int> Numbers;                              // number: line
+    std::map<int, int> Numbers;   // number: line
 
     void ParseTopicLine(std::string_view line, int lineNo) {
         TTopic topic;
@@ -126,7 +124,8 @@ public:
             std::size_t close = line.find('}', i);
             if (close == std::string_view::npos) throw TFail{lineNo, "malformed reference: no closing }"};
             std::string_view inner = line.substr(i + 1, close - i - 1);
-            if (inner.find('{') != std::string_view::npos) throw TFail{lineNo, "malformed reference: { inside a reference"};
+            if (inner.find('{') != std::string_view::npos)
+                throw TFail{lineNo, "malformed reference: { inside a reference"};
             std::size_t colon = inner.rfind(':');
             std::string_view shown = colon == std::string_view::npos ? inner : inner.substr(0, colon);
             std::string_view name = colon == std::string_view::npos ? inner : inner.substr(colon + 1);
@@ -199,8 +198,14 @@ public:
 
     std::string Write() const {
         std::string out = "FBHF";
-        auto u16 = [&](unsigned v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8 & 0xFF); };
-        auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+        auto u16 = [&](unsigned v) {
+            out += static_cast<char>(v & 0xFF);
+            out += static_cast<char>(v >> 8 & 0xFF);
+        };
+        auto u32 = [&](uint32_t v) {
+            u16(v & 0xFFFF);
+            u16(v >> 16);
+        };
         u32(0);
         u32(0);
         std::vector<int32_t> index(Numbers.rbegin()->first + 1, 0);
@@ -233,7 +238,7 @@ public:
     }
 };
 
-}  // namespace
+}   // namespace
 
 bool CompileHelp(std::string_view source, std::string& output, THelpCompileError& error) {
     TCompiler compiler;

@@ -21,7 +21,7 @@
 #include <string_view>
 
 struct THelpCompileError {
-    int Line = 0;          // from 1
+    int Line = 0;   // from 1
     std::string Message;
 };
 

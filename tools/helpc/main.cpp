@@ -46,14 +46,15 @@ int Fail(const std::string& output, const std::string& message, bool lineMessage
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     TParsedLine line;
     if (const int code = ParseCommandLine(Program, {}, ArgumentsOf(argc, argv), line); code >= 0) return code;
     if (line.Operands.size() != 2) return UsageError(Program, "SOURCE and OUTPUT are needed, and no more");
     const std::string sourceName = line.Operands[0], output = line.Operands[1];
-    struct stat source {}, target {};
+    struct stat source {
+    }, target{};
     if (stat(sourceName.c_str(), &source) == 0 && stat(output.c_str(), &target) == 0 &&
         source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
         return Failure(Program, output + ": is the source " + sourceName + " itself: not written over");

@@ -65,7 +65,7 @@ pid_t ForkWork(const std::function<int()>& work, const TRunOptions& options, int
     _exit(work() & 0xFF);
 }
 
-}  // namespace
+}   // namespace
 
 TChild::~TChild() {
     if (Started() && !Reaped) Stop();
@@ -294,15 +294,17 @@ TChildResult RunInChild(const std::function<int(const TSendMessage& send)>& work
     options.Out.Kind = TChildStream::Pipe;   // the messages, each a 4-byte length and its bytes
     options.OwnProcessGroup = true;
     TChild child;
-    const int error = child.StartWork([&] {
-        setenv("TMPDIR", tempDir.c_str(), 1);
-        return work([](std::string_view m) {
-            const uint32_t length = static_cast<uint32_t>(m.size());
-            std::string frame(reinterpret_cast<const char*>(&length), 4);
-            frame.append(m);
-            WriteAll(1, frame.data(), frame.size());
-        });
-    }, options);
+    const int error = child.StartWork(
+        [&] {
+            setenv("TMPDIR", tempDir.c_str(), 1);
+            return work([](std::string_view m) {
+                const uint32_t length = static_cast<uint32_t>(m.size());
+                std::string frame(reinterpret_cast<const char*>(&length), 4);
+                frame.append(m);
+                WriteAll(1, frame.data(), frame.size());
+            });
+        },
+        options);
     if (error != 0) {
         result.Error = std::strerror(error);
     } else {
@@ -330,4 +332,4 @@ TChildResult RunInChild(const std::function<int(const TSendMessage& send)>& work
     return result;
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -33,9 +33,9 @@ struct TChildStream {
 
 struct TChildOptions {
     TChildStream In, Out, Err;
-    uint64_t MemoryLimit = 0;      // RLIMIT_AS of the child in bytes, 0: none
+    uint64_t MemoryLimit = 0;   // RLIMIT_AS of the child in bytes, 0: none
     bool OwnProcessGroup = false;
-    bool DieWithParent = false;    // killed when the process that started it ends, however
+    bool DieWithParent = false;   // killed when the process that started it ends, however
 };
 
 using TChildSink = std::function<void(std::string_view bytes)>;
@@ -89,19 +89,19 @@ private:
 };
 
 struct TChildLoop {
-    std::string Input;               // written to a piped input, which is then closed
-    TChildSink OnOut, OnErr;         // the bytes of piped outputs
-    std::function<void()> OnTick;    // every TickMs while it runs
+    std::string Input;   // written to a piped input, which is then closed
+    TChildSink OnOut, OnErr;   // the bytes of piped outputs
+    std::function<void()> OnTick;   // every TickMs while it runs
     int TickMs = 100;
-    int DeadlineMs = 0;              // stopped when it runs longer, 0: no deadline
-    std::function<bool()> Going;     // asked each round: false stops it (Abandoned)
+    int DeadlineMs = 0;   // stopped when it runs longer, 0: no deadline
+    std::function<bool()> Going;   // asked each round: false stops it (Abandoned)
 };
 
 struct TChildRun : TRunResult {
     int EndingSignal = 0;   // an ending signal came and stopped it
-    bool TimedOut = false;  // the deadline stopped it
-    bool Abandoned = false; // Going said no and it was stopped
-    int InputError = 0;     // errno of writing its input (EPIPE: it did not read it all)
+    bool TimedOut = false;   // the deadline stopped it
+    bool Abandoned = false;   // Going said no and it was stopped
+    int InputError = 0;   // errno of writing its input (EPIPE: it did not read it all)
 };
 
 // Runs a started child to its end as the header says.
@@ -117,8 +117,8 @@ TChildRun RunChild(TChild& child, const TChildLoop& loop);
 using TSendMessage = std::function<void(std::string_view message)>;
 
 struct TChildResult {
-    int Code = -1;       // the work's result (128 + the signal when the child itself was killed)
-    int Signal = 0;      // the ending signal that came to us and stopped the work, else 0
+    int Code = -1;   // the work's result (128 + the signal when the child itself was killed)
+    int Signal = 0;   // the ending signal that came to us and stopped the work, else 0
     std::string Error;   // the child could not be started (then Code is -1)
 };
 
@@ -126,4 +126,4 @@ TChildResult RunInChild(const std::function<int(const TSendMessage& send)>& work
                         const std::function<void(std::string_view message)>& onMessage,
                         const std::function<void()>& onTick, int tickMs, const std::string& tempDir);
 
-}  // namespace dos
+}   // namespace dos

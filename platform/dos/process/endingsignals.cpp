@@ -27,7 +27,7 @@ void OnEndingSignal(int signal) {
     errno = saved;
 }
 
-}  // namespace
+}   // namespace
 
 std::span<const int> EndingSignals() { return Signals; }
 
@@ -72,4 +72,4 @@ void EndByEndingSignal() {
     std::_Exit(128 + signal);
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -24,4 +24,4 @@ int EndingSignalPipe();
 // Ends the program as the signal that came (or SIGTERM) would have.
 [[noreturn]] void EndByEndingSignal();
 
-}  // namespace dos
+}   // namespace dos

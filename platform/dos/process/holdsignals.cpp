@@ -13,4 +13,4 @@ void HoldEndingSignals() {
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-}  // namespace dos
+}   // namespace dos

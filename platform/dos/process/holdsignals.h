@@ -9,4 +9,4 @@ namespace dos {
 
 void HoldEndingSignals();
 
-}  // namespace dos
+}   // namespace dos

@@ -12,4 +12,4 @@ bool ProcessRuns(long pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0)
 
 void StopProgram() { raise(SIGTSTP); }
 
-}  // namespace dos
+}   // namespace dos

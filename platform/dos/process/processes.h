@@ -8,4 +8,4 @@ namespace dos {
 // False only when no process of that id exists (another user's counts).
 bool ProcessRuns(long pid);
 
-}  // namespace dos
+}   // namespace dos

@@ -43,4 +43,4 @@ bool RemoveAtExit(const std::string& dir, std::string& error) {
     return true;
 }
 
-}  // namespace dos
+}   // namespace dos

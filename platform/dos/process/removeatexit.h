@@ -15,4 +15,4 @@ namespace dos {
 // is then the caller's to remove.
 bool RemoveAtExit(const std::string& dir, std::string& error);
 
-}  // namespace dos
+}   // namespace dos

@@ -15,9 +15,7 @@
 extern char** environ;
 
 namespace dos {
-namespace {
-
-}  // namespace
+namespace {}   // namespace
 
 // The name itself when it holds a '/', else the first executable regular
 // file of that name along PATH. Found before the fork, since the child may
@@ -95,7 +93,7 @@ namespace {
     if (fail == 0 && report > 3) close_range(3, report - 1, 0);
     if (fail == 0) close_range(report + 1, ~0U, 0);
     if (fail == 0 && options.MemoryLimit > 0) {
-        const struct rlimit limit {options.MemoryLimit, options.MemoryLimit};
+        const struct rlimit limit { options.MemoryLimit, options.MemoryLimit };
         if (setrlimit(RLIMIT_AS, &limit) != 0) fail = errno;
     }
     if (fail == 0 && options.OwnProcessGroup && setpgid(0, 0) != 0) fail = errno;
@@ -116,7 +114,7 @@ namespace {
     _exit(127);
 }
 
-}  // namespace
+}   // namespace
 
 pid_t StartProgram(const std::vector<std::string>& argv, const TRunOptions& options, int& error) {
     error = 0;
@@ -198,4 +196,4 @@ TRunResult WaitProgram(pid_t pid) {
     return result;
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -18,15 +18,15 @@ namespace dos {
 
 struct TRunOptions {
     int StdIn = -1, StdOut = -1, StdErr = -1;   // -1: inherited
-    uint64_t MemoryLimit = 0;                   // RLIMIT_AS of the child in bytes, 0: none
-    bool OwnProcessGroup = false;               // the child leads a process group of its own
-    bool DieWithParent = false;                 // killed when the process that started it ends, however
+    uint64_t MemoryLimit = 0;   // RLIMIT_AS of the child in bytes, 0: none
+    bool OwnProcessGroup = false;   // the child leads a process group of its own
+    bool DieWithParent = false;   // killed when the process that started it ends, however
 };
 
 struct TRunResult {
-    int Error = 0;            // errno when it could not start or be waited for
+    int Error = 0;   // errno when it could not start or be waited for
     bool Signalled = false;   // a signal ended it: Signal says which
-    int Code = 0;             // its exit code when it exited
+    int Code = 0;   // its exit code when it exited
     int Signal = 0;
 };
 
@@ -46,4 +46,4 @@ TRunResult WaitProgram(pid_t pid);
 // Starts argv and waits for it (a TChild that is waited for).
 TRunResult RunProgram(const std::vector<std::string>& argv, const TRunOptions& options = {});
 
-}  // namespace dos
+}   // namespace dos

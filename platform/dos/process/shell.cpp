@@ -17,7 +17,8 @@ namespace {
 // next read of the terminal would stop this process.
 void TakeTerminalBack() {
     if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == getpgrp()) return;
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGTTOU, &ignore, &saved);
@@ -25,7 +26,7 @@ void TakeTerminalBack() {
     sigaction(SIGTTOU, &saved, nullptr);
 }
 
-}  // namespace
+}   // namespace
 
 std::string ShellName() {
     for (const char* variable : {"COMSPEC", "SHELL"}) {
@@ -39,7 +40,8 @@ int RunShell() {
     const std::string shell = ShellName();
     // As system() does: the keyboard's signals are the child's while it runs.
     constexpr int keyboardSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
-    struct sigaction ignore {}, saved[3] {};
+    struct sigaction ignore {
+    }, saved[3]{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     for (int i = 0; i < 3; ++i) sigaction(keyboardSignals[i], &ignore, &saved[i]);
@@ -51,4 +53,4 @@ int RunShell() {
     return result;
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -15,4 +15,4 @@ std::string ShellName();
 // could not be started.
 int RunShell();
 
-}  // namespace dos
+}   // namespace dos

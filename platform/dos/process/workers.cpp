@@ -85,4 +85,4 @@ bool TWorkers::WaitAll(int timeoutMs) {
     return State->Finished.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return State->Running == 0; });
 }
 
-}  // namespace dos
+}   // namespace dos

@@ -36,4 +36,4 @@ private:
     std::unique_ptr<TState> State;
 };
 
-}  // namespace dos
+}   // namespace dos

@@ -1,7 +1,6 @@
 #include "platform/tv/colors/colordisplay.h"
 
-TColorDisplay::TColorDisplay(const TRect& bounds, std::string_view text)
-    : TView(bounds), Text(text) {
+TColorDisplay::TColorDisplay(const TRect& bounds, std::string_view text) : TView(bounds), Text(text) {
     EventMask |= evBroadcast;
 }
 

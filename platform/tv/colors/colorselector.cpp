@@ -5,8 +5,7 @@ namespace {
 const char cell = '\xDB';
 }
 
-TColorSelector::TColorSelector(const TRect& bounds, TColorSel selType)
-    : TView(bounds), SelType(selType) {
+TColorSelector::TColorSelector(const TRect& bounds, TColorSel selType) : TView(bounds), SelType(selType) {
     Options |= ofSelectable | ofFirstClick;
     State |= sfCursorVis;
     EventMask |= evBroadcast;
@@ -31,7 +30,8 @@ void TColorSelector::Draw() {
                 b.Data[x * cellWidth + i] = TScreenCell{static_cast<uint8_t>(cell), static_cast<uint8_t>(c)};
             // A black cell is black on black: its marker needs a lighter ground.
             if (c == Color)
-                b.Data[x * cellWidth + 1] = TScreenCell{static_cast<uint8_t>(marker), static_cast<uint8_t>(c == 0 ? 0x70 : c)};
+                b.Data[x * cellWidth + 1] =
+                    TScreenCell{static_cast<uint8_t>(marker), static_cast<uint8_t>(c == 0 ? 0x70 : c)};
         }
         WriteLine(0, y, Size.X, 1, b);
     }
@@ -47,8 +47,7 @@ int TColorSelector::ColorAt(TPoint local) const {
 void TColorSelector::Choose(int color) {
     Color = static_cast<uint8_t>(color);
     DrawView();
-    Message(Owner, evBroadcast,
-            SelType == csForeground ? cmColorForegroundChanged : cmColorBackgroundChanged, &Color);
+    Message(Owner, evBroadcast, SelType == csForeground ? cmColorForegroundChanged : cmColorBackgroundChanged, &Color);
 }
 
 void TColorSelector::HandleEvent(TEvent& event) {

@@ -28,6 +28,6 @@ public:
     static constexpr char marker = '\x08';
 
 private:
-    void Choose(int color);          // marks, redraws and broadcasts
-    int ColorAt(TPoint local) const;  // -1 outside the cells
+    void Choose(int color);   // marks, redraws and broadcasts
+    int ColorAt(TPoint local) const;   // -1 outside the cells
 };

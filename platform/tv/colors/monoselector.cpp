@@ -4,8 +4,7 @@
 const uint8_t TMonoSelector::monoColors[4] = {0x07, 0x0F, 0x01, 0x70};
 
 TMonoSelector::TMonoSelector(const TRect& bounds)
-    : TCluster(bounds, NewSItem("Normal", NewSItem("Highlight", NewSItem("Underline",
-                       NewSItem("Inverse"))))) {
+    : TCluster(bounds, NewSItem("Normal", NewSItem("Highlight", NewSItem("Underline", NewSItem("Inverse"))))) {
     EventMask |= evBroadcast;
     Value = noChoice;
 }

@@ -7,8 +7,7 @@ const char shadowTop = '\xDC', shadowSide = '\xDB', shadowBottom = '\xDF';
 }
 
 TButton::TButton(const TRect& bounds, std::string_view title, uint16_t command, uint8_t flags)
-    : TView(bounds), Title(title), Command(command), Flags(flags),
-      AmDefault((flags & bfDefault) != 0) {
+    : TView(bounds), Title(title), Command(command), Flags(flags), AmDefault((flags & bfDefault) != 0) {
     Options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     EventMask |= evBroadcast;
     if (!CommandEnabled(command)) State |= sfDisabled;

@@ -97,7 +97,8 @@ void TCluster::HandleEvent(TEvent& event) {
     if (event.What == evMouseDown) {
         int pressed = ItemAt(MakeLocal(event.Where));
         if (pressed >= 0) MoveSel(pressed);
-        while (MouseEvent(event, evMouseMove)) {}
+        while (MouseEvent(event, evMouseMove)) {
+        }
         if (pressed >= 0 && ItemAt(MakeLocal(event.Where)) == pressed) {
             Press(pressed);
             DrawView();
@@ -109,10 +110,22 @@ void TCluster::HandleEvent(TEvent& event) {
     const int n = static_cast<int>(Strings.size()), rows = std::max(1, Size.Y);
     if (GetState(sfFocused)) {
         switch (event.KeyCode) {
-        case kbUp: MoveSel(Sel - 1); ClearEvent(event); return;
-        case kbDown: MoveSel(Sel + 1); ClearEvent(event); return;
-        case kbLeft: if (Sel - rows >= 0) MoveSel(Sel - rows); ClearEvent(event); return;
-        case kbRight: if (Sel + rows < n) MoveSel(Sel + rows); ClearEvent(event); return;
+        case kbUp:
+            MoveSel(Sel - 1);
+            ClearEvent(event);
+            return;
+        case kbDown:
+            MoveSel(Sel + 1);
+            ClearEvent(event);
+            return;
+        case kbLeft:
+            if (Sel - rows >= 0) MoveSel(Sel - rows);
+            ClearEvent(event);
+            return;
+        case kbRight:
+            if (Sel + rows < n) MoveSel(Sel + rows);
+            ClearEvent(event);
+            return;
         }
         if (event.CharCode == ' ') {
             Press(Sel);

@@ -4,8 +4,7 @@
 #include "platform/text/cp437.h"
 #include "platform/text/unicode.h"
 
-TInputLine::TInputLine(const TRect& bounds, int maxLen)
-    : TView(bounds), MaxLen(std::clamp(maxLen, 0, 255)) {
+TInputLine::TInputLine(const TRect& bounds, int maxLen) : TView(bounds), MaxLen(std::clamp(maxLen, 0, 255)) {
     State |= sfCursorVis;
     Options |= ofSelectable | ofFirstClick;
 }
@@ -15,18 +14,14 @@ TPalette& TInputLine::GetPalette() const {
     return palette;
 }
 
-bool TInputLine::CanScroll(int delta) const {
-    return delta < 0 ? FirstPos > 0 : Columns(FirstPos, Len()) > Inner();
-}
+bool TInputLine::CanScroll(int delta) const { return delta < 0 ? FirstPos > 0 : Columns(FirstPos, Len()) > Inner(); }
 
 // The display columns of Data's bytes from..to-1.
 int TInputLine::Columns(int from, int to) const {
     return from < to ? utext::Columns(std::string_view(Data).substr(from, to - from)) : 0;
 }
 
-int TInputLine::NextPos(int pos) const {
-    return pos < Len() ? static_cast<int>(utext::NextCluster(Data, pos)) : Len();
-}
+int TInputLine::NextPos(int pos) const { return pos < Len() ? static_cast<int>(utext::NextCluster(Data, pos)) : Len(); }
 
 int TInputLine::PrevPos(int pos) const {
     int prev = 0;
@@ -127,9 +122,7 @@ bool TInputLine::EditKey(const TEvent& event) {
     case kbDel:
         if (!DeleteSelect() && CurPos < Len()) Data.erase(CurPos, NextPos(CurPos) - CurPos);
         break;
-    case kbIns:
-        SetState(sfCursorIns, !overwrite);
-        break;
+    case kbIns: SetState(sfCursorIns, !overwrite); break;
     default: {
         const char32_t c = TypedChar(event);
         if (c < ' ' || event.KeyCode == kbCtrlBack) return false;

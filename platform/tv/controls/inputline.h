@@ -22,7 +22,7 @@ public:
     int MaxLen;
     // Byte offsets into Data, each at a character's start.
     int CurPos = 0;
-    int FirstPos = 0;    // the first character shown
+    int FirstPos = 0;   // the first character shown
     int SelStart = 0;
     int SelEnd = 0;
 

@@ -2,8 +2,7 @@
 #include "platform/tv/group.h"
 #include "platform/tv/system/hotkey.h"
 
-TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link)
-    : TStaticText(bounds, text), Link(link) {
+TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link) : TStaticText(bounds, text), Link(link) {
     Options |= ofPreProcess | ofPostProcess;
     EventMask |= evBroadcast;
 }
@@ -33,8 +32,7 @@ void TLabel::HandleEvent(TEvent& event) {
     } else if (event.What == evKeyDown) {
         bool plain = Owner && Owner->Phase == phPostProcess;
         if (HotKeyMatches(HotKey(Text), event.KeyCode, plain)) FocusLink(event);
-    } else if (event.What == evBroadcast &&
-               (event.Command == cmReceivedFocus || event.Command == cmReleasedFocus) &&
+    } else if (event.What == evBroadcast && (event.Command == cmReceivedFocus || event.Command == cmReleasedFocus) &&
                event.InfoPtr == Link) {
         // Judged from the broadcast, so the link is never read here.
         Light = event.Command == cmReceivedFocus;

@@ -20,10 +20,8 @@ TListViewer::TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBa
 // columns when there are several.
 void TListViewer::SetBarSteps() {
     if (!VScrollBar) return;
-    if (NumCols == 1)
-        VScrollBar->SetStep(std::max(1, Size.Y - 1), 1);
-    else
-        VScrollBar->SetStep(std::max(1, PageItems()), std::max(1, Size.Y));
+    if (NumCols == 1) VScrollBar->SetStep(std::max(1, Size.Y - 1), 1);
+    else VScrollBar->SetStep(std::max(1, PageItems()), std::max(1, Size.Y));
 }
 
 void TListViewer::ChangeBounds(const TRect& bounds) {
@@ -80,9 +78,7 @@ void TListViewer::Draw() {
     if (!cursorSet) SetCursor(-1, -1);
 }
 
-int TListViewer::ItemAt(TPoint local) const {
-    return TopItem + (local.X / ColWidth()) * Size.Y + local.Y;
-}
+int TListViewer::ItemAt(TPoint local) const { return TopItem + (local.X / ColWidth()) * Size.Y + local.Y; }
 
 void TListViewer::FocusItem(int item) {
     Focused = item;

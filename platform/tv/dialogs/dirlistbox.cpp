@@ -10,9 +10,9 @@ namespace {
 
 const char lastDown[] = "\xC0\xC4\xC2";   // └─┬ a level on the way down
 const char lastLeaf[] = "\xC0\xC4\xC4";   // └── the last subdirectory
-const char midLeaf[] = "\xC3\xC4\xC4";    // ├── the others
+const char midLeaf[] = "\xC3\xC4\xC4";   // ├── the others
 
-}  // namespace
+}   // namespace
 
 TDirListBox::TDirListBox(const TRect& bounds, TScrollBar* vScrollBar) : TListViewer(bounds, 1, nullptr, vScrollBar) {}
 
@@ -39,7 +39,8 @@ void TDirListBox::NewDirectory(const std::string& dir) {
     // A directory without subdirectories ends its branch.
     if (subdirs.empty() && Current > 0) Entries.back().Text.replace(indent.size() - 2, 3, lastLeaf);
     for (std::size_t i = 0; i < subdirs.size(); ++i)
-        Entries.push_back({indent + (i + 1 == subdirs.size() ? lastLeaf : midLeaf) + subdirs[i], path + "/" + subdirs[i]});
+        Entries.push_back(
+            {indent + (i + 1 == subdirs.size() ? lastLeaf : midLeaf) + subdirs[i], path + "/" + subdirs[i]});
     TopItem = 0;
     Focused = 0;
     SetRange(static_cast<int>(Entries.size()));

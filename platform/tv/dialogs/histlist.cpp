@@ -15,13 +15,13 @@ int storeUsed = 0;
 
 int Cost(const TEntry& e) { return static_cast<int>(e.Text.size()) + 2; }
 
-}  // namespace
+}   // namespace
 
 void HistoryAdd(uint8_t id, std::string_view text) {
     if (text.empty()) return;
     TEntry entry{id, std::string(text.substr(0, historyStoreSize - 2))};
-    auto same = std::find_if(store.begin(), store.end(),
-                             [&](const TEntry& e) { return e.Id == id && e.Text == entry.Text; });
+    auto same =
+        std::find_if(store.begin(), store.end(), [&](const TEntry& e) { return e.Id == id && e.Text == entry.Text; });
     if (same != store.end()) {
         storeUsed -= Cost(*same);
         store.erase(same);

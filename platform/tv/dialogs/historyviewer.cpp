@@ -4,8 +4,7 @@
 #include "platform/tv/dialogs/histlist.h"
 #include "platform/tv/windows/scrollbar.h"
 
-THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                               uint8_t historyId)
+THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, uint8_t historyId)
     : TListViewer(bounds, 1, hScrollBar, vScrollBar), HistoryId(historyId) {
     SetRange(HistoryCount(historyId));
     if (Range > 1) FocusItem(1);   // the newest is the text in the line already

@@ -28,7 +28,7 @@ const int buttonWidth = 10, buttonGap = 2;
 // Where boxes run: the desktop, or the application before it has one.
 TGroup* BoxHost() { return DeskTop ? static_cast<TGroup*>(DeskTop) : Application; }
 
-}  // namespace
+}   // namespace
 
 uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, uint16_t options) {
     TGroup* host = BoxHost();
@@ -39,8 +39,8 @@ uint16_t MessageBoxRect(const TRect& bounds, std::string_view text, uint16_t opt
     std::vector<TButton*> buttons;
     for (const TButtonKind& k : buttonKinds)
         if (options & k.Flag)
-            buttons.push_back(new TButton(TRect(0, 0, buttonWidth, 2), k.Title, k.Command,
-                                          buttons.empty() ? bfDefault : bfNormal));
+            buttons.push_back(
+                new TButton(TRect(0, 0, buttonWidth, 2), k.Title, k.Command, buttons.empty() ? bfDefault : bfNormal));
     int n = static_cast<int>(buttons.size());
     int x = (dialog->Size.X - (n * buttonWidth + (n - 1) * buttonGap)) / 2;
     for (TButton* b : buttons) {

@@ -18,8 +18,14 @@
 #include "platform/tv/system/objects.h"
 
 enum : uint16_t {
-    mfWarning = 0x0000, mfError = 0x0001, mfInformation = 0x0002, mfConfirmation = 0x0003,
-    mfYesButton = 0x0100, mfNoButton = 0x0200, mfOKButton = 0x0400, mfCancelButton = 0x0800,
+    mfWarning = 0x0000,
+    mfError = 0x0001,
+    mfInformation = 0x0002,
+    mfConfirmation = 0x0003,
+    mfYesButton = 0x0100,
+    mfNoButton = 0x0200,
+    mfOKButton = 0x0400,
+    mfCancelButton = 0x0800,
     mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton,
     mfOKCancel = mfOKButton | mfCancelButton,
 };

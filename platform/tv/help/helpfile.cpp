@@ -9,7 +9,7 @@ namespace {
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return U16(p) | static_cast<uint32_t>(U16(p + 2)) << 16; }
 
-}  // namespace
+}   // namespace
 
 THelpFile::THelpFile(TDosStream* stream) : Stream(stream) {
     if (!Stream || Stream->Status != stOk) return;
@@ -62,8 +62,7 @@ std::unique_ptr<THelpTopic> THelpFile::ReadTopic(int64_t pos) {
         if (!ReadAt(pos, b, 3)) return nullptr;
         const uint16_t size = U16(b);
         // Checked before allocating: the text must be in the file and fit a topic.
-        if (size > maxTopicText - static_cast<int>(topic->Text().size()) || size > End - pos - 3)
-            return nullptr;
+        if (size > maxTopicText - static_cast<int>(topic->Text().size()) || size > End - pos - 3) return nullptr;
         text.resize(size);
         if (size && !ReadAt(pos + 3, text.data(), size)) return nullptr;
         topic->AddParagraph(text, b[2] != 0);

@@ -68,15 +68,13 @@ std::string_view THelpTopic::GetLine(int line) const {
 void THelpTopic::CrossRefPlace(int i, int& line, int& column) const {
     const int offset = Refs[i].Offset - 1;
     // The last line starting at or before the offset.
-    auto it = std::upper_bound(Lines.begin(), Lines.end(), offset,
-                               [](int o, const TLine& l) { return o < l.Start; });
+    auto it = std::upper_bound(Lines.begin(), Lines.end(), offset, [](int o, const TLine& l) { return o < l.Start; });
     line = it == Lines.begin() ? 0 : static_cast<int>(it - Lines.begin()) - 1;
     column = Lines.empty() ? 0 : offset - Lines[line].Start;
 }
 
 int THelpTopic::CrossRefAt(int offset) const {
     for (std::size_t i = 0; i < Refs.size(); ++i)
-        if (offset >= Refs[i].Offset - 1 && offset < Refs[i].Offset - 1 + Refs[i].Length)
-            return static_cast<int>(i);
+        if (offset >= Refs[i].Offset - 1 && offset < Refs[i].Offset - 1 + Refs[i].Length) return static_cast<int>(i);
     return -1;
 }

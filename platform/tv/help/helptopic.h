@@ -12,8 +12,8 @@
 #include <vector>
 
 struct THelpCrossRef {
-    uint16_t Ref;      // the help context it leads to
-    int16_t Offset;    // of its text in the topic's text, from 1
+    uint16_t Ref;   // the help context it leads to
+    int16_t Offset;   // of its text in the topic's text, from 1
     uint8_t Length;
 };
 

@@ -118,14 +118,9 @@ void THelpViewer::HandleEvent(TEvent& event) {
                 DrawView();
             }
             break;
-        case kbEnter:
-            Follow();
-            break;
-        case kbAltF1:
-            GoBack();
-            break;
-        default:
-            return;
+        case kbEnter: Follow(); break;
+        case kbAltF1: GoBack(); break;
+        default: return;
         }
         ClearEvent(event);
         break;

@@ -13,7 +13,7 @@ TRect HelpBounds() {
     return TRect(0, 0, std::min(50, std::max(room.X, minWinSize.X)), std::min(18, std::max(room.Y, minWinSize.Y)));
 }
 
-}  // namespace
+}   // namespace
 
 THelpWindow::THelpWindow(THelpFile* file, uint16_t context) : TWindow(HelpBounds(), "Help", wnNoNumber) {
     Options |= ofCentered;
@@ -36,10 +36,8 @@ void THelpWindow::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
     if (event.What == evKeyDown && event.KeyCode == kbEsc) {
         ClearEvent(event);
-        if (State & sfModal)
-            EndModal(cmCancel);
-        else
-            Close();   // destroys this window: nothing after it
+        if (State & sfModal) EndModal(cmCancel);
+        else Close();   // destroys this window: nothing after it
     } else if (event.What == evCommand && event.Command == cmCancel && (State & sfModal)) {
         ClearEvent(event);
         EndModal(cmCancel);

@@ -24,7 +24,7 @@ TRect BoxBounds(const TRect& limits, const TMenu* menu) {
     return TRect(x, y, x + w, y + h);
 }
 
-}  // namespace
+}   // namespace
 
 TMenuBox::TMenuBox(const TRect& limits, TMenu* menu, TMenuView* parentMenu)
     : TMenuView(BoxBounds(limits, menu), menu, parentMenu), Corner(limits.A) {

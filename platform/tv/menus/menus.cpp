@@ -3,9 +3,7 @@
 
 TMenuItem::~TMenuItem() { delete SubMenu; }
 
-bool TMenuItem::Disabled() const {
-    return Command != 0 && !TView::CommandEnabled(Command);
-}
+bool TMenuItem::Disabled() const { return Command != 0 && !TView::CommandEnabled(Command); }
 
 TMenu::~TMenu() {
     // Iterative, so a long menu cannot exhaust the stack.
@@ -16,14 +14,12 @@ TMenu::~TMenu() {
     }
 }
 
-TMenuItem* NewItem(std::string_view name, std::string_view keyLabel, uint16_t keyCode,
-                   uint16_t command, uint16_t helpCtx, TMenuItem* next) {
+TMenuItem* NewItem(std::string_view name, std::string_view keyLabel, uint16_t keyCode, uint16_t command,
+                   uint16_t helpCtx, TMenuItem* next) {
     return new TMenuItem(name, keyLabel, keyCode, command, helpCtx, nullptr, next);
 }
 
-TMenuItem* NewLine(TMenuItem* next) {
-    return new TMenuItem({}, {}, kbNoKey, 0, hcNoContext, nullptr, next);
-}
+TMenuItem* NewLine(TMenuItem* next) { return new TMenuItem({}, {}, kbNoKey, 0, hcNoContext, nullptr, next); }
 
 TMenuItem* NewSubMenu(std::string_view name, uint16_t helpCtx, TMenu* menu, TMenuItem* next) {
     return new TMenuItem(name, {}, kbNoKey, 0, helpCtx, menu, next);

@@ -20,17 +20,22 @@ struct TMenu;
 
 struct TMenuItem {
     TMenuItem* Next = nullptr;
-    std::string Name;        // "~" marks the hot letter
-    std::string KeyLabel;    // shown right-aligned in a box
+    std::string Name;   // "~" marks the hot letter
+    std::string KeyLabel;   // shown right-aligned in a box
     uint16_t KeyCode = kbNoKey;
-    uint16_t Command = 0;    // 0 for a submenu or a line
+    uint16_t Command = 0;   // 0 for a submenu or a line
     uint16_t HelpCtx = hcNoContext;
     TMenu* SubMenu = nullptr;
 
-    TMenuItem(std::string_view name, std::string_view keyLabel, uint16_t keyCode,
-              uint16_t command, uint16_t helpCtx, TMenu* subMenu, TMenuItem* next)
-        : Next(next), Name(name), KeyLabel(keyLabel), KeyCode(keyCode), Command(command),
-          HelpCtx(helpCtx), SubMenu(subMenu) {}
+    TMenuItem(std::string_view name, std::string_view keyLabel, uint16_t keyCode, uint16_t command, uint16_t helpCtx,
+              TMenu* subMenu, TMenuItem* next)
+        : Next(next),
+          Name(name),
+          KeyLabel(keyLabel),
+          KeyCode(keyCode),
+          Command(command),
+          HelpCtx(helpCtx),
+          SubMenu(subMenu) {}
     ~TMenuItem();
     TMenuItem(const TMenuItem&) = delete;
     TMenuItem& operator=(const TMenuItem&) = delete;
@@ -49,11 +54,10 @@ struct TMenu {
     TMenu& operator=(const TMenu&) = delete;
 };
 
-TMenuItem* NewItem(std::string_view name, std::string_view keyLabel, uint16_t keyCode,
-                   uint16_t command, uint16_t helpCtx, TMenuItem* next = nullptr);
+TMenuItem* NewItem(std::string_view name, std::string_view keyLabel, uint16_t keyCode, uint16_t command,
+                   uint16_t helpCtx, TMenuItem* next = nullptr);
 TMenuItem* NewLine(TMenuItem* next = nullptr);
-TMenuItem* NewSubMenu(std::string_view name, uint16_t helpCtx, TMenu* menu,
-                      TMenuItem* next = nullptr);
+TMenuItem* NewSubMenu(std::string_view name, uint16_t helpCtx, TMenu* menu, TMenuItem* next = nullptr);
 TMenu* NewMenu(TMenuItem* items);
 
 // The enabled command item of a tree whose hot key is keyCode, searching

@@ -61,7 +61,10 @@ void TMenuView::MoveHighlight(bool forwards) {
     TMenuItem* firstSel = nullptr;
     TMenuItem* lastSel = nullptr;
     for (TMenuItem* p = Menu->Items; p; p = p->Next) {
-        if (p == Current) { passed = true; continue; }
+        if (p == Current) {
+            passed = true;
+            continue;
+        }
         if (p->IsLine()) continue;
         if (!firstSel) firstSel = p;
         lastSel = p;
@@ -140,8 +143,7 @@ TMenuView::TStep TMenuView::MouseStep(const TEvent& e) {
     if (OnOpeningItem(e.Where)) return e.What == evMouseDown ? stPassUp : stStay;
     // Moving over an outer menu's entry switches to it; over its blank
     // parts this box stays.
-    if (bool onItem = false; InParentChain(e.Where, onItem))
-        return button || onItem ? stPassUp : stStay;
+    if (bool onItem = false; InParentChain(e.Where, onItem)) return button || onItem ? stPassUp : stStay;
     if (button) return ParentMenu ? stPassUp : stClose;
     return stStay;
 }

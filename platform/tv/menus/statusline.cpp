@@ -15,8 +15,7 @@ TStatusDef::~TStatusDef() {
     }
 }
 
-TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command,
-                          TStatusItem* next) {
+TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command, TStatusItem* next) {
     return new TStatusItem{next, std::string(text), keyCode, command};
 }
 
@@ -91,8 +90,7 @@ void TStatusLine::DrawSelect(TStatusItem* selected) {
         int w = CStrLen(p->Text) + 2;
         if (x + w > Size.X) break;   // an item that does not fit is left out whole
         bool enabled = CommandEnabled(p->Command);
-        uint16_t c = p == selected ? (enabled ? cSelect : cSelDisabled)
-                                   : (enabled ? cNormal : cDisabled);
+        uint16_t c = p == selected ? (enabled ? cSelect : cSelDisabled) : (enabled ? cNormal : cDisabled);
         b.MoveChar(x, ' ', c & 0xFF, w);
         b.MoveCStr(x + 1, p->Text, c);
         x += w;

@@ -14,7 +14,7 @@
 
 struct TStatusItem {
     TStatusItem* Next = nullptr;
-    std::string Text;    // "~" marks the key's name
+    std::string Text;   // "~" marks the key's name
     uint16_t KeyCode = kbNoKey;
     uint16_t Command = 0;
 };
@@ -31,10 +31,8 @@ struct TStatusDef {
     TStatusDef& operator=(const TStatusDef&) = delete;
 };
 
-TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command,
-                          TStatusItem* next = nullptr);
-TStatusDef* NewStatusDef(uint16_t min, uint16_t max, TStatusItem* items,
-                         TStatusDef* next = nullptr);
+TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command, TStatusItem* next = nullptr);
+TStatusDef* NewStatusDef(uint16_t min, uint16_t max, TStatusItem* items, TStatusDef* next = nullptr);
 
 class TStatusLine : public TView {
 public:

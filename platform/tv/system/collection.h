@@ -28,7 +28,7 @@ public:
     virtual void Insert(void* item);   // at the end
     // Appends n items at the end in one step, the limit grown once to fit.
     void InsertMany(void* const* items, int n);
-    void AtDelete(int index);          // removes without freeing
+    void AtDelete(int index);   // removes without freeing
     void AtFree(int index);
     void DeleteAll();
     void FreeAll();
@@ -36,10 +36,12 @@ public:
     int IndexOf(const void* item) const;   // -1 when absent
     void SetLimit(int aLimit);
 
-    template <class F> void ForEach(F action) const {
+    template <class F>
+    void ForEach(F action) const {
         for (int i = 0; i < Count; ++i) action(Items[i]);
     }
-    template <class F> void* FirstThat(F test) const {
+    template <class F>
+    void* FirstThat(F test) const {
         for (int i = 0; i < Count; ++i)
             if (test(Items[i])) return Items[i];
         return nullptr;

@@ -15,10 +15,8 @@ void TDosStream::Error(int code, int info) {
 void TDosStream::Read(void* buf, std::size_t count) {
     std::size_t done = 0;
     if (Status == stOk) {
-        if (int code = File.Read(buf, count, done))
-            Error(stReadError, code);
-        else if (done < count)
-            Error(stReadError, 0);
+        if (int code = File.Read(buf, count, done)) Error(stReadError, code);
+        else if (done < count) Error(stReadError, 0);
         Pos += static_cast<int64_t>(done);
     }
     if (done < count) std::memset(static_cast<char*>(buf) + done, 0, count - done);
@@ -26,18 +24,14 @@ void TDosStream::Read(void* buf, std::size_t count) {
 
 void TDosStream::Write(const void* buf, std::size_t count) {
     if (Status != stOk) return;
-    if (int code = File.Write(buf, count))
-        Error(stWriteError, code);
-    else
-        Pos += static_cast<int64_t>(count);
+    if (int code = File.Write(buf, count)) Error(stWriteError, code);
+    else Pos += static_cast<int64_t>(count);
 }
 
 void TDosStream::Seek(int32_t pos) {
     if (Status != stOk) return;
-    if (int code = File.Seek(pos))
-        Error(stError, code);
-    else
-        Pos = pos;
+    if (int code = File.Seek(pos)) Error(stError, code);
+    else Pos = pos;
 }
 
 int32_t TDosStream::GetPos() const { return Status == stOk ? static_cast<int32_t>(Pos) : -1; }

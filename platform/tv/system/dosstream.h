@@ -24,9 +24,12 @@ public:
     void Read(void* buf, std::size_t count);
     void Write(const void* buf, std::size_t count);
     void Seek(int32_t pos);
-    int32_t GetPos() const;    // -1 after an error
-    int32_t GetSize();         // -1 after an error
-    void Reset() { Status = stOk; ErrorInfo = 0; }
+    int32_t GetPos() const;   // -1 after an error
+    int32_t GetSize();   // -1 after an error
+    void Reset() {
+        Status = stOk;
+        ErrorInfo = 0;
+    }
     virtual void Error(int code, int info);
 
 private:

@@ -14,9 +14,7 @@ int Room(int indent, int count) {
     return std::min(count, maxViewWidth - indent);
 }
 
-void SetChar(TScreenCell& cell, uint8_t c, uint8_t attr) {
-    cell = TScreenCell{c, attr ? attr : cell.Attr};
-}
+void SetChar(TScreenCell& cell, uint8_t c, uint8_t attr) { cell = TScreenCell{c, attr ? attr : cell.Attr}; }
 
 // The cell that shows one cluster of valid or invalid UTF-8 (Wide not set).
 TScreenCell ClusterCell(std::string_view cluster, uint8_t attr) {
@@ -24,7 +22,8 @@ TScreenCell ClusterCell(std::string_view cluster, uint8_t attr) {
     const char32_t c = first.Char;
     if (first.Length == cluster.size()) {
         if (c < 0x20 || c == 0x7F) return TScreenCell{static_cast<uint8_t>(c), attr};
-        if (const int pc = UnicodeToCp437(c); pc >= 0 && first.Valid) return TScreenCell{static_cast<uint8_t>(pc), attr};
+        if (const int pc = UnicodeToCp437(c); pc >= 0 && first.Valid)
+            return TScreenCell{static_cast<uint8_t>(pc), attr};
     }
     TScreenCell cell{'?', attr};
     std::size_t used = 0;
@@ -50,7 +49,7 @@ TScreenCell ClusterCell(std::string_view cluster, uint8_t attr) {
     return cell;
 }
 
-}  // namespace
+}   // namespace
 
 std::string Utf8Str(std::string_view utf8) {
     if (utf8.empty()) return std::string();
@@ -63,9 +62,7 @@ bool IsUtf8Str(std::string_view s) { return s.substr(0, utext::ByteOrderMark.siz
 
 std::string_view Utf8Body(std::string_view s) { return IsUtf8Str(s) ? s.substr(utext::ByteOrderMark.size()) : s; }
 
-int StrColumns(std::string_view s) {
-    return IsUtf8Str(s) ? utext::Columns(Utf8Body(s)) : static_cast<int>(s.size());
-}
+int StrColumns(std::string_view s) { return IsUtf8Str(s) ? utext::Columns(Utf8Body(s)) : static_cast<int>(s.size()); }
 
 // Views make a buffer for every draw: it starts as one copy of a row of blanks.
 TDrawBuffer::TDrawBuffer() {
@@ -164,6 +161,4 @@ void TDrawBuffer::PutAttribute(int indent, uint8_t attr) {
     if (Room(indent, 1)) Data[indent].Attr = attr;
 }
 
-int CStrLen(std::string_view s) {
-    return StrColumns(s) - static_cast<int>(std::count(s.begin(), s.end(), '~'));
-}
+int CStrLen(std::string_view s) { return StrColumns(s) - static_cast<int>(std::count(s.begin(), s.end(), '~')); }

@@ -31,7 +31,7 @@ public:
     // Each writes from column indent; count 0 or less writes nothing, and
     // nothing is written past the end of the buffer.
     void MoveChar(int indent, char c, uint8_t attr, int count);   // c 0: attribute only
-    void MoveStr(int indent, std::string_view str, uint8_t attr); // attr 0: characters only
+    void MoveStr(int indent, std::string_view str, uint8_t attr);   // attr 0: characters only
     // "~" toggles between the low (normal) and high (highlight) byte of attrs.
     void MoveCStr(int indent, std::string_view str, uint16_t attrs);
     void MoveBuf(int indent, const void* source, uint8_t attr, int count);

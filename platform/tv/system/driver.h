@@ -10,14 +10,14 @@
 struct TRawInput {
     enum TKind : uint8_t {
         None,
-        Key,          // KeyCode (code page 437 character in the low byte for text), Shift
-        MouseDown,    // Buttons: the buttons held after the report
+        Key,   // KeyCode (code page 437 character in the low byte for text), Shift
+        MouseDown,   // Buttons: the buttons held after the report
         MouseUp,
         MouseMove,
-        Wheel,        // WheelDelta: -1 up, +1 down
-        Resize,       // the driver has already resized video memory
-        Hangup,       // the terminal is gone (EOF, EIO, SIGHUP, SIGTERM); KeyCode: the
-                      // signal's number, 0 for EOF or EIO (the exit code is 128 + it, or 0)
+        Wheel,   // WheelDelta: -1 up, +1 down
+        Resize,   // the driver has already resized video memory
+        Hangup,   // the terminal is gone (EOF, EIO, SIGHUP, SIGTERM); KeyCode: the
+        // signal's number, 0 for EOF or EIO (the exit code is 128 + it, or 0)
     } Kind = None;
     uint16_t KeyCode = 0;
     uint16_t Shift = 0;

@@ -60,7 +60,7 @@ void Press(TEvent& e, const TRawInput& raw) {
     nextAutoMs = pc::Milliseconds() + RepeatDelay * tickMs;
 }
 
-}  // namespace
+}   // namespace
 
 TInputKind ReadInput(TEvent& event, int timeoutMs) {
     std::memset(&event, 0, sizeof event);
@@ -99,9 +99,7 @@ TInputKind ReadInput(TEvent& event, int timeoutMs) {
         event.ControlKeyState = raw.Shift;
         event.UnicodeChar = raw.Char;
         return inEvent;
-    case TRawInput::MouseDown:
-        Press(event, raw);
-        return inEvent;
+    case TRawInput::MouseDown: Press(event, raw); return inEvent;
     case TRawInput::MouseUp:
         MouseButtons = Swap(raw.Buttons);
         MouseWhere = OnScreen(raw.Where);
@@ -118,14 +116,9 @@ TInputKind ReadInput(TEvent& event, int timeoutMs) {
         MouseEventOf(event, evMouseWheel, raw);
         event.Wheel = raw.WheelDelta < 0 ? mwUp : mwDown;
         return inEvent;
-    case TRawInput::Resize:
-        MouseWhere = OnScreen(MouseWhere);
-        return inResize;
-    case TRawInput::Hangup:
-        event.InfoInt = static_cast<int16_t>(raw.KeyCode);
-        return inHangup;
-    case TRawInput::None:
-        break;
+    case TRawInput::Resize: MouseWhere = OnScreen(MouseWhere); return inResize;
+    case TRawInput::Hangup: event.InfoInt = static_cast<int16_t>(raw.KeyCode); return inHangup;
+    case TRawInput::None: break;
     }
     return inNothing;
 }

@@ -12,15 +12,15 @@
 // (later ones follow every tick).
 extern uint16_t DoubleDelay;   // 8
 extern uint16_t RepeatDelay;   // 8
-extern bool MouseReverse;      // left and right swapped
-extern TPoint MouseWhere;      // the last position reported
+extern bool MouseReverse;   // left and right swapped
+extern TPoint MouseWhere;   // the last position reported
 extern uint8_t MouseButtons;   // the buttons held now (after swapping)
 
 enum TInputKind {
     inNothing,   // nothing came within the time-out
-    inEvent,     // event holds a key or mouse event
-    inResize,    // video memory has the new size
-    inHangup,    // the terminal is gone; event.InfoInt holds the signal (0: EOF or EIO)
+    inEvent,   // event holds a key or mouse event
+    inResize,   // video memory has the new size
+    inHangup,   // the terminal is gone; event.InfoInt holds the signal (0: EOF or EIO)
 };
 
 // Waits at most timeoutMs for input (less while a button is held, to make

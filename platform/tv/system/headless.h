@@ -30,17 +30,17 @@ public:
     void PushMouse(TRawInput::TKind kind, int x, int y, uint8_t buttons);
     void PushClick(int x, int y, uint8_t button = 1);   // press and release
     void PushWheel(int x, int y, int delta);
-    void PushResize(int width, int height);             // resizes video memory when taken
+    void PushResize(int width, int height);   // resizes video memory when taken
     void PushHangup(int signal = 0);
-    void PushPause(int ms);                              // nothing comes for ms
+    void PushPause(int ms);   // nothing comes for ms
     std::size_t Pending() const { return Script.size(); }
 
     int Width, Height;
     int ColorCount;
-    int IdleLimit = 20000;       // empty waits in a row before a hangup
+    int IdleLimit = 20000;   // empty waits in a row before a hangup
     bool Started = false;
     int Starts = 0, Stops = 0, Flushes = 0, Beeps = 0;
-    int CellsChanged = 0;        // by the last flush
+    int CellsChanged = 0;   // by the last flush
     int CursorX = 0, CursorY = 0;
     bool CursorVisible = false, CursorBlock = false;
 

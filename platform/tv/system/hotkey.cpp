@@ -1,9 +1,7 @@
 #include "platform/tv/system/hotkey.h"
 #include "platform/tv/system/event.h"
 
-char UpCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 char HotKey(std::string_view text) {
     std::size_t p = text.find('~');

@@ -28,9 +28,8 @@ int64_t Cost(void* p) {
 [[maybe_unused]] void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
     if (size == 0) size = 1;
     for (;;) {
-        void* p = align > alignof(std::max_align_t)
-                      ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                      : std::malloc(size);
+        void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                                                    : std::malloc(size);
         if (p) {
             allocated.fetch_add(Cost(p), std::memory_order_relaxed);
             return p;
@@ -85,7 +84,7 @@ int64_t ReadLimit() {
     return std::min(wanted, figureCap);
 }
 
-}  // namespace
+}   // namespace
 
 void InitMemory() {
     if (limit != 0) return;
@@ -107,7 +106,9 @@ int32_t HeapLimit() {
 
 void SetHeapLimit(int32_t bytes) { limit = bytes > 0 ? std::min<int64_t>(bytes, figureCap) : ReadLimit(); }
 
-int32_t MemAvail() { return static_cast<int32_t>(std::max<int64_t>(0, HeapLimit() - allocated.load(std::memory_order_relaxed))); }
+int32_t MemAvail() {
+    return static_cast<int32_t>(std::max<int64_t>(0, HeapLimit() - allocated.load(std::memory_order_relaxed)));
+}
 
 bool LowMemory() { return MemAvail() < safetyPoolSize; }
 

@@ -1,7 +1,6 @@
 #include "platform/tv/windows/dialog.h"
 
-TDialog::TDialog(const TRect& bounds, std::string_view title)
-    : TWindow(bounds, title, wnNoNumber) {
+TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, title, wnNoNumber) {
     GrowMode = 0;
     Flags = wfMove | wfClose;
     Palette = wpGrayWindow;
@@ -39,6 +38,4 @@ void TDialog::HandleEvent(TEvent& event) {
     }
 }
 
-bool TDialog::Valid(uint16_t command) {
-    return command == cmCancel || TWindow::Valid(command);
-}
+bool TDialog::Valid(uint16_t command) { return command == cmCancel || TWindow::Valid(command); }

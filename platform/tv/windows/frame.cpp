@@ -17,7 +17,7 @@ const char growIcon[] = "~\xC4\xD9~";
 
 bool OnCloseIcon(TPoint m) { return m.Y == 0 && m.X >= 2 && m.X <= 4; }
 
-}  // namespace
+}   // namespace
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;
@@ -107,7 +107,7 @@ void PutCommand(TView* v, uint16_t command, TWindow* w) {
     v->PutEvent(e);
 }
 
-}  // namespace
+}   // namespace
 
 void TFrame::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
@@ -121,8 +121,7 @@ void TFrame::HandleEvent(TEvent& event) {
             }
             if (OnCloseIcon(MakeLocal(event.Where))) PutCommand(this, cmClose, w);
             ClearEvent(event);
-        } else if ((w->Flags & wfZoom) && active &&
-                   (event.Double() || (m.X >= Size.X - 5 && m.X <= Size.X - 3))) {
+        } else if ((w->Flags & wfZoom) && active && (event.Double() || (m.X >= Size.X - 5 && m.X <= Size.X - 3))) {
             PutCommand(this, cmZoom, w);
             ClearEvent(event);
         } else if (w->Flags & wfMove) {

@@ -6,7 +6,7 @@
 namespace {
 const char verticalChars[] = "\x1E\x1F\xB1\xFE\xB2";
 const char horizontalChars[] = "\x11\x10\xB1\xFE\xB2";
-}  // namespace
+}   // namespace
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
     EventMask |= evMouseWheel;
@@ -87,7 +87,8 @@ void TScrollBar::HandleEvent(TEvent& event) {
             } while (MouseEvent(event, evMouseMove));
             if (tracking && s > 2) {
                 s -= 2;
-                SetValue(static_cast<int>(((static_cast<long>(p) - 1) * (static_cast<long>(Max) - Min) + (s >> 1)) / s + Min));
+                SetValue(static_cast<int>(((static_cast<long>(p) - 1) * (static_cast<long>(Max) - Min) + (s >> 1)) / s +
+                                          Min));
             }
         }
         ClearEvent(event);

@@ -50,10 +50,8 @@ void TScroller::ScrollDraw() {
     if (d == Delta) return;
     SetCursor(Cursor.X + Delta.X - d.X, Cursor.Y + Delta.Y - d.Y);
     Delta = d;
-    if (DrawLock != 0)
-        DrawFlag = true;
-    else
-        DrawView();
+    if (DrawLock != 0) DrawFlag = true;
+    else DrawView();
 }
 
 void TScroller::ScrollTo(int x, int y) {
@@ -87,10 +85,8 @@ void TScroller::SetState(uint16_t aState, bool enable) {
     if (aState & (sfActive | sfSelected)) {
         for (TScrollBar* bar : {HScrollBar, VScrollBar}) {
             if (!bar) continue;
-            if (GetState(sfActive | sfSelected))
-                bar->Show();
-            else
-                bar->Hide();
+            if (GetState(sfActive | sfSelected)) bar->Show();
+            else bar->Hide();
         }
     }
 }

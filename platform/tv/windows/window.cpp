@@ -34,7 +34,7 @@ namespace {
 // A window command is this window's when it names no window or this one.
 bool ForMe(const TEvent& event, const TWindow* w) { return !event.InfoPtr || event.InfoPtr == w; }
 
-}  // namespace
+}   // namespace
 
 void TWindow::HandleEvent(TEvent& event) {
     TGroup::HandleEvent(event);
@@ -74,8 +74,8 @@ void TWindow::HandleEvent(TEvent& event) {
             FocusNext(true);
             ClearEvent(event);
         }
-    } else if (event.What == evBroadcast && event.Command == cmSelectWindowNum &&
-               event.InfoInt == Number && Number != wnNoNumber && (Options & ofSelectable)) {
+    } else if (event.What == evBroadcast && event.Command == cmSelectWindowNum && event.InfoInt == Number &&
+               Number != wnNoNumber && (Options & ofSelectable)) {
         Select();
         ClearEvent(event);
     }
@@ -91,10 +91,8 @@ void TWindow::SetState(uint16_t aState, bool enable) {
         if (Flags & (wfGrow | wfMove)) windowCommands += cmResize;
         if (Flags & wfClose) windowCommands += cmClose;
         if (Flags & wfZoom) windowCommands += cmZoom;
-        if (enable)
-            EnableCommands(windowCommands);
-        else
-            DisableCommands(windowCommands);
+        if (enable) EnableCommands(windowCommands);
+        else DisableCommands(windowCommands);
     }
 }
 
@@ -105,10 +103,8 @@ void TWindow::SizeLimits(TPoint& min, TPoint& max) {
 
 TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
     TRect r = GetExtent();
-    if (aOptions & sbVertical)
-        r = TRect(r.B.X - 1, r.A.Y + 1, r.B.X, r.B.Y - 1);
-    else
-        r = TRect(r.A.X + 2, r.B.Y - 1, r.B.X - 2, r.B.Y);
+    if (aOptions & sbVertical) r = TRect(r.B.X - 1, r.A.Y + 1, r.B.X, r.B.Y - 1);
+    else r = TRect(r.A.X + 2, r.B.Y - 1, r.B.X - 2, r.B.Y);
     TScrollBar* s = new TScrollBar(r);
     Insert(s);
     if (aOptions & sbHandleKeyboard) s->Options |= ofPostProcess;

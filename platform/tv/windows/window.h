@@ -26,7 +26,7 @@ public:
     ~TWindow() override;   // leaves its owner while still a window, giving up its commands
 
     uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;
-    TRect ZoomRect;      // where a zoomed window goes back to
+    TRect ZoomRect;   // where a zoomed window goes back to
     int16_t Number;
     int16_t Palette = wpBlueWindow;
     TFrame* Frame;

@@ -53,8 +53,7 @@ TEST_F(ChapterFindTest, SlashFindsBelowTheTopLineAndMarksTheText) {
     const uint8_t normal = static_cast<uint8_t>(Viewer().GetColor(1));
     const uint8_t selected = static_cast<uint8_t>(Viewer().GetColor(2));
     ASSERT_NE(normal, selected);
-    for (int x = 0; x < 22; ++x)
-        EXPECT_EQ(pc::CellAt(1 + x, 2).Attr, x >= 7 && x < 15 ? selected : normal) << x;
+    for (int x = 0; x < 22; ++x) EXPECT_EQ(pc::CellAt(1 + x, 2).Attr, x >= 7 && x < 15 ? selected : normal) << x;
 }
 
 // In a UTF-8 chapter by characters: a case that folds to more letters, a
@@ -64,8 +63,10 @@ TEST_F(ChapterFindTest, AUtf8ChapterIsSearchedByCharacters) {
     CloseChapterWindow();
     std::string text = "\xEF\xBB\xBF";
     for (int i = 0; i < 30; ++i)
-        text += i == 3 ? "Die STRASSE\r\n" : i == 7 ? "\u4E2D \u0421\u043B\u043E\u0432\u043E, \u0441\u043B\u043E\u0432\u043E\r\n"
-                : i == 9 ? "un caf\u00E9\r\n" : "line " + std::to_string(i) + "\r\n";
+        text += i == 3   ? "Die STRASSE\r\n"
+                : i == 7 ? "\u4E2D \u0421\u043B\u043E\u0432\u043E, \u0441\u043B\u043E\u0432\u043E\r\n"
+                : i == 9 ? "un caf\u00E9\r\n"
+                         : "line " + std::to_string(i) + "\r\n";
     Write("GLIMWORT.002", text);
     OpenChapterWindow("GLIMWORT.002");
     ASSERT_NE(ChapterWindow, nullptr);
@@ -104,9 +105,14 @@ TEST_F(ChapterFindTest, NextAndPreviousWalkTheHitsAndWrapWithANote) {
         const char* note;   // a box that must have shown, or ""
     };
     const Step steps[] = {
-        {'n', 5, 7, ""},  {'n', 40, 12, ""}, {'n', 60, 12, ""}, {GetCtrlCode('L'), 60, 26, ""},
+        {'n', 5, 7, ""},
+        {'n', 40, 12, ""},
+        {'n', 60, 12, ""},
+        {GetCtrlCode('L'), 60, 26, ""},
         {'n', 5, 7, "Search wrapped to the start of the"},
-        {'N', 60, 26, "Search wrapped to the end of the"}, {'N', 60, 12, ""}, {'N', 40, 12, ""},
+        {'N', 60, 26, "Search wrapped to the end of the"},
+        {'N', 60, 12, ""},
+        {'N', 40, 12, ""},
     };
     for (const Step& s : steps) {
         Driver.Shots.clear();
@@ -268,11 +274,11 @@ TEST_F(FoundListTest, TheChosenHitOpensItsChapterAtItsLine) {
     OpenChapterWindow("GLIMWORT.000");
     ASSERT_NE(ChapterWindow, nullptr);
     Type("heron");
-    Key(kbTab);      // to the check boxes
-    Key(kbDown);     // "Whole book"
+    Key(kbTab);   // to the check boxes
+    Key(kbDown);   // "Whole book"
     Key(' ');
-    Key(kbEnter);    // ends the Find dialog
-    Key(kbDown);     // the second hit in "Found in the book"
+    Key(kbEnter);   // ends the Find dialog
+    Key(kbDown);   // the second hit in "Found in the book"
     Key(kbEnter);
     TEvent e = MakeKeyEvent('/');
     ChapterWindow->HandleEvent(e);
@@ -285,4 +291,4 @@ TEST_F(FoundListTest, TheChosenHitOpensItsChapterAtItsLine) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.002", "GLIMWORT.000"}));
 }
 
-}  // namespace
+}   // namespace

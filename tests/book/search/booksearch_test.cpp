@@ -35,18 +35,18 @@ TEST(TextSearch, MatchesAsTyped) {
         {"The keeper's log", "keeper", false, 0, 4},
         {"The keeper's log", "KEEPER", false, 0, 4},
         {"The keeper's log", "KEEPER", true, 0, npos},
-        {"The keeper's log", "the", false, 0, 0},          // at the start of a line
-        {"The keeper's log", "LOG", false, 0, 13},         // at its end
-        {"The keeper's log", "log.", false, 0, npos},      // never past it
-        {"ab ab ab", "ab", false, 1, 3},                   // from a column on
-        {"a.b*c", ".b*", false, 0, 1},                     // no patterns
-        {"anything", "", false, 0, npos},                  // an empty text is never found
+        {"The keeper's log", "the", false, 0, 0},   // at the start of a line
+        {"The keeper's log", "LOG", false, 0, 13},   // at its end
+        {"The keeper's log", "log.", false, 0, npos},   // never past it
+        {"ab ab ab", "ab", false, 1, 3},   // from a column on
+        {"a.b*c", ".b*", false, 0, 1},   // no patterns
+        {"anything", "", false, 0, npos},   // an empty text is never found
         {"", "a", false, 0, npos},
-        {"\x80\x9A\x90\x8E\x8F\x92\x99\xA5", "\x87\x81\x82\x84\x86\x91\x94\xA4", false, 0, 0},  // Ç Ü É Ä Å Æ Ö Ñ
+        {"\x80\x9A\x90\x8E\x8F\x92\x99\xA5", "\x87\x81\x82\x84\x86\x91\x94\xA4", false, 0, 0},   // Ç Ü É Ä Å Æ Ö Ñ
         {"\x87\x81\x82\x84\x86\x91\x94\xA4", "\x80\x9A\x90\x8E\x8F\x92\x99\xA5", false, 0, 0},
-        {"caf\x82", "CAF\x90", false, 0, 0},               // café / CAFÉ
+        {"caf\x82", "CAF\x90", false, 0, 0},   // café / CAFÉ
         {"caf\x82", "CAF\x90", true, 0, npos},
-        {"\xE1", "\xE1", false, 0, 0},                     // ß has no capital: itself
+        {"\xE1", "\xE1", false, 0, 0},   // ß has no capital: itself
         {longLine.c_str(), longText.c_str(), false, 0, 1},
     };
     for (const Case& c : cases)
@@ -153,8 +153,8 @@ protected:
         for (std::size_t i = 0; i < got.Hits.size(); ++i) {
             const TBookHit &g = got.Hits[i], &w = want.Hits[i];
             ASSERT_TRUE(g.Chapter == w.Chapter && g.Line == w.Line && g.Col == w.Col && g.Text == w.Text)
-                << threads << " threads, hit " << i << ": " << g.Chapter << ":" << g.Line << ":" << g.Col
-                << " for " << w.Chapter << ":" << w.Line << ":" << w.Col;
+                << threads << " threads, hit " << i << ": " << g.Chapter << ":" << g.Line << ":" << g.Col << " for "
+                << w.Chapter << ":" << w.Line << ":" << w.Col;
         }
         EXPECT_EQ(got.More, want.More) << threads << " threads";
         EXPECT_EQ(got.Chapter, want.Chapter) << threads << " threads";
@@ -204,7 +204,10 @@ TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone)
 // A UTF-8 chapter's mark is no part of its first line, plain or
 // compressed, and its line ends stay those of the text rules.
 TEST_F(BookSearchTest, AUtf8ChapterIsSearchedWithoutItsMark) {
-    const std::string text = "\xEF\xBB\xBF" "heron\r\n" + std::string(300, 'x') + "\r\nheron";
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "heron\r\n" +
+        std::string(300, 'x') + "\r\nheron";
     for (bool compressed : {false, true}) {
         for (const char* name : {"GLIMWORT.002", "GLIMWORT.003"}) std::filesystem::remove(Dir / name);
         WriteChapters({text}, compressed);
@@ -222,7 +225,8 @@ TEST_F(BookSearchTest, AUtf8ChapterIsSearchedWithoutItsMark) {
 TEST_F(BookSearchTest, ABookOfBothKindsIsSearchedByEachOnesRules) {
     const std::vector<std::string> chapters = {
         "Title\r\nun caf\x82 au lait\r\n",
-        "\xEF\xBB\xBF" "\u0421\u041B\u041E\u0412\u041E\r\nCAFE\u0301 \u0421\u043B\u043E\u0432\u043E\r\n"};
+        "\xEF\xBB\xBF"
+        "\u0421\u041B\u041E\u0412\u041E\r\nCAFE\u0301 \u0421\u043B\u043E\u0432\u043E\r\n"};
     for (bool compressed : {false, true}) {
         for (const char* name : {"GLIMWORT.002", "GLIMWORT.003"}) std::filesystem::remove(Dir / name);
         WriteChapters(chapters, compressed);
@@ -345,21 +349,23 @@ TEST_F(BookSearchTest, AStopWithSeveralThreadsKeepsTheHitsBeforeWhereItStood) {
         for (int reports : {1, 2, 3}) {
             int left = reports;
             long shown = -1;   // the count the last report gave
-            const TBookSearch s = SearchBook("heron", false, [&](const TBookSearch& r) {
-                shown = r.Hits.size() + r.More;
-                return --left > 0;
-            }, 8);
+            const TBookSearch s = SearchBook(
+                "heron", false,
+                [&](const TBookSearch& r) {
+                    shown = r.Hits.size() + r.More;
+                    return --left > 0;
+                },
+                8);
             if (!s.Stopped) continue;   // the search was done before the stop came
             ++stopped;
             const long kept = static_cast<long>(s.Hits.size()) + s.More;
             EXPECT_GE(kept, shown) << "a stop keeps at least what was reported";
             ASSERT_LE(s.Hits.size(), all.Hits.size());
-            for (std::size_t i = 0; i < s.Hits.size(); ++i)
-                ASSERT_EQ(Places(s)[i], Places(all)[i]) << i;
+            for (std::size_t i = 0; i < s.Hits.size(); ++i) ASSERT_EQ(Places(s)[i], Places(all)[i]) << i;
             for (const TBookHit& h : s.Hits) EXPECT_LE(h.Chapter, s.Chapter);
         }
     }
     EXPECT_GT(stopped, 0) << "no run was stopped";
 }
 
-}  // namespace
+}   // namespace

@@ -30,8 +30,8 @@ TEST(SearchThreads, ACgroupQuotaRoundsUp) {
         const char* Line;
         int Processors;
     } cases[] = {{"max 100000", 0}, {"200000 100000", 2}, {"150000 100000", 2}, {"50000 100000", 1},
-                 {"", 0}, {"junk", 0}, {"100000 0", 0}};
+                 {"", 0},           {"junk", 0},          {"100000 0", 0}};
     for (const auto& c : cases) EXPECT_EQ(dos::QuotaProcessors(c.Line), c.Processors) << c.Line;
 }
 
-}  // namespace
+}   // namespace

@@ -36,7 +36,8 @@ TEST(Utf8Search, MatchesByCharacters) {
         {"żółw", "ŻÓŁW i żółw", false, 0, 7},
         {"ą", "Ą", false, 0, 2},
         {"中文", "这是中文。", false, 6, 6},
-        {"слово", std::string(37, 'x') + "СЛОВО" + std::string(20, 'y'), false, 37, 10},   // past the sixteen-byte steps
+        {"слово", std::string(37, 'x') + "СЛОВО" + std::string(20, 'y'), false, 37,
+         10},   // past the sixteen-byte steps
         {"heron", std::string(100, 'h') + "Heron", false, 100, 5},
         {"heron", "the hero", false, None, 0},
         {"", "anything", false, None, 0},
@@ -59,8 +60,9 @@ TEST(Utf8Search, MatchesByCharacters) {
 // and decomposed accents, ß and ss, final sigma) against folding each
 // cluster of the line and comparing at every cluster start.
 TEST(Utf8Search, SameAsFoldingEveryPlace) {
-    const char* const pieces[] = {"s", "S", "ß", "ss", "e", "E", "é", "e\u0301", "É", "σ", "ς", "Σ", "с", "С",
-                                  "л", "о", "в", "中", "。", " ", "x", "\u0301", "\xFF", "\u1C82", "\u017F"};
+    const char* const pieces[] = {"s",  "S", "ß", "ss",     "e",    "E",      "é",     "e\u0301", "É",
+                                  "σ",  "ς", "Σ", "с",      "С",    "л",      "о",     "в",       "中",
+                                  "。", " ", "x", "\u0301", "\xFF", "\u1C82", "\u017F"};
     const char* const texts[] = {"ss", "sé", "éσ", "ςс", "слово", "s", "中。", "ssé", "ée", "сло", "xsé"};
     unsigned state = 11;
     auto next = [&](unsigned n) { return ((state = state * 1103515245 + 12345) >> 8) % n; };
@@ -78,7 +80,8 @@ TEST(Utf8Search, SameAsFoldingEveryPlace) {
                 for (std::size_t i = 0; i + 1 < starts.size() && !expected.Found(); ++i) {
                     std::string folded;
                     for (std::size_t j = i; j + 1 < starts.size() && folded.size() < want.size(); ++j) {
-                        const std::string_view cluster = std::string_view(line).substr(starts[j], starts[j + 1] - starts[j]);
+                        const std::string_view cluster =
+                            std::string_view(line).substr(starts[j], starts[j + 1] - starts[j]);
                         folded += matchCase ? utext::ToNfc(cluster) : utext::FoldCase(cluster);
                         if (folded == want) expected = {starts[i], starts[j + 1] - starts[i]};
                     }
@@ -103,8 +106,9 @@ TEST(ChapterMatcher, CodePage437ChaptersByTheirOwnRules) {
     EXPECT_EQ(cafe.Find("au caf\x82", 0, false).Length, 4u);
     EXPECT_EQ(cafe.Find("au caf\u00E9", 0, true).Length, 5u);
     EXPECT_FALSE(TChapterMatcher("слово", false).Find("?????", 0, false).Found());
-    EXPECT_EQ(TChapterMatcher("\xB3\xC4", true).Find("a \xB3\xC4", 0, false).At, 2u);   // not UTF-8: the bytes themselves
+    EXPECT_EQ(TChapterMatcher("\xB3\xC4", true).Find("a \xB3\xC4", 0, false).At,
+              2u);   // not UTF-8: the bytes themselves
     EXPECT_EQ(cafe.FindBackward("caf\x82 caf\x90", std::string_view::npos, false).At, 5u);
 }
 
-}  // namespace
+}   // namespace

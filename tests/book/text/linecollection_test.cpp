@@ -69,7 +69,7 @@ TEST(LineCollectionTest, Utf8LinesKeepTheirColumns) {
     EXPECT_EQ(lines.LineAt(2), std::string(255, 'a'));
 }
 
-}  // namespace
+}   // namespace
 
 // ReadText against what SplitFile gives a TLineSplitter for the same bytes.
 namespace {
@@ -150,8 +150,8 @@ protected:
                     out.seekp(0);
                     out.write(text.data(), static_cast<std::streamsize>(text.size()));
                     out.flush();
-                    ExpectSameAsSplitter(blockSize, std::string(name) + " at " + std::to_string(at) +
-                                                        " in blocks of " + std::to_string(blockSize));
+                    ExpectSameAsSplitter(blockSize, std::string(name) + " at " + std::to_string(at) + " in blocks of " +
+                                                        std::to_string(blockSize));
                     if (HasFatalFailure()) return;
                 }
     }
@@ -222,7 +222,8 @@ TEST_F(ReadTextTest, Utf8LinesAsTheSplitterReadsThemWhereverTheBlocksEnd) {
         {"short Greek lines", Times("Σίσυφος\r\n", 20)},
     };
     std::string background;
-    for (int i = 0; background.size() < 3000; ++i) background += Times(i % 2 ? "Слово " : "語", i * 7 % 50) + (i % 5 ? "\r\n" : "\r");
+    for (int i = 0; background.size() < 3000; ++i)
+        background += Times(i % 2 ? "Слово " : "語", i * 7 % 50) + (i % 5 ? "\r\n" : "\r");
     PiecesEverywhere(pieces, Mark, background, 3 + 2 * 700 + 2100 + 600 + 1, 3);
 }
 
@@ -234,15 +235,18 @@ TEST_F(ReadTextTest, WholeTextsAsTheSplitterReadsThem) {
         {"only Ctrl-Z", "\x1A"},
         {"only line ends", "\r\n\r\r\n\n"},
         {"no line end at the end", "one\r\ntwo"},
-        {"long lines across 64 KiB blocks", [] {
+        {"long lines across 64 KiB blocks",
+         [] {
              std::string s;
-             for (int i = 0; s.size() < 400000; ++i) s += Repeat('a' + i % 26, static_cast<std::size_t>(i * 131 % 3000)) + "\r\n";
+             for (int i = 0; s.size() < 400000; ++i)
+                 s += Repeat('a' + i % 26, static_cast<std::size_t>(i * 131 % 3000)) + "\r\n";
              return s;
          }()},
         {"the mark alone", Mark},
         {"the mark's start alone", "\xEF\xBB"},
         {"a UTF-8 text", Mark + Times("Слово и дело\r\n", 5000)},
-        {"60-character lines", [] {
+        {"60-character lines",
+         [] {
              std::string s;
              for (int i = 0; i < 5000; ++i) s += Repeat('a' + i % 26, 60) + "\r\n";
              return s;
@@ -259,7 +263,8 @@ TEST_F(ReadTextTest, WholeTextsAsTheSplitterReadsThem) {
 // writer sends them.
 TEST_F(ReadTextTest, FifoGivesTheSameLines) {
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += Repeat('a' + i % 26, static_cast<std::size_t>(i % 300)) + (i % 7 ? "\r\n" : "\r");
+    for (int i = 0; i < 3000; ++i)
+        text += Repeat('a' + i % 26, static_cast<std::size_t>(i % 300)) + (i % 7 ? "\r\n" : "\r");
     Write(text);
     const std::vector<std::string> expected = Reference();
     const fs::path fifo = Dir / "fifo";
@@ -267,7 +272,8 @@ TEST_F(ReadTextTest, FifoGivesTheSameLines) {
     std::thread writer([&] {
         dos::TFile out;
         if (out.Open(fifo.string(), dos::omReadWrite) != 0) return;
-        for (std::size_t at = 0; at < text.size(); at += 1000) out.Write(text.data() + at, std::min<std::size_t>(1000, text.size() - at));
+        for (std::size_t at = 0; at < text.size(); at += 1000)
+            out.Write(text.data() + at, std::min<std::size_t>(1000, text.size() - at));
         out.Close();
     });
     TLineCollection lines(5, 5, 700);
@@ -287,7 +293,10 @@ TEST_F(ReadTextTest, MarkSplitAcrossFifoReads) {
     std::thread writer([&] {
         dos::TFile out;
         if (out.Open(fifo.string(), dos::omReadWrite) != 0) return;
-        for (const std::string piece : {"\xEF", "\xBB", "\xBF" "слово\r\n", "два"}) {
+        for (const std::string piece : {"\xEF", "\xBB",
+                                        "\xBF"
+                                        "слово\r\n",
+                                        "два"}) {
             out.Write(piece.data(), piece.size());
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -352,4 +361,4 @@ TEST_F(ReadTextTest, LowMemoryStopsBeforeTheNextBlock) {
     EXPECT_GE(MemAvail(), before - 1024 - lines.Limit * static_cast<int>(sizeof(void*)));
 }
 
-}  // namespace
+}   // namespace

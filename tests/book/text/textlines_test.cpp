@@ -57,7 +57,10 @@ const std::string Long300 = std::string(300, 'x');
 
 const TCase Cases[] = {
     {"empty file", "", {}},
-    {"starts with Ctrl-Z", "\x1A" "abc\r\n", {}},
+    {"starts with Ctrl-Z",
+     "\x1A"
+     "abc\r\n",
+     {}},
     {"CR LF ends", "one\r\ntwo\r\n", {"one", "two"}},
     {"CR alone ends", "one\rtwo\r", {"one", "two"}},
     {"LF alone is a character", "one\ntwo\n", {"one\ntwo\n"}},
@@ -69,7 +72,10 @@ const TCase Cases[] = {
     {"Ctrl-Z after a line end", "one\r\n\x1A", {"one"}},
     {"Ctrl-Z right after CR", "one\r\x1A\n", {"one"}},
     {"300 characters kept to 255", Long300 + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
-    {"Ctrl-Z in a cut tail", std::string(260, 'y') + "\x1A" "zzz", {std::string(255, 'y')}},
+    {"Ctrl-Z in a cut tail",
+     std::string(260, 'y') + "\x1A"
+                             "zzz",
+     {std::string(255, 'y')}},
     {"exactly 255", std::string(255, 'q') + "\r\n", {std::string(255, 'q')}},
     {"bytes kept as they are", S("\t\x01\x00\xB3\xDA\xFF~\x7F\r\n", 10), {S("\t\x01\x00\xB3\xDA\xFF~\x7F", 8)}},
     // The UTF-8 mark and the lines it opens.
@@ -82,10 +88,14 @@ const TCase Cases[] = {
     {"Ctrl-Z ends a UTF-8 text", Mark + "а\x1Aб", {"а"}, true},
     {"UTF-8 line kept to 255 columns, not bytes", Mark + Times("ж", 300) + "\r\nx", {Times("ж", 255), "x"}, true},
     {"a double-width character past the 255th column left out", Mark + Times("中", 200), {Times("中", 127)}, true},
-    {"a cluster at the 255th column kept whole", Mark + std::string(254, 'a') + "e\u0301\u0302b",
-     {std::string(254, 'a') + "e\u0301\u0302"}, true},
+    {"a cluster at the 255th column kept whole",
+     Mark + std::string(254, 'a') + "e\u0301\u0302b",
+     {std::string(254, 'a') + "e\u0301\u0302"},
+     true},
     {"1,000 marks on a letter: a mark cut short by the byte limit dropped",
-     Mark + "a" + Times("\u0301", 1000) + "\r\nz", {"a" + Times("\u0301", 509), "z"}, true},
+     Mark + "a" + Times("\u0301", 1000) + "\r\nz",
+     {"a" + Times("\u0301", 509), "z"},
+     true},
     {"invalid bytes a column each", Mark + std::string(300, '\xFF'), {std::string(255, '\xFF')}, true},
     {"code page 437 keeps 255 bytes of the same", Times("ж", 300), {Times("ж", 255).substr(0, 255)}},
 };
@@ -120,7 +130,7 @@ TEST(TextRules, SinkCanStopTheText) {
     EXPECT_TRUE(splitter.Ended());
 }
 
-}  // namespace
+}   // namespace
 
 // Skipping every other block counts the lines it passes over and leaves
 // the lines after it as Feed gives them: each case in blocks of several
@@ -142,7 +152,8 @@ TEST(TextRules, SkippedBlocksCountTheirLinesAndKeepTheRest) {
                     ended = !reference.Feed(c.Text.data() + i, len);
                     std::size_t lines = 0;
                     if (n % 2 == 1 && splitter.Skip(c.Text.data() + i, len, lines, counted)) {
-                        ASSERT_EQ(lines, counted ? fed.Lines.size() - before : 0) << c.Name << " in blocks of " << chunk;
+                        ASSERT_EQ(lines, counted ? fed.Lines.size() - before : 0)
+                            << c.Name << " in blocks of " << chunk;
                         for (std::size_t k = before; k < fed.Lines.size(); ++k) fed.Lines[k] = "(skipped)";
                         for (std::size_t k = 0; k < lines; ++k) skipped.Lines.push_back("(skipped)");
                     } else {
@@ -152,6 +163,7 @@ TEST(TextRules, SkippedBlocksCountTheirLinesAndKeepTheRest) {
                 reference.Finish();
                 splitter.Finish();
                 if (!counted) std::erase(fed.Lines, "(skipped)");
-                EXPECT_EQ(skipped.Lines, fed.Lines) << c.Name << " in blocks of " << chunk << (counted ? "" : " uncounted");
+                EXPECT_EQ(skipped.Lines, fed.Lines)
+                    << c.Name << " in blocks of " << chunk << (counted ? "" : " uncounted");
             }
 }

@@ -12,4 +12,4 @@ const bool Injected = [] {
     return true;
 }();
 
-}  // namespace
+}   // namespace

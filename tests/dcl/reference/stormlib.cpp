@@ -26,4 +26,4 @@ unsigned Explode(std::string_view in, std::string& out) {
     return explode(dcl::ReadBuffer, dcl::WriteBuffer, work->Bytes, &b);
 }
 
-}  // namespace stormlib
+}   // namespace stormlib

@@ -12,4 +12,4 @@ namespace stormlib {
 unsigned Implode(std::string_view in, unsigned coding, unsigned dictionaryBytes, std::string& out);
 unsigned Explode(std::string_view in, std::string& out);
 
-}  // namespace stormlib
+}   // namespace stormlib

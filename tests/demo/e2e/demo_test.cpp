@@ -251,7 +251,7 @@ TEST_F(Demo, LabelHotKeyFocusesItsControl) {
     OpenDialog();
     P.SendKey(TKey::Tab);
     P.SendKey(TKey::Tab);   // away from the input line
-    P.Send(Key::Alt('n'));  // the "~N~ame" label
+    P.Send(Key::Alt('n'));   // the "~N~ame" label
     P.Send("abc");
     ASSERT_TRUE(Shows("abc")) << P.ScreenText();
     P.SendKey(TKey::Enter);
@@ -260,14 +260,12 @@ TEST_F(Demo, LabelHotKeyFocusesItsControl) {
 
 TEST_F(Demo, ResizeRelaysTheScreen) {
     P.Resize(100, 30);
-    ASSERT_TRUE(P.WaitFor([&] { return P.Row(29).find("F10 Menu") != std::string::npos; }, kWait))
-        << P.ScreenText();
+    ASSERT_TRUE(P.WaitFor([&] { return P.Row(29).find("F10 Menu") != std::string::npos; }, kWait)) << P.ScreenText();
     EXPECT_EQ(P.Cell(99, 0).PcAttr(), 0x70) << "menu bar not full width";
     EXPECT_EQ(P.Cell(99, 29).PcAttr(), 0x70) << "status line not full width";
 
     P.Resize(60, 12);
-    ASSERT_TRUE(P.WaitFor([&] { return P.Row(11).find("F10 Menu") != std::string::npos; }, kWait))
-        << P.ScreenText();
+    ASSERT_TRUE(P.WaitFor([&] { return P.Row(11).find("F10 Menu") != std::string::npos; }, kWait)) << P.ScreenText();
     P.Send(Key::Alt('f'));
     EXPECT_TRUE(Shows("Open window")) << P.ScreenText();
     P.SendKey(TKey::Esc);
@@ -316,14 +314,11 @@ TEST_P(DemoBadInput, ProgramStillAnswersAKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoBadInput,
-    testing::Values(BadInput{"UnknownCsi", "\x1b[99;99;99X"},
-                    BadInput{"UnknownSs3", "\x1bOz"},
-                    BadInput{"CutCsi", "\x1b["},
-                    BadInput{"CutSgrMouse", "\x1b[<0;5"},
+    testing::Values(BadInput{"UnknownCsi", "\x1b[99;99;99X"}, BadInput{"UnknownSs3", "\x1bOz"},
+                    BadInput{"CutCsi", "\x1b["}, BadInput{"CutSgrMouse", "\x1b[<0;5"},
                     BadInput{"ManyParameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22~"},
                     BadInput{"HugeParameter", "\x1b[99999999999999999999~"},
-                    BadInput{"BrokenUtf8", "\xff\xfe\xc3(\xe2\x82"},
-                    BadInput{"CutUtf8", "\xe2\x94"},
+                    BadInput{"BrokenUtf8", "\xff\xfe\xc3(\xe2\x82"}, BadInput{"CutUtf8", "\xe2\x94"},
                     BadInput{"MouseOutsideTheScreen", MouseClick(500, 500) + MouseDrag(300, 2) + WheelDown(999, 999)},
                     BadInput{"MouseAtZero", "\x1b[<0;0;0M\x1b[<0;0;0m"},
                     BadInput{"UnknownMouseButton", "\x1b[<77;3;3M\x1b[<77;3;3m"},
@@ -385,4 +380,4 @@ TEST_F(DemoFill, MissingFileIsAClearErrorNotACrash) {
     EXPECT_TRUE(p.TerminalRestored()) << p.ModesLeftOn();
 }
 
-}  // namespace
+}   // namespace

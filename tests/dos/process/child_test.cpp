@@ -114,4 +114,4 @@ TEST(Child, ADeadlineOrAnEndingSignalStopsIt) {
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handler from before is back";
 }
 
-}  // namespace
+}   // namespace

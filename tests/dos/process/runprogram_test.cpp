@@ -102,7 +102,8 @@ TEST_F(RunProgramTest, MemoryLimitAndProcessGroup) {
 }
 
 TEST_F(RunProgramTest, SignalsAtDefaultInTheChild) {
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &saved);
     // With SIGPIPE left ignored, yes would see EPIPE and exit 1 instead.
@@ -114,14 +115,15 @@ TEST_F(RunProgramTest, SignalsAtDefaultInTheChild) {
 void Tick(int) {}
 
 TEST_F(RunProgramTest, InterruptedWaitIsRetried) {
-    struct sigaction tick {}, saved {};
+    struct sigaction tick {
+    }, saved{};
     tick.sa_handler = Tick;   // no SA_RESTART: every tick interrupts the wait
     sigemptyset(&tick.sa_mask);
     sigaction(SIGALRM, &tick, &saved);
-    const itimerval every5ms {{0, 5000}, {0, 5000}};
+    const itimerval every5ms{{0, 5000}, {0, 5000}};
     setitimer(ITIMER_REAL, &every5ms, nullptr);
     const TRunResult r = Sh("sleep 0.3; exit 5");
-    const itimerval off {};
+    const itimerval off{};
     setitimer(ITIMER_REAL, &off, nullptr);
     sigaction(SIGALRM, &saved, nullptr);
     EXPECT_EQ(r.Error, 0);
@@ -131,7 +133,8 @@ TEST_F(RunProgramTest, InterruptedWaitIsRetried) {
 TEST_F(RunProgramTest, AChildAlreadyGoneIsAnErrorNotAWaitForever) {
     // SIGCHLD ignored: the system reaps the child itself and waitpid gives
     // ECHILD. A wait that went round again would never end: alarm ends it.
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGCHLD, &ignore, &saved);
     alarm(10);
@@ -145,4 +148,4 @@ TEST_F(RunProgramTest, AChildAlreadyGoneIsAnErrorNotAWaitForever) {
     EXPECT_EQ(zero.Error, ECHILD);
 }
 
-}  // namespace
+}   // namespace

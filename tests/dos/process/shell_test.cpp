@@ -68,4 +68,4 @@ TEST_F(Shell, ACdInTheShellDoesNotMoveTheReader) {
     EXPECT_NE(ReadText("where").find("elsewhere"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -30,4 +30,4 @@ TEST(StopProgram, StopsTheJobAndReturnsWhenItGoesOn) {
     EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
-}  // namespace
+}   // namespace

@@ -11,11 +11,15 @@ class TEmulator {
 public:
     TEmulator() : Vt(vterm_new(25, 80)) {
         vterm_set_utf8(Vt, 1);
-        vterm_output_set_callback(Vt, [](const char* s, size_t n, void* u) { static_cast<std::string*>(u)->append(s, n); }, &Sent);
+        vterm_output_set_callback(
+            Vt, [](const char* s, size_t n, void* u) { static_cast<std::string*>(u)->append(s, n); }, &Sent);
         vterm_screen_reset(vterm_obtain_screen(Vt), 1);
     }
     ~TEmulator() { vterm_free(Vt); }
-    void Program(const char* bytes) { vterm_input_write(Vt, bytes, strlen(bytes)); Sent.clear(); }
+    void Program(const char* bytes) {
+        vterm_input_write(Vt, bytes, strlen(bytes));
+        Sent.clear();
+    }
     std::string Key(VTermKey k, int mods) {
         Sent.clear();
         vterm_keyboard_key(Vt, k, Mods(mods));
@@ -64,7 +68,8 @@ TEST(KeyBytes, FunctionKeysMatchTheEmulator) {
     TEmulator vt;
     for (int n = 1; n <= 12; ++n)
         for (int mods : {0, kmShift, kmCtrl, kmAlt, kmShift | kmCtrl})
-            EXPECT_EQ(Hex(Key::F(n, mods)), Hex(vt.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)), mods))) << "F" << n << " mods " << mods;
+            EXPECT_EQ(Hex(Key::F(n, mods)), Hex(vt.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)), mods)))
+                << "F" << n << " mods " << mods;
     EXPECT_EQ(Key::F(9), "\x1b[20~");
     EXPECT_EQ(Key::F(0), "");
 }
@@ -74,11 +79,11 @@ TEST(KeyBytes, EditingKeysFollowTheCursorKeyMode) {
         TKey key;
         VTermKey vkey;
     } keys[] = {
-        {TKey::Up, VTERM_KEY_UP},     {TKey::Down, VTERM_KEY_DOWN},        {TKey::Left, VTERM_KEY_LEFT},
-        {TKey::Right, VTERM_KEY_RIGHT}, {TKey::Home, VTERM_KEY_HOME},      {TKey::End, VTERM_KEY_END},
-        {TKey::PgUp, VTERM_KEY_PAGEUP}, {TKey::PgDn, VTERM_KEY_PAGEDOWN},  {TKey::Ins, VTERM_KEY_INS},
-        {TKey::Del, VTERM_KEY_DEL},   {TKey::Enter, VTERM_KEY_ENTER},      {TKey::Tab, VTERM_KEY_TAB},
-        {TKey::Esc, VTERM_KEY_ESCAPE}, {TKey::Backspace, VTERM_KEY_BACKSPACE},
+        {TKey::Up, VTERM_KEY_UP},       {TKey::Down, VTERM_KEY_DOWN},           {TKey::Left, VTERM_KEY_LEFT},
+        {TKey::Right, VTERM_KEY_RIGHT}, {TKey::Home, VTERM_KEY_HOME},           {TKey::End, VTERM_KEY_END},
+        {TKey::PgUp, VTERM_KEY_PAGEUP}, {TKey::PgDn, VTERM_KEY_PAGEDOWN},       {TKey::Ins, VTERM_KEY_INS},
+        {TKey::Del, VTERM_KEY_DEL},     {TKey::Enter, VTERM_KEY_ENTER},         {TKey::Tab, VTERM_KEY_TAB},
+        {TKey::Esc, VTERM_KEY_ESCAPE},  {TKey::Backspace, VTERM_KEY_BACKSPACE},
     };
     // The harness learns the mode from the program's output, as the emulator does.
     TPtyProgram p;
@@ -133,4 +138,4 @@ TEST(MouseBytes, SgrReportsMatchTheEmulator) {
     EXPECT_EQ(MouseClick(1, 1), MouseDown(1, 1) + MouseUp(1, 1));
 }
 
-}  // namespace
+}   // namespace

@@ -16,8 +16,9 @@ bool Shell(TPtyProgram& p, const std::string& script, const std::vector<std::str
 
 TEST(PtyScreen, ReadsColoursAndAttributes) {
     TPtyProgram p(40, 5);
-    ASSERT_TRUE(Shell(p, "printf '\\033[31;44mA\\033[0mB\\033[38;5;200;48;5;17mC\\033[0m"
-                         "\\033[38;2;1;2;3mD\\033[0m\\033[1;7mE\\033[0m\\033[94;107mF\\033[0m'; sleep 5"));
+    ASSERT_TRUE(Shell(p,
+                      "printf '\\033[31;44mA\\033[0mB\\033[38;5;200;48;5;17mC\\033[0m"
+                      "\\033[38;2;1;2;3mD\\033[0m\\033[1;7mE\\033[0m\\033[94;107mF\\033[0m'; sleep 5"));
     ASSERT_TRUE(p.WaitForText("ABCDEF", WaitMs)) << p.ScreenText();
 
     TPtyCell a = p.Cell(0, 0);
@@ -45,7 +46,7 @@ TEST(PtyScreen, ReadsColoursAndAttributes) {
     EXPECT_TRUE(e.Reverse);
 
     TPtyCell f = p.Cell(5, 0);
-    EXPECT_EQ(f.PcFg(), 9);    // bright blue
+    EXPECT_EQ(f.PcFg(), 9);   // bright blue
     EXPECT_EQ(f.PcBg(), 15);   // bright white
 }
 
@@ -62,7 +63,10 @@ TEST(PtyScreen, RowsAreUtf8WithWideCharacters) {
     // é, box drawing, a shade, then a double-width character.
     ASSERT_TRUE(Shell(p, "printf 'a\\303\\251\\342\\224\\200\\342\\226\\221b\\r\\nx\\344\\270\\255y'; sleep 5"));
     ASSERT_TRUE(p.WaitForText("x\xe4\xb8\xady", WaitMs)) << p.ScreenText();
-    EXPECT_EQ(p.Row(0), "a\xc3\xa9\xe2\x94\x80\xe2\x96\x91" "b" + std::string(15, ' '));
+    EXPECT_EQ(p.Row(0),
+              "a\xc3\xa9\xe2\x94\x80\xe2\x96\x91"
+              "b" +
+                  std::string(15, ' '));
     EXPECT_EQ(p.Cell(1, 0).Char, 0xE9u);
     EXPECT_EQ(p.Cell(3, 0).Char, 0x2591u);
     EXPECT_EQ(p.Cell(1, 1).Width, 2);
@@ -182,10 +186,10 @@ TEST(PtyInput, KeysAndMouseReachTheProgram) {
     TPtyProgram p;
     ASSERT_TRUE(Shell(p, "stty raw -echo; echo ready; head -c 17 | od -An -tx1 -v; sleep 5"));
     ASSERT_TRUE(p.WaitForText("ready", WaitMs));
-    p.Send(Key::F(9));                // 1b 5b 32 30 7e
-    p.Send(Key::Alt('x'));            // 1b 78
-    p.SendKey(TKey::Enter);           // 0d
-    p.Send(MouseDown(0, 2));          // 1b 5b 3c 30 3b 31 3b 33 4d
+    p.Send(Key::F(9));   // 1b 5b 32 30 7e
+    p.Send(Key::Alt('x'));   // 1b 78
+    p.SendKey(TKey::Enter);   // 0d
+    p.Send(MouseDown(0, 2));   // 1b 5b 3c 30 3b 31 3b 33 4d
     ASSERT_TRUE(p.WaitForText("4d", WaitMs)) << p.ScreenText();
     EXPECT_TRUE(p.ScreenContains("1b 5b 32 30 7e 1b 78 0d 1b 5b 3c 30 3b 31 3b 33")) << p.ScreenText();
 }
@@ -232,11 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PtyModes,
     testing::Values(ModeCase{"plain text", true, ""},
                     ModeCase{"\\033[?1049h\\033[?1002;1006hX\\033[?1006l\\033[?1002l\\033[?1049l", true, ""},
-                    ModeCase{"\\033[?1049h\\033[?1002h\\033[?1006h", false, "mode ?1002 on, mode ?1006 on, mode ?1049 on"},
+                    ModeCase{"\\033[?1049h\\033[?1002h\\033[?1006h", false,
+                             "mode ?1002 on, mode ?1006 on, mode ?1049 on"},
                     ModeCase{"\\033[?1002;1006h\\033[?1002l", false, "mode ?1006 on"},
-                    ModeCase{"\\033[?25l", false, "cursor hidden"},
-                    ModeCase{"\\033[?25l\\033[?25h", true, ""},
-                    ModeCase{"\\033[?1002h\\033c", true, ""},          // a full reset clears all
+                    ModeCase{"\\033[?25l", false, "cursor hidden"}, ModeCase{"\\033[?25l\\033[?25h", true, ""},
+                    ModeCase{"\\033[?1002h\\033c", true, ""},   // a full reset clears all
                     ModeCase{"\\033[?2004h", false, "?2004"}));
 
 TEST(PtyModes, SequenceCutBetweenReadsIsTracked) {
@@ -297,4 +301,4 @@ TEST(PtyWait, ScreenWaitLetsAHalfDrawnScreenFinish) {
     EXPECT_TRUE(p.ScreenContains("top bottom")) << p.ScreenText();
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,7 @@ int Y(int y) { return 3 + y; }
 // Entry 3 is offered twice, as the reader's groups offer some entries twice.
 TColorGroup* Groups() {
     return ColorGroup("Frames", ColorItem("Passive", 3, ColorItem("Active", 4)),
-           ColorGroup("Text", ColorItem("Normal", 5, ColorItem("Bold", 6, ColorItem("Again", 3)))));
+                      ColorGroup("Text", ColorItem("Normal", 5, ColorItem("Bold", 6, ColorItem("Again", 3)))));
 }
 
 class ColorDialogTest : public WidgetTest {
@@ -111,10 +111,11 @@ TEST_F(ColorDialogTest, ListsAndGridsFollowEachOther) {
     Build();
     Key(kbDown);   // the second group: its items, the first focused
     Probe([&] {
-        EXPECT_EQ(ScreenRows(X(21), Y(3), 16, 4), " Normal         \n"
-                                                  " Bold           \n"
-                                                  " Again          \n"
-                                                  "                \n");
+        EXPECT_EQ(ScreenRows(X(21), Y(3), 16, 4),
+                  " Normal         \n"
+                  " Bold           \n"
+                  " Again          \n"
+                  "                \n");
     });
     ExpectShown(5, 0x55, "Text / Normal");
     Key(kbAltI);
@@ -197,4 +198,4 @@ TEST_F(ColorDialogTest, WorksOnAScreenSmallerThanItself) {
     EXPECT_EQ(D->Pal[5], 0x56);
 }
 
-}  // namespace
+}   // namespace

@@ -59,19 +59,20 @@ protected:
 };
 
 TEST_F(ColorSelectorTest, GridsShowEveryColourWithAMarkerOnTheChosenOne) {
-    EXPECT_EQ(Rows(*Fore), "████████████\n"
-                          "████████████\n"
-                          "████████████\n"
-                          "███████◘████\n");
-    EXPECT_EQ(Rows(*Back), "████◘███████\n"
-                          "████████████\n");
+    EXPECT_EQ(Rows(*Fore),
+              "████████████\n"
+              "████████████\n"
+              "████████████\n"
+              "███████◘████\n");
+    EXPECT_EQ(Rows(*Back),
+              "████◘███████\n"
+              "████████████\n");
     for (int c = 0; c < 16; ++c)
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(AttrAt(X(2 + c % 4 * 3 + i), Y(2 + c / 4)), c) << "foreground cell " << c;
-    for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(AttrAt(X(2 + c % 4 * 3), Y(7 + c / 4)), c) << "background cell " << c;
-    EXPECT_EQ(Rows(*Display), "Text Text Text\n"
-                             "Text Text Text\n");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(AttrAt(X(2 + c % 4 * 3 + i), Y(2 + c / 4)), c) << "foreground cell " << c;
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(AttrAt(X(2 + c % 4 * 3), Y(7 + c / 4)), c) << "background cell " << c;
+    EXPECT_EQ(Rows(*Display),
+              "Text Text Text\n"
+              "Text Text Text\n");
     EXPECT_EQ(AttrAt(X(16), Y(2)), 0x1E);
     EXPECT_EQ(AttrAt(X(29), Y(3)), 0x1E);
     // Black on black: the marker takes a lighter ground, the display does not.
@@ -89,12 +90,16 @@ TEST_F(ColorSelectorTest, BlinkBitIsNoBackgroundColour) {
 }
 
 TEST_F(ColorSelectorTest, ArrowsMoveTheChoiceAndWrap) {
-    struct TCase { bool Foreground; uint8_t From; uint16_t Key; uint8_t To; };
+    struct TCase {
+        bool Foreground;
+        uint8_t From;
+        uint16_t Key;
+        uint8_t To;
+    };
     const TCase cases[] = {
-        {true, 0x0, kbRight, 0x1},  {true, 0xF, kbRight, 0x0}, {true, 0x0, kbLeft, 0xF},
-        {true, 0x5, kbDown, 0x9},   {true, 0xD, kbDown, 0x1},  {true, 0x2, kbUp, 0xE},
-        {false, 0x7, kbRight, 0x0}, {false, 0x0, kbLeft, 0x7}, {false, 0x1, kbDown, 0x5},
-        {false, 0x6, kbDown, 0x2},  {false, 0x3, kbUp, 0x7},
+        {true, 0x0, kbRight, 0x1}, {true, 0xF, kbRight, 0x0}, {true, 0x0, kbLeft, 0xF},   {true, 0x5, kbDown, 0x9},
+        {true, 0xD, kbDown, 0x1},  {true, 0x2, kbUp, 0xE},    {false, 0x7, kbRight, 0x0}, {false, 0x0, kbLeft, 0x7},
+        {false, 0x1, kbDown, 0x5}, {false, 0x6, kbDown, 0x2}, {false, 0x3, kbUp, 0x7},
     };
     for (const TCase& c : cases) {
         TColorSelector* s = c.Foreground ? Fore : Back;
@@ -102,8 +107,8 @@ TEST_F(ColorSelectorTest, ArrowsMoveTheChoiceAndWrap) {
         Set(c.Foreground ? (0x10 | c.From) : static_cast<uint8_t>(c.From << 4 | 0x0E));
         Key(c.Key);
         Pump();
-        EXPECT_EQ(s->Color, c.To) << (c.Foreground ? "foreground " : "background ") << int(c.From)
-                                  << " key " << std::hex << c.Key;
+        EXPECT_EQ(s->Color, c.To) << (c.Foreground ? "foreground " : "background ") << int(c.From) << " key "
+                                  << std::hex << c.Key;
         EXPECT_EQ(c.Foreground ? D->Attr & 0x0F : D->Attr >> 4, c.To) << "the owner heard it";
     }
     // Arrows reach only the focused grid.
@@ -142,10 +147,11 @@ TEST_F(MonoSelectorTest, FourChoicesGiveTheMonochromeAttributes) {
     auto* mono = new TMonoSelector(TRect(16, 5, 31, 9));
     D->Insert(mono);
     Set(0x07);
-    EXPECT_EQ(Rows(*mono), " (•) Normal    \n"
-                          " ( ) Highlight \n"
-                          " ( ) Underline \n"
-                          " ( ) Inverse   \n");
+    EXPECT_EQ(Rows(*mono),
+              " (•) Normal    \n"
+              " ( ) Highlight \n"
+              " ( ) Underline \n"
+              " ( ) Inverse   \n");
     const uint8_t want[] = {0x07, 0x0F, 0x01, 0x70};
     for (int i : {2, 1, 3, 0}) {
         Click(X(20), Y(5 + i));
@@ -160,14 +166,15 @@ TEST_F(MonoSelectorTest, FourChoicesGiveTheMonochromeAttributes) {
     Key(kbUp);
     Pump();
     EXPECT_EQ(D->Attr, 0x70);
-    EXPECT_EQ(Rows(*mono), " ( ) Normal    \n"
-                          " ( ) Highlight \n"
-                          " ( ) Underline \n"
-                          " (•) Inverse   \n");
+    EXPECT_EQ(Rows(*mono),
+              " ( ) Normal    \n"
+              " ( ) Highlight \n"
+              " ( ) Underline \n"
+              " (•) Inverse   \n");
     Set(0x1E);   // none of the four
     EXPECT_EQ(mono->Value, TMonoSelector::noChoice);
     Set(0x01);
     EXPECT_EQ(mono->Value, 2);
 }
 
-}  // namespace
+}   // namespace

@@ -176,8 +176,8 @@ TEST_F(ControlsTest, Utf8StaticTextWrapsAndCentresByColumns) {
     auto* t = new TStaticText(TRect(0, 0, 10, 5), Utf8Str("\x03Глава\rСлово и дело\r中文的字和日本語"));
     DeskTop->Insert(t);
     const char* rows[] = {
-        "  Глава   ",    // centred by its five columns, not its ten bytes
-        "Слово и   ",    // wrapped at the last blank that fits
+        "  Глава   ",   // centred by its five columns, not its ten bytes
+        "Слово и   ",   // wrapped at the last blank that fits
         "дело      ",
         "中|文|的|字|和|",   // no blank: cut between characters
         "日|本|語|    ",
@@ -193,7 +193,8 @@ TEST_F(ControlsTest, Utf8StaticTextWrapsAndCentresByColumns) {
 TEST_F(ControlsTest, StaticTextBreaksWrapsAndCentres) {
     auto* t = new TStaticText(TRect(0, 0, 10, 7),
                               "\x03Title\rone two three four\r"
-                              "abcdefghijklmn\r\x03" "aaa bbb ccc\r");
+                              "abcdefghijklmn\r\x03"
+                              "aaa bbb ccc\r");
     DeskTop->Insert(t);
     const char* rows[] = {
         "  Title   ",   // centred
@@ -234,7 +235,7 @@ protected:
     void SetUp() override {
         ControlsTest::SetUp();
         In = AddInput(D, 10, "");
-        Go = new TButton(TRect(2, 4, 12, 6), "~G~o", cmGo, bfNormal);     // screen 2-11, rows 5-6
+        Go = new TButton(TRect(2, 4, 12, 6), "~G~o", cmGo, bfNormal);   // screen 2-11, rows 5-6
         Stop = new TButton(TRect(14, 4, 24, 6), "~S~top", cmStop, bfNormal);
         D->Insert(Go);
         D->Insert(Stop);
@@ -245,11 +246,11 @@ protected:
 
 TEST_F(ButtonTest, PressedByKeys) {
     Key(kbAltG);   // from the input line
-    Key('s');      // the input line takes plain letters
-    Key(kbTab);    // Go
+    Key('s');   // the input line takes plain letters
+    Key(kbTab);   // Go
     Key(' ');
-    Key('s');      // now no focused view takes it
-    Key(kbEnter);  // the focused button is the default
+    Key('s');   // now no focused view takes it
+    Key(kbEnter);   // the focused button is the default
     Pump();
     EXPECT_EQ(App->Issued, (std::vector<uint16_t>{cmGo, cmGo, cmStop, cmGo}));
     EXPECT_EQ(In->Data, "s");
@@ -267,7 +268,7 @@ TEST_F(ButtonTest, PressedByClickReleasedOnTheFace) {
     Driver.PushMouse(TRawInput::MouseMove, 20, 7, mbLeftButton);
     Probe([&] { EXPECT_EQ(CharAt(11, 5), '\xDC') << "up again off the face"; });
     Driver.PushMouse(TRawInput::MouseUp, 20, 7, 0);   // released off it: nothing
-    Click(11, 6);                                      // the shadow is no button
+    Click(11, 6);   // the shadow is no button
     Pump();
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmGo});
     EXPECT_EQ(Text(2, 5, 10), "   Go    \xDC");
@@ -276,7 +277,7 @@ TEST_F(ButtonTest, PressedByClickReleasedOnTheFace) {
 
 TEST_F(ButtonTest, DisabledWhileItsCommandIs) {
     TView::DisableCommand(cmLater);
-    auto* later = new TButton(TRect(2, 6, 12, 8), "~L~ater", cmLater, bfNormal);  // rows 7-8
+    auto* later = new TButton(TRect(2, 6, 12, 8), "~L~ater", cmLater, bfNormal);   // rows 7-8
     D->Insert(later);
     In->Focus();
     EXPECT_EQ(AttrAt(6, 7), AppColor(44));
@@ -303,4 +304,4 @@ TEST_F(ButtonTest, BroadcastButtonTellsItsOwner) {
     EXPECT_TRUE(App->Issued.empty());
 }
 
-}  // namespace
+}   // namespace

@@ -80,9 +80,7 @@ TEST_F(DialogTest, TabOrderIsInsertionOrder) {
 }
 
 TEST_F(DialogTest, TheFocusedButtonIsTheDefault) {
-    Probe([&] {
-        EXPECT_EQ(AttrAt(X(8), Y(8)), AppColor(42)) << "OK drawn as the default";
-    });
+    Probe([&] { EXPECT_EQ(AttrAt(X(8), Y(8)), AppColor(42)) << "OK drawn as the default"; });
     Key(kbShiftTab);
     Probe([&] {
         EXPECT_EQ(AttrAt(X(8), Y(8)), AppColor(41)) << "OK no longer the default";
@@ -107,9 +105,9 @@ TEST_F(DialogTest, LabelFocusesItsLinkAndLightsWithIt) {
     Key(kbAltN);
     ExpectFocus(Input, "Alt-letter");
     Key(kbTab);
-    Key('n');      // not taken by the check boxes: the label has it
+    Key('n');   // not taken by the check boxes: the label has it
     ExpectFocus(Input, "plain letter");
-    Key('n');      // now the input line takes it
+    Key('n');   // now the input line takes it
     ExpectFocus(Input, "typed");
     Key(kbTab);
     Click(X(5), Y(2));
@@ -129,12 +127,12 @@ TEST_F(DialogTest, CheckBoxesToggleByKeyLetterAndMouse) {
         EXPECT_EQ(AttrAt(X(9), Y(5)), AppColor(47));
     });
     Key(kbDown);
-    Key(' ');      // Italic on
-    Key('b');      // Bold off: plain letters work while the boxes have the focus
+    Key(' ');   // Italic on
+    Key('b');   // Bold off: plain letters work while the boxes have the focus
     Probe([&] { EXPECT_EQ(Boxes->Value, 2); });
-    Key(kbUp);     // wraps from Bold to Italic
+    Key(kbUp);   // wraps from Bold to Italic
     Probe([&] { EXPECT_EQ(Boxes->Sel, 1); });
-    Key(' ');      // Italic off
+    Key(' ');   // Italic off
     Probe([&] { EXPECT_EQ(Text(X(3), Y(5), 10), " [ ] Itali"); });
     Click(X(10), Y(5));   // Italic on
     Probe([&] { EXPECT_EQ(Text(X(3), Y(5), 10), " [X] Itali"); });
@@ -161,4 +159,4 @@ TEST(CheckBoxesBits, OnlySixteenItemsHaveBits) {
     EXPECT_FALSE(boxes.Mark(16));
 }
 
-}  // namespace
+}   // namespace

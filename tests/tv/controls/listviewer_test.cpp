@@ -191,4 +191,4 @@ TEST_F(ListViewerTest, EmptyAndShrinkingRange) {
     EXPECT_EQ(ScreenText(2, 5, 9), "         ");
 }
 
-}  // namespace
+}   // namespace

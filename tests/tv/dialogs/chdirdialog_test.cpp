@@ -83,20 +83,24 @@ TEST_F(ChDirTest, PictureOfTheTree) {
     const char* right[] = {"▲     OK    ▄  ║", "▒   ▀▀▀▀▀▀▀▀▀  ║", "▒              ║", "▒    Chdir  ▄  ║",
                            "▒   ▀▀▀▀▀▀▀▀▀  ║", "▒              ║", "▒   Revert  ▄  ║", "▒   ▀▀▀▀▀▀▀▀▀  ║",
                            "▒              ║", "▼    Help   ▄  ║"};
-    std::string expected = "╔═[■]══════════ Change Directory ══════════════╗\n"
-                           "║                                              ║\n"
-                           "║  Directory name                              ║\n"
-                           "║   " + name + std::string(38 - width(name), ' ') + "▐↓▌  ║\n"
-                           "║                                              ║\n"
-                           "║  Directory tree                              ║\n";
+    std::string expected =
+        "╔═[■]══════════ Change Directory ══════════════╗\n"
+        "║                                              ║\n"
+        "║  Directory name                              ║\n"
+        "║   " +
+        name + std::string(38 - width(name), ' ') +
+        "▐↓▌  ║\n"
+        "║                                              ║\n"
+        "║  Directory tree                              ║\n";
     for (int r = 0; r < 10; ++r) {
         const std::string row = r < static_cast<int>(tree.size()) ? tree[r] : "";
         std::string bar = right[r];
         if (r == thumb) bar.replace(0, std::string("▒").size(), "■");
         expected += "║   " + row + std::string(28 - width(row), ' ') + bar + "\n";
     }
-    expected += "║                                   ▀▀▀▀▀▀▀▀▀  ║\n"
-                "╚══════════════════════════════════════════════╝\n";
+    expected +=
+        "║                                   ▀▀▀▀▀▀▀▀▀  ║\n"
+        "╚══════════════════════════════════════════════╝\n";
 
     auto* d = new TChDirDialog(cdHelpButton, 101);
     std::string shown;
@@ -116,14 +120,14 @@ TEST_F(ChDirTest, PictureOfTheTree) {
 
 TEST_F(ChDirTest, TheTreeChosenByKeysThenOK) {
     auto* d = new TChDirDialog(cdNormal, 101);
-    Key(kbTab);              // into the tree, on book
-    Key(kbDown);             // alpha
+    Key(kbTab);   // into the tree, on book
+    Key(kbDown);   // alpha
     std::string line;
     Probe([&] { line = d->DirInput->Data; });
-    Key(kbEnter);            // read alpha's tree
+    Key(kbEnter);   // read alpha's tree
     std::string tree;
     Probe([&] { tree = Masked(Rows(*d)); });
-    Key(kbAltK);             // OK
+    Key(kbAltK);   // OK
     EXPECT_EQ(Run(d), cmOK);
     EXPECT_EQ(line, Root + "/book/alpha") << "the line follows the tree";
     EXPECT_EQ(fs::current_path(), Root + "/book/alpha");
@@ -148,24 +152,24 @@ TEST_F(ChDirTest, NamesInAnyScriptShowAsWritten) {
 TEST_F(ChDirTest, TypedNamesChdirRevertAndInvalid) {
     auto* d = new TChDirDialog(cdNormal, 101);
     Type("../other");
-    Key(kbAltC);             // Chdir: the tree of other, a leaf
+    Key(kbAltC);   // Chdir: the tree of other, a leaf
     std::string afterChdir;
     Probe([&] { afterChdir = d->DirInput->Data; });
-    Key(kbAltR);             // Revert
+    Key(kbAltR);   // Revert
     std::string afterRevert;
     Probe([&] { afterRevert = d->DirInput->Data; });
     Key(kbAltN);
     Type("missing");
-    Key(kbEnter);            // OK on a name that does not exist
+    Key(kbEnter);   // OK on a name that does not exist
     std::string box;
     Probe([&] { box = ScreenText(20, 10, 40); });
-    Key(kbEnter);            // the message box goes
+    Key(kbEnter);   // the message box goes
     Key(kbAltN);
     Type("notadir");
     Key(kbAltK);
     Key(kbEnter);
     Key(kbAltN);
-    Type("../OTHER");        // found as DOS would, whatever the case
+    Type("../OTHER");   // found as DOS would, whatever the case
     Key(kbEnter);
     EXPECT_EQ(Run(d), cmOK);
     EXPECT_EQ(afterChdir, Root + "/other");
@@ -174,4 +178,4 @@ TEST_F(ChDirTest, TypedNamesChdirRevertAndInvalid) {
     EXPECT_EQ(fs::current_path(), Root + "/other");
 }
 
-}  // namespace
+}   // namespace

@@ -22,7 +22,8 @@ TEST(HistoryList, NewestFirstWithoutDuplicates) {
     ClearHistory();
     for (const char* t : {"/usr", "/tmp", "", "/usr", "/home"}) HistoryAdd(5, t);
     HistoryAdd(6, "/tmp");
-    EXPECT_EQ(List(5), (Texts{"/home", "/usr", "/tmp"})) << "a text used again moves to the front; empty ones are not kept";
+    EXPECT_EQ(List(5), (Texts{"/home", "/usr", "/tmp"}))
+        << "a text used again moves to the front; empty ones are not kept";
     EXPECT_EQ(List(6), (Texts{"/tmp"})) << "each id its own list";
     EXPECT_EQ(HistoryStr(5, 3), "");
     EXPECT_EQ(HistoryStr(7, 0), "");
@@ -99,10 +100,10 @@ TEST_F(HistoryTest, EscClickOutsideAndTheIcon) {
     Type("x");
     Key(kbDown);
     Key(kbEsc);
-    Click(24, 3);                 // the icon opens it too
-    Click(60, 20);                // outside: closes it
+    Click(24, 3);   // the icon opens it too
+    Click(60, 20);   // outside: closes it
     Click(23, 3);
-    Driver.PushClick(5, 5);       // /one, double-clicked
+    Driver.PushClick(5, 5);   // /one, double-clicked
     Driver.PushClick(5, 5);
     Pump();
     EXPECT_EQ(Line->Data, "/one");
@@ -121,4 +122,4 @@ TEST_F(HistoryTest, LeavingTheLineAndRecordHistoryRecordItsText) {
     EXPECT_EQ(List(9), (Texts{"/opt", "/var/lib"}));
 }
 
-}  // namespace
+}   // namespace

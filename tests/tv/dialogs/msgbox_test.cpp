@@ -27,9 +27,11 @@ TEST_F(MessageBoxTest, StandardLayout) {
         EXPECT_EQ(AttrAt(38, 14), AppColor(45)) << "hot letter";
     });
     Key(kbEsc);
-    uint16_t r = MessageBox("\x03" "Centred\r"
-                            "A second line that is long enough to wrap at the margin.",
-                            mfConfirmation | mfYesNoCancel);
+    uint16_t r = MessageBox(
+        "\x03"
+        "Centred\r"
+        "A second line that is long enough to wrap at the margin.",
+        mfConfirmation | mfYesNoCancel);
     EXPECT_EQ(r, cmCancel);
     EXPECT_EQ(CharAt(20, 8), '\xB0') << "the box is gone";
 }
@@ -73,13 +75,25 @@ TEST_F(MessageBoxTest, EachWayOfClosingGivesItsCommand) {
         {"Alt-K", mfOKCancel, [](TProbeDriver& d) { d.PushKey(kbAltK); }, cmOK},
         {"Space on the focused", mfYesNoCancel, [](TProbeDriver& d) { d.PushKey(' '); }, cmYes},
         {"Tab moves the default", mfYesNoCancel,
-         [](TProbeDriver& d) { d.PushKey(kbTab); d.PushKey(kbEnter); }, cmNo},
+         [](TProbeDriver& d) {
+             d.PushKey(kbTab);
+             d.PushKey(kbEnter);
+         },
+         cmNo},
         {"Shift-Tab wraps", mfYesNoCancel,
-         [](TProbeDriver& d) { d.PushKey(kbShiftTab); d.PushKey(kbEnter); }, cmCancel},
+         [](TProbeDriver& d) {
+             d.PushKey(kbShiftTab);
+             d.PushKey(kbEnter);
+         },
+         cmCancel},
         {"click on Cancel", mfOKCancel, [](TProbeDriver& d) { d.PushClick(42, 14); }, cmCancel},
         {"click on OK", mfOKCancel, [](TProbeDriver& d) { d.PushClick(30, 14); }, cmOK},
         {"click on the shadow only", mfOKCancel,
-         [](TProbeDriver& d) { d.PushClick(38, 14); d.PushKey(kbEsc); }, cmCancel},
+         [](TProbeDriver& d) {
+             d.PushClick(38, 14);
+             d.PushKey(kbEsc);
+         },
+         cmCancel},
         {"no buttons: Esc", mfInformation, [](TProbeDriver& d) { d.PushKey(kbEsc); }, cmCancel},
     };
     for (const Case& c : cases) {
@@ -116,7 +130,9 @@ TEST(MessageBoxOnASmallScreen, StandsAtTheTopLeftCorner) {
         EXPECT_EQ(MessageBox("Read this first", mfError | mfOKButton), cmCancel);
         EXPECT_EQ(driver.ProbesLeft(), 0u);
 
-        struct TCase { TPoint Size, Origin; } cases[] = {{{40, 9}, {0, 0}}, {{10, 4}, {10, 1}}, {{40, 4}, {0, 1}}};
+        struct TCase {
+            TPoint Size, Origin;
+        } cases[] = {{{40, 9}, {0, 0}}, {{10, 4}, {10, 1}}, {{40, 4}, {0, 1}}};
         for (const TCase& c : cases) {
             TView v(TRect(TPoint{0, 0}, c.Size));
             v.Options |= ofCentered;
@@ -134,4 +150,4 @@ TEST(MessageBoxWithoutApplication, GivesCancelAndShowsNothing) {
     EXPECT_EQ(MessageBox("Nowhere to show this", mfError | mfOKButton), cmCancel);
 }
 
-}  // namespace
+}   // namespace

@@ -115,8 +115,8 @@ TEST_F(HelpFileTest, DamagedFilesGiveAnEmptyIndexOrNoHelp) {
 }
 
 TEST_F(HelpFileTest, ForeignAndUnopenableFiles) {
-    for (const std::string& bytes : {std::string(), std::string("FBHF"), std::string(5000, '\0'),
-                                    std::string("plain text, not help\n")}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("FBHF"), std::string(5000, '\0'), std::string("plain text, not help\n")}) {
         auto file = Open(bytes);
         EXPECT_EQ(file->Stream->Status, stOk);
         EXPECT_TRUE(file->Index.empty());
@@ -148,16 +148,16 @@ TEST(HelpTopicLayout, WrapsAtBlanksKeepsUnwrappedLinesAndPlacesReferences) {
     ASSERT_TRUE(t.AddParagraph("", false));
     ASSERT_TRUE(t.AddParagraph("  as it stands, long line\nsecond", false));
     ASSERT_TRUE(t.AddParagraph("Supercalifragilistic word", true));
-    ASSERT_TRUE(t.AddCrossRef({7, 17, 3}));    // "fox"
-    ASSERT_TRUE(t.AddCrossRef({8, 36, 4}));    // "lazy"
+    ASSERT_TRUE(t.AddCrossRef({7, 17, 3}));   // "fox"
+    ASSERT_TRUE(t.AddCrossRef({8, 36, 4}));   // "lazy"
     EXPECT_FALSE(t.AddCrossRef({9, 0, 1}));
     EXPECT_FALSE(t.AddCrossRef({9, 100, 2}));
     EXPECT_FALSE(t.AddCrossRef({9, 1, 0}));
 
     t.SetWidth(10);
-    EXPECT_EQ(Lines(t), (std::vector<std::string>{"The quick", "brown fox", "jumps over", "the lazy", "dog", "",
-                                                  "  as it stands, long line", "second", "Supercalif",
-                                                  "ragilistic", "word"}));
+    EXPECT_EQ(Lines(t),
+              (std::vector<std::string>{"The quick", "brown fox", "jumps over", "the lazy", "dog", "",
+                                        "  as it stands, long line", "second", "Supercalif", "ragilistic", "word"}));
     EXPECT_EQ(t.LongestLine(), 25);
     int line, column;
     t.CrossRefPlace(0, line, column);
@@ -188,4 +188,4 @@ TEST(HelpTopicLayout, TextIsBoundedByTheLongestTopic) {
     EXPECT_EQ(t.Text().size(), static_cast<std::size_t>(maxTopicText));
 }
 
-}  // namespace
+}   // namespace

@@ -32,7 +32,8 @@ const std::string source =
     ".topic Printing=5\n"
     "Printing text. Back to {Start}.\n"
     ".topic Index=9\n"
-    " {Start}\n {Printing}\n" + LongTopic() + DeepTopic();
+    " {Start}\n {Printing}\n" +
+    LongTopic() + DeepTopic();
 
 class HelpWindowTest : public WidgetTest, public THelpDir {
 protected:
@@ -64,19 +65,19 @@ TEST_F(HelpWindowTest, ShowsTheTopicWrappedInItsColours) {
     EXPECT_EQ(w->GetBounds(), TRect(15, 2, 65, 20));   // centred on the desktop (screen rows 1 to 23)
     std::string rows = Rows(w);
     // The first rows (the frame in code page 437 bytes).
-    EXPECT_EQ(rows.substr(0, 4 * 51),
-              "\xC9\xCD[\xFE]" + std::string(17, '\xCD') + " Help " + std::string(17, '\xCD') + "[\x18]\xCD\xBB\n"
-              "\xBAWelcome to help. See Printing or the index for  \x1E\n"
-              "\xBAmore.                                           \xB2\n"
-              "\xBA                                                \xB2\n");
+    EXPECT_EQ(rows.substr(0, 4 * 51), "\xC9\xCD[\xFE]" + std::string(17, '\xCD') + " Help " + std::string(17, '\xCD') +
+                                          "[\x18]\xCD\xBB\n"
+                                          "\xBAWelcome to help. See Printing or the index for  \x1E\n"
+                                          "\xBAmore.                                           \xB2\n"
+                                          "\xBA                                                \xB2\n");
     EXPECT_EQ(ViewerLine(w, 3), "  Kept as it stands.                            ");
     // Colours: application entries 64 to 71 through the window.
     TPoint v = w->Viewer->MakeGlobal({0, 0});
     TPoint corner = w->MakeGlobal({0, 0});
-    EXPECT_EQ(AttrAt(corner.X, corner.Y), AppColor(65));      // active frame
-    EXPECT_EQ(AttrAt(v.X, v.Y), AppColor(69));                      // text
-    EXPECT_EQ(AttrAt(v.X + 21, v.Y), AppColor(71));                 // "Printing", selected
-    EXPECT_EQ(AttrAt(v.X + 33, v.Y), AppColor(70));                 // "the index", a keyword
+    EXPECT_EQ(AttrAt(corner.X, corner.Y), AppColor(65));   // active frame
+    EXPECT_EQ(AttrAt(v.X, v.Y), AppColor(69));   // text
+    EXPECT_EQ(AttrAt(v.X + 21, v.Y), AppColor(71));   // "Printing", selected
+    EXPECT_EQ(AttrAt(v.X + 33, v.Y), AppColor(70));   // "the index", a keyword
     EXPECT_EQ(AttrAt(v.X + w->Viewer->Size.X, v.Y + 1), AppColor(67));   // scroll bar page
     EXPECT_EQ(AppColor(71), 0x1E);
 }
@@ -131,7 +132,7 @@ TEST_F(HelpWindowTest, ATopicOpensAtItsHeadingAndBackReturnsToThePlaceLeft) {
     Pump();
     EXPECT_EQ(v->Delta.Y, 0);
     EXPECT_EQ(v->Selected, 0);
-    Key(kbTab);     // Start: scrolled into view now
+    Key(kbTab);   // Start: scrolled into view now
     Pump();
     const int left = v->Delta.Y;
     EXPECT_GT(left, 0);
@@ -152,7 +153,7 @@ TEST_F(HelpWindowTest, AClickSelectsADoubleClickFollows) {
     Pump();
     EXPECT_EQ(w->Viewer->Selected, 1);
     EXPECT_EQ(ViewerLine(w, 0).substr(0, 7), "Welcome");
-    Click(at.X + 2, at.Y);    // plain text: nothing
+    Click(at.X + 2, at.Y);   // plain text: nothing
     Pump();
     EXPECT_EQ(w->Viewer->Selected, 1);
     Driver.PushPause(1000);   // not a double click of the one before
@@ -237,17 +238,15 @@ TEST_F(HelpWindowTest, EscAndTheCloseIconEndTheModalWindow) {
         SCOPED_TRACE(byMouse);
         auto* w = new THelpWindow(new THelpFile(new TDosStream(Path(), stOpenRead)), 0);
         Probe([] { EXPECT_EQ(Text(15, 3, 3), "\xC9\xCD["); });   // the window stands
-        if (byMouse)
-            Click(15 + 3, 3);   // the close icon
-        else
-            Key(kbEsc);
+        if (byMouse) Click(15 + 3, 3);   // the close icon
+        else Key(kbEsc);
         EXPECT_EQ(DeskTop->ExecView(w), cmCancel);
         delete w;
         EXPECT_EQ(Text(15, 3, 3), "\xB0\xB0\xB0");
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -267,4 +266,4 @@ TEST_F(HelpWindowTest, ASmallerScreenKeepsTheWindowInViewAndWrapsItsText) {
     delete small;
 }
 
-}  // namespace
+}   // namespace

@@ -12,22 +12,22 @@ enum : uint16_t { cmOpen = 100, cmSave, cmExit, cmZoomIt, cmNextWin, cmNextChap 
 // Open (row 2), Save (3), a line (4), Exit (5).
 TMenuBar* TestMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;
-    return new TMenuBar(r, NewMenu(
-        NewSubMenu("~F~ile", 11, NewMenu(
-            NewItem("~O~pen", "F3", kbF3, cmOpen, 21,
-            NewItem("~S~ave", "F2", kbF2, cmSave, 22,
-            NewLine(
-            NewItem("E~x~it", "Alt-X", kbAltX, cmExit, 23))))),
-        NewSubMenu("~W~indow", 12, NewMenu(
-            NewItem("~Z~oom", "F5", kbF5, cmZoomIt, 31,
-            NewItem("~N~ext", "F6", kbF6, cmNextWin, 32))), nullptr))));
+    return new TMenuBar(
+        r, NewMenu(NewSubMenu("~F~ile", 11,
+                              NewMenu(NewItem("~O~pen", "F3", kbF3, cmOpen, 21,
+                                              NewItem("~S~ave", "F2", kbF2, cmSave, 22,
+                                                      NewLine(NewItem("E~x~it", "Alt-X", kbAltX, cmExit, 23))))),
+                              NewSubMenu("~W~indow", 12,
+                                         NewMenu(NewItem("~Z~oom", "F5", kbF5, cmZoomIt, 31,
+                                                         NewItem("~N~ext", "F6", kbF6, cmNextWin, 32))),
+                                         nullptr))));
 }
 
 TStatusLine* NextKeyStatusLine(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r, NewStatusDef(0, 0xFFFF,
-        NewStatusKey("~F9~ Next", kbF9, cmNextChap,
-        NewStatusKey("~F10~ Menu", kbF10, cmMenu))));
+    return new TStatusLine(
+        r, NewStatusDef(0, 0xFFFF,
+                        NewStatusKey("~F9~ Next", kbF9, cmNextChap, NewStatusKey("~F10~ Menu", kbF10, cmMenu))));
 }
 
 class MenuTest : public WidgetTest {
@@ -55,7 +55,7 @@ TEST_F(MenuTest, BarAndBoxLayout) {
         EXPECT_EQ(AttrAt(5, 5), Normal());
         EXPECT_EQ(AttrAt(5, 0), Selected()) << "the bar entry stays highlighted";
     });
-    Key(kbEsc);    // from a box dropped from the bar: the whole menu closes
+    Key(kbEsc);   // from a box dropped from the bar: the whole menu closes
     Pump();
     EXPECT_TRUE(App->Issued.empty());
     EXPECT_FALSE(FileBoxShown());
@@ -70,7 +70,10 @@ TEST_F(MenuTest, F10HighlightsWithoutOpeningThenArrowsAndEnterChoose) {
         EXPECT_FALSE(FileBoxShown());
     });
     Key(kbRight);
-    Probe([&] { EXPECT_EQ(AttrAt(9, 0), Selected()); EXPECT_FALSE(WindowBoxShown()); });
+    Probe([&] {
+        EXPECT_EQ(AttrAt(9, 0), Selected());
+        EXPECT_FALSE(WindowBoxShown());
+    });
     Key(kbDown);
     Probe([&] { EXPECT_TRUE(WindowBoxShown()); });
     Key(kbEnd);
@@ -78,10 +81,10 @@ TEST_F(MenuTest, F10HighlightsWithoutOpeningThenArrowsAndEnterChoose) {
     Pump();
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmNextWin});
     EXPECT_FALSE(WindowBoxShown());
-    Key(kbF10);    // the bar starts at its first entry again...
+    Key(kbF10);   // the bar starts at its first entry again...
     Probe([&] { EXPECT_EQ(AttrAt(3, 0), Selected()); });
     Key(kbRight);
-    Key(kbEnter);  // ...and a box on the item used last
+    Key(kbEnter);   // ...and a box on the item used last
     Probe([&] { EXPECT_EQ(AttrAt(10, 3), Selected()); });
     Key(kbEsc);
     Pump();
@@ -89,13 +92,13 @@ TEST_F(MenuTest, F10HighlightsWithoutOpeningThenArrowsAndEnterChoose) {
 
 TEST_F(MenuTest, MovingInsideAndAcrossBoxes) {
     Key(kbAltF);
-    Key(kbUp);     // wraps to Exit, skipping nothing
+    Key(kbUp);   // wraps to Exit, skipping nothing
     Probe([&] { EXPECT_EQ(AttrAt(5, 5), Selected()); });
-    Key(kbUp);     // over the line to Save
+    Key(kbUp);   // over the line to Save
     Probe([&] { EXPECT_EQ(AttrAt(4, 3), Selected()); });
     Key(kbHome);
     Probe([&] { EXPECT_EQ(AttrAt(4, 2), Selected()); });
-    Key(kbRight);  // the neighbouring bar entry opens at once
+    Key(kbRight);   // the neighbouring bar entry opens at once
     Probe([&] {
         EXPECT_TRUE(WindowBoxShown());
         EXPECT_FALSE(FileBoxShown());
@@ -104,7 +107,7 @@ TEST_F(MenuTest, MovingInsideAndAcrossBoxes) {
     Probe([&] { EXPECT_TRUE(FileBoxShown()); });
     Key(kbAltW);   // an Alt-letter from inside a box goes to the bar
     Probe([&] { EXPECT_TRUE(WindowBoxShown()); });
-    Key('z');      // a plain hot letter chooses within the box
+    Key('z');   // a plain hot letter chooses within the box
     Pump();
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmZoomIt});
 }
@@ -115,7 +118,7 @@ TEST_F(MenuTest, HotKeysWorkWithTheMenuClosedAndOpen) {
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmOpen});
     App->Issued.clear();
     Key(kbAltW);
-    Key(kbF2);     // an item's hot key from another box
+    Key(kbF2);   // an item's hot key from another box
     Pump();
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmSave});
 }
@@ -129,7 +132,7 @@ TEST_F(MenuTest, DisabledItemsIssueNothing) {
     Key(kbUp);
     Probe([&] { EXPECT_EQ(AttrAt(4, 3), AppColor(3)) << "not highlighted, in the disabled colour"; });
     Key(kbDown);
-    Key(kbEnter);  // nothing; the box stays
+    Key(kbEnter);   // nothing; the box stays
     Key('s');
     Probe([&] { EXPECT_TRUE(FileBoxShown()); });
     Driver.PushClick(4, 3);
@@ -185,15 +188,15 @@ TEST_F(MenuTest, PressOutsideClosesEverythingAndIsConsumed) {
 
 TEST_F(MenuTest, CommandsFromTheStatusLineCloseTheMenuAndRun) {
     Key(kbAltF);
-    Key(kbF9);     // the status line makes it a command: the menu closes, the command runs
+    Key(kbF9);   // the status line makes it a command: the menu closes, the command runs
     Pump();
     EXPECT_EQ(App->Issued, std::vector<uint16_t>{cmNextChap});
     EXPECT_FALSE(FileBoxShown());
     App->Issued.clear();
 
-    Key(kbF10);    // the status line's cmMenu opens the bar...
+    Key(kbF10);   // the status line's cmMenu opens the bar...
     Probe([&] { EXPECT_EQ(AttrAt(3, 0), Selected()); });
-    Key(kbF10);    // ...and closes it again, without reopening
+    Key(kbF10);   // ...and closes it again, without reopening
     Pump();
     EXPECT_EQ(AttrAt(3, 0), Normal());
     EXPECT_TRUE(App->Issued.empty());
@@ -205,11 +208,10 @@ enum : uint16_t { cmDeep = 110, cmPlain };
 // the inner box opens at the outer one's right edge, column 11.
 TMenuBar* NestedMenuBar(TRect r) {
     r.B.Y = r.A.Y + 1;
-    return new TMenuBar(r, NewMenu(
-        NewSubMenu("~A~ll", 1, NewMenu(
-            NewSubMenu("~M~ore", 2, NewMenu(
-                NewItem("~D~eep", "", kbNoKey, cmDeep, 3)),
-            NewItem("~P~lain", "", kbNoKey, cmPlain, 4))))));
+    return new TMenuBar(
+        r, NewMenu(NewSubMenu("~A~ll", 1,
+                              NewMenu(NewSubMenu("~M~ore", 2, NewMenu(NewItem("~D~eep", "", kbNoKey, cmDeep, 3)),
+                                                 NewItem("~P~lain", "", kbNoKey, cmPlain, 4))))));
 }
 
 TEST_F(WidgetTest, NestedBoxesCloseOneLevelAtATime) {
@@ -222,12 +224,12 @@ TEST_F(WidgetTest, NestedBoxesCloseOneLevelAtATime) {
         EXPECT_EQ(CharAt(9, 2), '\x10') << "submenu mark";
         EXPECT_EQ(DeskTop->TopView()->GetHelpCtx(), 3);
     });
-    Key(kbEsc);    // only the inner box closes
+    Key(kbEsc);   // only the inner box closes
     Probe([&] {
         EXPECT_FALSE(innerShown());
         EXPECT_EQ(Text(1, 3, 10), "\xB3 Plain   ");
     });
-    Key(kbRight);  // opens it again
+    Key(kbRight);   // opens it again
     Probe([&] { EXPECT_TRUE(innerShown()); });
     Key(kbLeft);   // and closes it
     Probe([&] { EXPECT_FALSE(innerShown()); });
@@ -240,10 +242,14 @@ TEST_F(WidgetTest, NestedBoxesCloseOneLevelAtATime) {
 // The File box is 15x6 at row 1: a screen with room for it moves it into
 // view, one without closes the whole menu; back at 80x25 it stands whole.
 TEST_F(MenuTest, OpenBoxIsLaidOutAgainForEveryNewSize) {
-    struct TCase { TPoint size; bool fits; int top; } cases[] = {
-        {{20, 6}, true, 0},    // moved up over the bar
+    struct TCase {
+        TPoint size;
+        bool fits;
+        int top;
+    } cases[] = {
+        {{20, 6}, true, 0},   // moved up over the bar
         {{40, 25}, true, 1},   // stays where it was
-        {{12, 25}, false, 0},  // too narrow
+        {{12, 25}, false, 0},   // too narrow
         {{40, 5}, false, 0},   // too short
         {{10, 4}, false, 0},
     };
@@ -312,4 +318,4 @@ TEST_F(MenuTest, TinyScreensCrashNothing) {
     }
 }
 
-}  // namespace
+}   // namespace

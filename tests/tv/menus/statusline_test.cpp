@@ -11,13 +11,11 @@ enum : uint16_t { cmNextChap = 120, cmOff, cmHelpMe, cmHidden };
 // 10 and up: " F1 Help ".
 TStatusLine* TwoDefinitions(TRect r) {
     r.A.Y = r.B.Y - 1;
-    return new TStatusLine(r,
-        NewStatusDef(0, 9,
-            NewStatusKey("~F9~ Next", kbF9, cmNextChap,
-            NewStatusKey("~F4~ Off", kbF4, cmOff,
-            NewStatusKey("", kbF8, cmHidden))),
-        NewStatusDef(10, 0xFFFF,
-            NewStatusKey("~F1~ Help", kbF1, cmHelpMe))));
+    return new TStatusLine(
+        r, NewStatusDef(0, 9,
+                        NewStatusKey("~F9~ Next", kbF9, cmNextChap,
+                                     NewStatusKey("~F4~ Off", kbF4, cmOff, NewStatusKey("", kbF8, cmHidden))),
+                        NewStatusDef(10, 0xFFFF, NewStatusKey("~F1~ Help", kbF1, cmHelpMe))));
 }
 
 class StatusLineTest : public WidgetTest {
@@ -83,7 +81,7 @@ TEST_F(StatusLineTest, MouseIssuesTheItemReleasedOn) {
     Driver.PushMouse(TRawInput::MouseDown, 3, 24, mbLeftButton);
     Driver.PushMouse(TRawInput::MouseUp, 50, 24, 0);   // released off the items
     TView::DisableCommand(cmOff);
-    Click(12, 24);                                     // on a disabled item
+    Click(12, 24);   // on a disabled item
     Pump();
     EXPECT_TRUE(App->Issued.empty());
 }
@@ -104,4 +102,4 @@ TEST_F(WidgetTest, StatusLineHintFollowsTheItems) {
     EXPECT_EQ(Text(0, 24, 17), " F1 Help \xB3 Ready ");
 }
 
-}  // namespace
+}   // namespace

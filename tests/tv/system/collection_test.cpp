@@ -105,4 +105,4 @@ TEST(NewStr, EmptyTextIsNull) {
     DisposeStr(nullptr);
 }
 
-}  // namespace
+}   // namespace

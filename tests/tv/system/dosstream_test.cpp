@@ -12,9 +12,9 @@ namespace {
 struct TStreamTest : ::testing::Test {
     std::filesystem::path Dir;
     void SetUp() override {
-        Dir = std::filesystem::temp_directory_path() /
-              ("tvstream-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Dir =
+            std::filesystem::temp_directory_path() / ("tvstream-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Dir);
         std::ofstream(Dir / "data.bin", std::ios::binary) << "FBHF0123456789";
     }
@@ -56,7 +56,10 @@ TEST_F(TStreamTest, ReadPastTheEndFailsAndZeroesTheRest) {
 }
 
 TEST_F(TStreamTest, OpenFailuresAreInitErrorsWithTheDosCode) {
-    struct TCase { std::string name; int info; } cases[] = {
+    struct TCase {
+        std::string name;
+        int info;
+    } cases[] = {
         {(Dir / "missing.hlp").string(), 2},
         {(Dir / "nodir" / "x.hlp").string(), 3},
         {Dir.string(), 5},   // a directory in place of the file
@@ -81,4 +84,4 @@ TEST_F(TStreamTest, CreateWritesAFile) {
     EXPECT_EQ(std::filesystem::file_size(Dir / "out.bin"), 3u);
 }
 
-}  // namespace
+}   // namespace

@@ -13,8 +13,8 @@ std::string Chars(const TDrawBuffer& b, int from, int n) {
 TEST(DrawBuffer, MovesCharactersAndAttributes) {
     TDrawBuffer b;
     b.MoveChar(0, '-', 0x17, 6);
-    b.MoveStr(1, "ab", 0);          // characters only
-    b.MoveChar(4, 0, 0x4F, 2);      // attribute only
+    b.MoveStr(1, "ab", 0);   // characters only
+    b.MoveChar(4, 0, 0x4F, 2);   // attribute only
     b.PutChar(5, '!');
     EXPECT_EQ(Chars(b, 0, 6), "-ab--!");
     EXPECT_EQ(b.Data[1].Attr, 0x17);
@@ -107,4 +107,4 @@ TEST(DrawBuffer, MarkedStringsAreUtf8AndOverwritingHalfACharacterLeavesNoHalf) {
     EXPECT_EQ(CStrLen(Utf8Str("~Ж~ё")), 2);
 }
 
-}  // namespace
+}   // namespace

@@ -35,11 +35,16 @@ struct TQueueTest : ::testing::Test {
 };
 
 TEST_F(TQueueTest, DoubleClickNeedsSameButtonSamePlaceWithinDoubleDelay) {
-    struct TCase { int pauseMs; int x2; uint8_t button2; bool isDouble; } cases[] = {
-        {7 * 55, 10, mbLeftButton, true},    // one tick less than DoubleDelay
+    struct TCase {
+        int pauseMs;
+        int x2;
+        uint8_t button2;
+        bool isDouble;
+    } cases[] = {
+        {7 * 55, 10, mbLeftButton, true},   // one tick less than DoubleDelay
         {8 * 55, 10, mbLeftButton, false},   // DoubleDelay ticks: too late
-        {100, 11, mbLeftButton, false},      // another place
-        {100, 10, mbRightButton, false},     // another button
+        {100, 11, mbLeftButton, false},   // another place
+        {100, 10, mbRightButton, false},   // another button
     };
     for (auto c : cases) {
         InitEvents();
@@ -158,7 +163,11 @@ TEST_F(TQueueTest, WheelKeysAndReportsOutsideTheScreen) {
 }
 
 TEST(KeyCodes, AltAndCtrlLetters) {
-    struct TCase { char c; uint16_t alt; uint16_t ctrl; } cases[] = {
+    struct TCase {
+        char c;
+        uint16_t alt;
+        uint16_t ctrl;
+    } cases[] = {
         {'x', kbAltX, 0x2D18}, {'X', kbAltX, 0x2D18}, {'m', kbAltM, 0x320D},
         {'c', kbAltC, 0x2E03}, {'o', kbAltO, 0x180F}, {'q', kbAltQ, 0x1011},
     };
@@ -173,4 +182,4 @@ TEST(KeyCodes, AltAndCtrlLetters) {
     EXPECT_EQ(GetCtrlCode('!'), 0);
 }
 
-}  // namespace
+}   // namespace

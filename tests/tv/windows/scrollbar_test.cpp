@@ -50,8 +50,11 @@ TEST_F(TScrollTest, LimitSetsTheBarRange) {
 }
 
 TEST_F(TScrollTest, KeysMoveTheValueWithinTheRange) {
-    struct TStep { uint16_t key; int value; } steps[] = {
-        {kbDown, 1}, {kbDown, 2}, {kbPgDn, 11}, {kbUp, 10}, {kbCtrlPgDn, 90},
+    struct TStep {
+        uint16_t key;
+        int value;
+    } steps[] = {
+        {kbDown, 1},  {kbDown, 2},  {kbPgDn, 11}, {kbUp, 10},      {kbCtrlPgDn, 90},
         {kbDown, 90}, {kbPgDn, 90}, {kbPgUp, 81}, {kbCtrlPgUp, 0}, {kbUp, 0},
     };
     for (auto s : steps) {
@@ -68,7 +71,7 @@ TEST_F(TScrollTest, ThumbFollowsTheValue) {
     EXPECT_EQ(CharAt(39, 2), '\x1E');
     EXPECT_EQ(CharAt(39, 11), '\x1F');
     EXPECT_EQ(CharAt(39, 3), '\xFE');   // value 0: thumb at the top
-    EXPECT_EQ(AttrAt(39, 4), 0x31);     // page area in the blue window's colours
+    EXPECT_EQ(AttrAt(39, 4), 0x31);   // page area in the blue window's colours
     Key(kbCtrlPgDn);
     EXPECT_EQ(CharAt(39, 3), '\xB1');
     EXPECT_EQ(CharAt(39, 10), '\xFE');
@@ -78,10 +81,10 @@ TEST_F(TScrollTest, MouseOnArrowsPagesAndThumb) {
     T.Driver.PushClick(39, 11);   // down arrow
     T.Pump();
     EXPECT_EQ(Bar->Value, 1);
-    T.Driver.PushClick(39, 8);    // page area below the thumb
+    T.Driver.PushClick(39, 8);   // page area below the thumb
     T.Pump();
     EXPECT_EQ(Bar->Value, 10);
-    T.Driver.PushClick(39, 2);    // up arrow
+    T.Driver.PushClick(39, 2);   // up arrow
     T.Pump();
     EXPECT_EQ(Bar->Value, 9);
     // Drag the thumb (row 3 for value 9? find it) to the bottom of the track.
@@ -139,4 +142,4 @@ TEST(ScrollBar, ParamsAreKeptConsistent) {
     EXPECT_EQ(b.Value, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -178,4 +178,4 @@ TEST_F(TWindowTest, NextAndAltNumberSelectWindows) {
     EXPECT_EQ(DeskTop->Background->Prev(), third);
 }
 
-}  // namespace
+}   // namespace
