@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/bookversions.h"
 
 #include <algorithm>

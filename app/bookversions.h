@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The versions of a made book and the readers that have them open. A
 // reader holds a shared lock on its book's lock file (.lock in the book's
 // directory, so it covers everything the book holds) for as long as it

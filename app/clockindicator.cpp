@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clockindicator.h"
 #include "app/indicatorfield.h"
 #include "platform/pc/clock.h"

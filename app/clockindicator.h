@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock at the right end of the menu bar: "HH:MM:SS", redrawn whenever
 // the second changes. Blank until its first update.
 #pragma once

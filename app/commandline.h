@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as a Linux user expects it, read before the terminal is
 // touched, with the tools' parser (tools/common/commandline.h): --help, -h
 // and --version print and end the program, "--" ends the options, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's commands; the help contexts of its menu items and dialogs
 // live below every folder that gives a view one.
 #pragma once

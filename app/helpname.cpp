@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/helpname.h"
 #include "book/patchblock.h"
 #include "platform/dos/dos.h"

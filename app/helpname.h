@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file's name, derived from the program's own path: its directory
 // and its name up to the first dot, with the extension ".HLP". Case is kept
 // (the file system is case-sensitive; opening finds READER.HLP for

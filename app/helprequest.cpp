@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/helprequest.h"
 
 #include <memory>

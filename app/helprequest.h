@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help on F1, served inside the application's GetEvent so that it works in
 // every loop: the main one, each modal dialog's and an open menu's. The
 // help file is opened afresh for each request (so a file removed or put

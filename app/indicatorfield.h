@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field of an indicator beside the menu titles or the status items: on
 // a screen too narrow for both, the indicator gets no cells at all rather
 // than write over the items, and gets its field back when the screen grows.

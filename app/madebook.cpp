@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/madebook.h"
 #include "app/bookversions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Books the reader makes itself of a document named on the command line
 // (an EPUB, an HTML page, a DOCX ...), with bookmake's own code, so that one
 // command opens any document as a book. Each document has a directory in

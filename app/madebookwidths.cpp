@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/madebookwidths.h"
 
 #include <algorithm>

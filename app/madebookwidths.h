@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widths a made book is laid out at, each a directory of chapter files
 // inside the book's cache entry: "w78" (what printing and a first start
 // read), "w100+20" (100 columns with a margin of 20 blanks, which centres

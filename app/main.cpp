@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry: the command line, drivers, the screen probes, the printer, the start-up globals,
 // the help file's name, then the application until the user quits.
 #include "app/commandline.h"

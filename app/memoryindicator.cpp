@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/memoryindicator.h"
 #include "app/indicatorfield.h"
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free-memory figure at the right end of the status line, right-aligned
 // and redrawn only when the figure changes.
 #pragma once

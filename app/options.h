@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: MONO, BW, NOMOUSE and QUICK (also --quick), compared
 // case-insensitively as whole arguments, in order, so a later option wins;
 // anything else is ignored without a message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys that readers coming from a pager bring, plugged into every
 // chapter viewer's key table (book/chapterviewer.h) when the application
 // is built: Space a page down, and on the last page the next chapter as F9

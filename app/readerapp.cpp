@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/readerapp.h"
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TReaderApp, the one application object: the menu bar, the status line,
 // the clock and free-memory indicators, the start-up command and the
 // dispatch of the reader's commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/startup.h"
 #include "app/options.h"
 #include "book/patchblock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up command: the title picture, the wait, the copyright notice,
 // then the book's first chapter and its bookmark.
 #pragma once

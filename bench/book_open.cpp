@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a long chapter: 32,000 lines of 60 characters with CR LF (about
 // 2 MB).
 //   (a) From the F9 key to the chapter's text on an 80x25 pty, beside

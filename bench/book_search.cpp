@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in the whole book: a book of 1,000 chapters of 100 KB each (100 MB),
 // the lines of the sample book over and over, a word of its own in one line
 // of 300 (rare), a word of the text (common) and a word in no line (absent).

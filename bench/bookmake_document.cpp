@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookmake on EPUBs beside `pandoc -t plain` on the same files in the same
 // run: one made by pandoc from 10 MB of text in chapters of about 100 KB,
 // and a novel-sized one of about 500 KB, three alternating runs each. Goals:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookmake on a plain text of 500 MB (UTF-8, paragraphs of one line each,
 // so every line is wrapped), beside `iconv -f utf-8 -t cp437//TRANSLIT |
 // fold -s -w 78` on the same text in the same run, three runs each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookmake on plain texts of one size (100 MB unless told): a Latin text
 // whose every character code page 437 has (the chapters stay code page
 // 437, as today's were), a Russian text and a CJK text (UTF-8 chapters),

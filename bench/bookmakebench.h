@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For the bookmake benchmarks: a text of pseudo-random paragraphs, and the
 // measured child run (bench/childrun.h). Header only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookpack on a 500 MB text beside `gzip -6` on the same file, in the same
 // run: wall time and peak memory (the child's maximum resident size). Each
 // program reads the text and writes its compressed form to a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program run by a benchmark, measured: wall time, and the peak resident
 // size of it and of every child it waited for (the kernel folds a reaped
 // child's peak into its parent's). No shell. Header only.

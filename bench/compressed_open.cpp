@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a long compressed chapter: 32,000 lines (about 1.8-2 MB of text
 // with CR LF), imploded. From the F9 key to the chapter's text on an 80x25
 // pty in the reader patched for compressed books (it expands the chapter

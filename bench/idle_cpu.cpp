@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the reader costs while it sits idle at its chapter window in an 80x25
 // pty with no input: CPU time, wake-ups (its context switches, from
 // /proc/PID/status) and bytes. The event loop sleeps until the clock's next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long chapter the chapter-open benchmarks use, less's start-up beside
 // it, and their arithmetic.
 #pragma once

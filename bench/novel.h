@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The novel the benches of made books read: 30 chapters of 40 paragraphs
 // of about 420 characters of words that do not repeat in a pattern, about
 // 500 KB of Markdown with a title block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing a long chapter: 32,000 lines of 60 characters with CR LF (about
 // 2 MB) printed in-process to a file target, the printer's status read
 // before every line as always, beside cat (started directly, no shell) of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up for daily reading: from the start of `reader QUICK` in an 80x25
 // pty to chapter 0's text on its screen, beside `less` started on the same
 // chapter in the same pty size (to its first line on screen).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `reader FILE` on a novel-sized EPUB (30 chapters, about 500 KB of text)
 // made by pandoc from Markdown at the start, in an 80x25 pty, each run with
 // a cache of its own:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes the reader writes to an 80x25 pty per line move, page move and
 // chapter move in a chapter of 5,000 lines of 60 and of 78 characters, and
 // in a UTF-8 chapter of 5,000 lines of 78 columns of Cyrillic words with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Laying a made book out again at a new width, as `reader FILE` does on a
 // resize: a novel of about 500 KB of text (30 chapters) read once through
 // pandoc into our tree, kept as the cache keeps it, then, for widths 40 to

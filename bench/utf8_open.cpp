@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a long UTF-8 chapter: 32,000 lines of 60 columns, of Cyrillic (60
 // two-byte letters a line) and of CJK (30 three-byte characters), beside
 // the code page 437 chapter of bench_book_open (60 characters a line), the

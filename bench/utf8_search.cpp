@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in the whole book of UTF-8 chapters, in-process with the reader's
 // threads, beside the same on code page 437 chapters and beside `rg -c -i
 // -F` (its output read from a pipe) in the same run, the runs taking

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's shared state: one instance each, set at start-up by the entry
 // and changed by the moves, the bookmark commands and the print jobs.
 #pragma once

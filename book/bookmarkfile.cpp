@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/bookmarkfile.h"
 
 #include "book/bookglobals.h"

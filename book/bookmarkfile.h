@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a book's bookmark file is. A book in a directory the user can write
 // keeps it (BookmarkName, GLIMWORT.BMK) beside its chapters, as it always
 // did. Two kinds of book keep it in the user's state directory instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bookmarks: one record in the bookmark file (BookmarkFileName, fixed at
 // start-up) holding the chapter, the line at the top of its window and the
 // chapter's directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/chapterframe.h"
 
 #include "book/chapterviewer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TChapterFrame: the chapter window's frame, which shows on its bottom line,
 // left of the resize corner, where in the chapter the window stands: the
 // line at the top and the chapter's length (" 41/2000 "), or " Top " and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/chapternames.h"
 
 #include "book/patchblock.h"

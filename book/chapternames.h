@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chapter file names: the first chapter's name with the chapter number as
 // a three-digit extension (chapter 7 of GLIMWORT.000 is GLIMWORT.007).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/chapters.h"
 
 #include "book/patchblock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chapter moves of the File menu and the start-up opening. Each move
 // looks for the chapter file in the current directory first and says so
 // when it is missing; CurrentChapter goes back then. Moving out of chapter 0

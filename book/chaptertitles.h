@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chapters' titles for the contents list. A book made by bookmake lists
 // its chapters in chapter 0: a line "Contents", then one entry a chapter,
 // "  N  title", a long title going on in lines of its own (two blanks in).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TChapterViewer: the text of one chapter file, read whole when the view is
 // made and then only scrolled and drawn. Delta.Y is the line at the top;
 // only the vertical scroll bar moves it. Delta.X is the first display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/chapterwindow.h"
 
 #include "book/bookglobals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TChapterWindow: one chapter on the whole desktop, with a vertical scroll
 // bar on its right edge, the chapter's bare name as its title, no number, no
 // close icon and no shadow. It moves, resizes and zooms like any window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TContentsList: the book's chapters, one row each, "  N  title", the title
 // cut to the row (by display columns, in whole characters). Enter or a
 // double click on a row ends the dialog that holds the list with cmOK; the

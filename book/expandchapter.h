@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compressed chapters. A book set up with CompressedChapters stores every
 // chapter imploded (platform/dcl/dcl.h has the format). The chapter window
 // expands a chapter straight into its lines while the same bytes go to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/numbers.h"
 
 std::string IntToStr(long value) { return std::to_string(value); }

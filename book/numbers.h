@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number and text conversions of the chapter moves.
 #pragma once
 #include <cstdint>

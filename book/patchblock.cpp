@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/patchblock.h"
 
 // Constant-initialised and kept: the linker must leave the block whole in

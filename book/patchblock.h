@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The patch block: the per-book settings inside the program file. Whatever
 // prepares the reader for a book finds the block by its marker and
 // overwrites its fields; the reader reads them at run time and never writes

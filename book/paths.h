@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-name operations shared by the moves, the bookmarks and printing.
 //
 // On this platform paths are whole POSIX paths: "\" and "/" both separate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help contexts of the reader's menu items and dialogs, the numbers
 // the help file's topics are looked up by. They sit beside the help text
 // whose topics they number, below every folder of the reader, so that any

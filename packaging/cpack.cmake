@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack for each package it makes. Without dpkg-shlibdeps a Debian
 # package would name none of the libraries the programs need, and CPack
 # would make it anyway: refuse instead. The files' dates come from

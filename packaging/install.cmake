@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing, at GNUInstallDirs' paths: the programs; the help file in
 # DATADIR/quirestack-reader/ (a reader finds it in share/quirestack-reader/
 # beside its own bin/); the manual pages, the licence and the changelog

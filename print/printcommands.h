@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of the Print menu. Print Book prints every chapter file from
 // chapter 0 on in one job; when the next file is missing it asks whether
 // printing is done, or lets the user change drive or directory and goes on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "print/printedpage.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed page: one chapter file as plain text on PrinterOut, in pages
 // of 55 line units under a four-line header that carries PageNumber and
 // CurrentChapter. The printer's status is read before every line.

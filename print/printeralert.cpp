@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "print/printeralert.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer alert: what is wrong with the printer, in a modal dialog
 // after three alert sounds. The status is read once more when the alert
 // comes up, so it names the state of that moment; a printer that has become

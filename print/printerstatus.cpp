@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "print/printerstatus.h"
 
 #include "platform/pc/printer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's state as the print jobs see it: the BIOS status byte of
 // printer PrinterPort sorted into five codes, read afresh on every call
 // (once per printed line, so it never waits or retries), and the two-tone

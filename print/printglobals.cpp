@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "print/printglobals.h"
 
 uint8_t PrinterPort = 0;

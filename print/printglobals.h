@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printing state shared across a run: the parallel port asked for the
 // printer's status, the number of the next printed page (never reset, so
 // page numbers run on from one job to the next) and the chapter file that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour title picture: the book in black on light grey with half-block
 // edges, the diskette in blue with a dark grey shutter and label frame, and
 // the title in yellow. Row by row; comments give the row and columns.

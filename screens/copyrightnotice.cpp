@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/copyrightnotice.h"
 
 #include "platform/tv/controls/button.h"

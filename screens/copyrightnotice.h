@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copyright notice: a modal dialog naming the publisher and the product
 // and reporting the DOS version, whether the screen is a colour one and
 // whether the adapter answers the EGA/VGA probes. Shown at start-up after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/doubleclicktest.h"
 
 TDoubleClickTest::TDoubleClickTest(const TRect& bounds, std::string_view text) : TStaticText(bounds, text) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDoubleClickTest: the test line of the mouse options dialog. A double
 // click on it, judged by the interval in force, switches its colour between
 // a label's normal and selected colours; every press on it is taken.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monochrome title picture: the book drawn with underscores, hyphens and
 // pairs of bars, the diskette with single-line box drawing, all in bright
 // white but for one blank in light grey (row 1, column 8). One piece per

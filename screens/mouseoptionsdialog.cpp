@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/mouseoptionsdialog.h"
 
 #include "platform/tv/controls/button.h"

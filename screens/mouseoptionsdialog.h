@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMouseOptionsDialog: the mouse options. Its scroll bar sets the
 // double-click interval from 1 tick (left, fast) to 20 (right, slow) and
 // DoubleDelay follows it at once, so the test line under it can be tried

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's three application palettes, indexed by the framework's
 // AppPalette: 0 colour, 1 black and white, 2 monochrome. Each holds the
 // count 72 and entries 1 to 72: 1 to 63 in the framework's standard layout,

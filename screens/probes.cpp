@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/probes.h"
 
 uint16_t VideoSegment = 0xB800;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen probes of the copyright notice. VideoSegment is the paragraph
 // of text-mode video memory as the BIOS video mode gives it at start-up:
 // B000h in mode 7 (a terminal without colours), B800h otherwise. It holds

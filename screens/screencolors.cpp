@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/screencolors.h"
 #include <memory>
 #include "platform/tv/colors/colordialog.h"

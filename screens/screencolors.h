@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Screen Colors command: the framework's colour dialog on the palette
 // in use, with the reader's five groups of colour items. OK puts the edited
 // palette in place of the one in use and redraws everything; Cancel leaves

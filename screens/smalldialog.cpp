@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/smalldialog.h"
 
 #include "platform/tv/windows/dialog.h"

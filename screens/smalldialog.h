@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own small dialogs are built alike: a dialog of the given
 // size centred on the desktop, without a close icon, holding one static
 // text in its interior less the three bottom rows, which are left to the

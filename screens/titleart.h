@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title pictures' characters. The art is written in the source as UTF-8
 // so that it reads as it shows; Art() turns it into code page 437 while
 // compiling, and a glyph missing from the table below (or a text longer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title pictures: character art written straight into video memory,
 // beside and over the application's views, while the start-up waits.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a class or a function with external linkage is defined in two
 # of the project's libraries. Two definitions of one name break the
 # one-definition rule even while every program links: the linker takes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Hex escapes in string literals that run into the next character: C and
 # C++ read every hex digit after \x, so "\x03Esc" is "\x3E" "sc" and the
 # centring byte is lost. Write "\x03" "Esc" instead. Prints each such line

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tree drawn from its own includes: for each source folder, the folders
 # its files include, and whether any include runs up a floor; then any
 # circle of book/'s units (a unit is NAME.h with NAME.cpp) that include one

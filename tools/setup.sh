@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, running and packaging the
 # reader and its tools need (once) and builds them into build/ with GCC,
 # without the tests, hardened as Debian builds its packages (the flags of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The licence's identifier at the head of every source file of ours: C++
 # sources and headers get "// SPDX-License-Identifier: MIT" as their first
 # line, shell scripts, CMake files and the bash completion "# ..." (after

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every test, from a fresh machine: the suite built with GCC (build/) and
 # with clang (build-clang/), each fuzz target for a minute on its seeds
 # (build-fuzz/), the whole-book search's tests under ThreadSanitizer

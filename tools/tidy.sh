@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # clang-tidy with the tree's .clang-tidy on every product file (app/, book/,
 # print/, screens/, utilities/, help/, platform/, tools/; not the tests or
 # benches), from the compile_commands.json of a clang build made here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "utilities/utilities.h"
 
 #include <memory>

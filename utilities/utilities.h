@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The utility commands: the mouse options dialog, the command shell and
 // the change of drive or directory.
 #pragma once

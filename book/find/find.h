@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in the chapter: "/" or Ctrl-F in a chapter window opens the "Find"
 // dialog; the search runs forward from the line below the top line,
 // wrapping once to the start with a note, and scrolls the found line to the

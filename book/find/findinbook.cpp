@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/find/findinbook.h"
 
 #include <memory>

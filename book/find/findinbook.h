@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in the whole book, the command: searches (book/search/booksearch.h)
 // with a notice that shows the chapter under way and the hits so far (Esc
 // stops it, keeping them), lists the hits in "Found in the book", and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TFoundList: the hits of a search of the whole book, one row each,
 // "Chapter N, line L: " and the line's text around the match, cut to the
 // row as the list shows it (Excerpt). When more hits were found than are listed, a last row says how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/find/hitmarks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marks of a find: every other place of the text found on the lines in
 // view, drawn by the chapter viewer in its hit colour beside the current
 // hit (book/chapterviewer.h), as a pager marks every match on its screen.

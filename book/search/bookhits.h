@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a search of the whole book finds: its hits in chapter and line
 // order, at most MaxListedHits of them listed and the rest counted, and
 // the progress report that it gives on the way.

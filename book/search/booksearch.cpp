@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/search/booksearch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in the whole book: every chapter file from 0 upward in the current
 // directory until the first missing number (the rule of Next Chapter),
 // read by the same text rules as the chapter window; a compressed book's

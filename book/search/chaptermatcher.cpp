@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/search/chaptermatcher.h"
 
 #include "platform/text/cp437.h"

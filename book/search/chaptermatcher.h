@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text typed in the find dialog (UTF-8), matched in chapters of either
 // kind: a UTF-8 chapter's lines by characters (book/search/utf8search.h),
 // a code page 437 chapter's by its own rules (book/search/textsearch.h),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/search/chapterscan.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hits of one chapter's text, read by the chapter window's text rules
 // (book/textlines.h), block by block. Only the lines where the text stands
 // in a block's bytes are split and searched; the lines between are only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-book search by several threads (booksearch.h gives its rules):
 // each worker takes the next chapter number not yet taken and searches that
 // chapter alone; the calling thread meanwhile reports the progress about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text search in chapter lines: the text typed is matched as it stands (no
 // patterns), within one line (a match never runs across a line end), with
 // or without regard to case (folded as platform/text/casefold.h folds it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text search in UTF-8 chapter lines by characters: the text typed and the
 // line are compared in NFC form, and without regard to case by full
 // Unicode case folding (Straße matches STRASSE, Σ matches σ and ς), so é

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed shape of a book, which the reader and the tools that make books
 // both keep to: how many chapters the three-digit extension names, how many
 // lines a chapter holds, how much of a line is kept, and how a chapter file

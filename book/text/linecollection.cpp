@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/text/linecollection.h"
 
 #include <algorithm>

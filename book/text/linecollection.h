@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLineCollection: a chapter's lines in file order. Each item is a string
 // of 1 to 255 characters (a length byte and the characters), or null for an
 // empty line, which takes no storage. In a UTF-8 chapter a line may hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text rules of chapter files, as a splitter over blocks of bytes:
 // - a carriage return (0Dh) ends a line; a line feed directly after it
 //   belongs to the line end and is skipped;

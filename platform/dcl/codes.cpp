@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dcl/codes.h"
 
 #include <cstddef>

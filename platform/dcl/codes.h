@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The imploded format's fixed prefix codes, shared by implode and explode:
 // one code for each literal byte (used with the coded-literal form), for
 // each of the 16 length symbols and for each of the 64 distance symbols

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dcl/dcl.h"
 
 #include <algorithm>

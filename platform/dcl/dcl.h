@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PKWARE Data Compression Library's implode and explode, ours. Both
 // pull their input through a read routine (it returns the bytes it put into
 // buf, at most *size, 0 at the end) and push their output through a write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own decoder of the imploded format, for explode: the system library's
 // spends 12 ms on a chapter of 1.9 MB (a third of what a reader may take to
 // open it), where a decoder that looks each code up in a table at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dcl/implode.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own encoder of the imploded format, for implode. It reads its input
 // through the read routine in blocks of 256 KB and writes through the write
 // routine in blocks of 64 KB, keeping under 2 MB of state whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's cache and the few file services a cache of made files needs,
 // beyond what DOS offers: where the cache is, a directory tree made or
 // removed whole, what tells that a file has changed, and a directory put in

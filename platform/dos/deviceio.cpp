@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System calls with retry on interruption, failure injection and the
 // critical-error prompt for device errors.
 #include "platform/dos/deviceio.h"

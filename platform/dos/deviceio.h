@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layer's own system-call wrappers: they honour injected failures, retry
 // interrupted calls, and send device errors through the critical-error
 // handler. Not for use outside platform/.

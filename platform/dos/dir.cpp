@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listing the subdirectories of a directory.
 #include "platform/dos/dir.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Directory listings for choosing a directory.
 #pragma once
 #include <string>

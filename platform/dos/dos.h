@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS services on POSIX. Paths are whole POSIX paths ("\" and "/" both
 // separate directories); a name is looked up as DOS would, the exact name
 // first, else a case-insensitive match of its last part in its directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS error codes from errno, and the run-time stop.
 //
 // Errors without a DOS counterpart: EINVAL and ESPIPE (a seek the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failure injection for tests: the next count system calls of one kind fail
 // with err before they reach the system, so device errors such as EROFS or
 // EIO can be tried without the hardware. Count 0 clears the injection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files with DOS error codes.
 //
 // Read reads until count bytes or the end of the file; fewer bytes at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/filelock.h"
 
 #include <fcntl.h>

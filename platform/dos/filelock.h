@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Locks between readers of one made book (flock on a lock file): a reader
 // holds a shared lock on its book's lock file while it has the book open,
 // and whoever would replace or remove a book first takes the exclusive lock

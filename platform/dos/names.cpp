@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names as DOS finds them, full paths and the current directory.
 //
 // ResolveName matches only the last part case-insensitively (ASCII

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer output on a device, a file or a pipe into a command.
 #include "platform/dos/printer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer output, DOS's "LPT1". Its target, as Open (at start-up) or
 // the start of a job finds it:
 //   - READER_LPT1="|command": a pipe into /bin/sh -c command (a CUPS queue:

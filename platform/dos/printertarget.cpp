@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/printertarget.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where LPT1 goes when READER_LPT1 names nothing: the first parallel
 // printer device that exists (/dev/lp0, then the USB one, /dev/usb/lp0),
 // else CUPS's spooler as "|lp" when its lp command is installed (so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Directories that are the user's alone: the work file's place outside the
 // book, the cache of made books, the state of places and bookmarks. On a
 // machine shared with others a directory in a common place (/tmp, a 1777

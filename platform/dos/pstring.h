@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Length-prefixed fixed strings, the runtime's string type: a length byte and
 // room for N characters of code page 437. Assigning a longer text keeps its
 // first N characters. The layout is exactly N + 1 bytes, so the type can sit

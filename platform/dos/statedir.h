@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's state directory: what the reader keeps between runs that no
 // cache clean-up may take (the place in a made book, the bookmark of a book
 // whose directory the user cannot write). The root is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Environment, the program's own path and the version of the system.
 #include <sys/utsname.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/workplace.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program's work file goes. A file the program makes for itself
 // beside the user's data (the expanded text of a compressed chapter) belongs
 // in the current directory; where that directory cannot take it because it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS on the terminal's capabilities.
 #include "platform/pc/bios.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS interrupt, answered from the terminal: the current mode,
 // and the VGA and EGA probes, which answer as such an adapter would when
 // the terminal has at least 16 colours. Callers load only the registers the

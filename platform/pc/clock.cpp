@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS clock on the monotonic and the wall clock.
 //
 // Ticks and milliseconds count from the first use of the clock. Turning the

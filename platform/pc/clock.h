@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS clock: timer ticks of 55 ms and the time of day. Tests replace
 // the clock with a fake one that only moves when told (or when something
 // waits on it), so timing-dependent views can be driven exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer status from the device, the target kind or a status file.
 #include "platform/pc/printer.h"
 

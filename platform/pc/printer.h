@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS printer status service. The byte has the BIOS bit meanings:
 // 7 not busy, 6 acknowledge, 5 out of paper, 4 selected, 3 I/O error,
 // 0 time-out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tones on the pcspkr device, the console, or the terminal bell.
 #include "platform/pc/speaker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker. A tone goes to the pcspkr input device when the system
 // has one we may write, else to the console's tone generator when the
 // terminal is a Linux virtual console, else it is one terminal bell through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Video memory and the BIOS text cursor.
 //
 // Before the driver sizes it, the screen is 80 by 25 in mode 3 with 16

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text screen as video memory: a buffer of cells (a character and a
 // PC attribute each), rows of ScreenWidth cells. The framework draws into
 // it, the title pictures write into it directly, and the terminal driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/colormap.h"
 
 int AnsiColor(int pcColor) { return (pcColor & 0x0A) | (pcColor & 1) << 2 | (pcColor & 4) >> 2; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC text attributes on a terminal. The attribute's foreground is bits 0-3,
 // its background bits 4-6 and bit 7 blink. The PC colour order (black,
 // blue, green, cyan, red, magenta, brown, light grey) is the ANSI order

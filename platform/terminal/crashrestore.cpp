@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/crashrestore.h"
 #include <csignal>
 #include <cstring>

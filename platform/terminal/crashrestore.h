@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal given back when the program dies of a fatal signal (a crash
 // or abort): the handler sends bytes prepared beforehand (mouse reporting
 // off, the normal screen and cursor back) and restores the terminal modes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes that show each code page 437 byte on the terminal, for the
 // character set of the locale in use.
 //  - UTF-8: the glyph's Unicode character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the bytes a terminal sends into the framework's raw input: keys as
 // PC key codes, xterm mouse reports, typed text as Unicode characters
 // (TRawInput::Char) with their code page 437 form in the key code where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/pckeys.h"
 #include "platform/tv/system/event.h"
 

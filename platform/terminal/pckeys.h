@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key codes a PC keyboard (US layout) gives for characters: the scan
 // code of the key that types the character in the high byte, the
 // character in the low byte ('a' is 1E61h, Ctrl-A 1E01h, Enter 1C0Dh).

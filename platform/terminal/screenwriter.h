@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output side of the terminal driver: the bytes that take the terminal
 // from what it shows to what video memory holds, as few as terminfo allows.
 //

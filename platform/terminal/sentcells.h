@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cells of an update as the terminal can take them, for the screen
 // writer. Half of a double-width character (its other half overwritten or
 // clipped away) goes out as a blank. In a UTF-8 locale a character goes

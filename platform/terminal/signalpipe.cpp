@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/signalpipe.h"
 #include <cerrno>
 #include <csignal>

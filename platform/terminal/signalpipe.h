@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that concern the terminal, turned into bytes on a pipe so the
 // input wait sees them beside the keyboard: a resize (SIGWINCH) and the end
 // of the terminal (SIGHUP, SIGTERM; and SIGINT, SIGQUIT, which the keyboard

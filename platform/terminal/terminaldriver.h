@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal driver: video memory on a terminal, and the terminal's input
 // read and decoded here.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's terminfo strings as the driver and the screen writer send
 // them: without the padding delays ("$<5>"), which no terminal of today
 // needs and which only a terminfo output routine would understand. Both read

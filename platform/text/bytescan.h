@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte scans over blocks of text, sixteen bytes at a step: the compiler's
 // vector extensions (SSE2 on x86-64, NEON on ARM, plain code elsewhere), so
 // the whole-book search and the chapter read keep pace with the file reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Case folding of code page 437 text, for searches that disregard case:
 // the ASCII capitals and the accented capitals the code page has a small
 // letter for (Ç Ü É Ä Å Æ Ö Ñ) fold to their small letters; every other

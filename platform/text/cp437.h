@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the character set of video memory, against Unicode.
 // Every byte has a glyph on screen: 01h-1Fh and 7Fh are drawn as the PC
 // showed them (smileys, card suits, arrows, the house), 00h as a blank.

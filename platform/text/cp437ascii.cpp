@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/cp437.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from outside the program (file names, paths, a document's title,
 // another program's messages) made safe to write to a terminal: decoded as
 // UTF-8, every C0 control and DEL shown as "\x1b", every C1 control as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 text as the screen and the book see it: characters decoded with
 // every fault made visible, display columns, grapheme clusters, the NFC
 // form, full case folding and the places a line may break. The Unicode

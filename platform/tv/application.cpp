@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/application.h"
 
 #include "platform/tv/desktop.h"

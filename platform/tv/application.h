@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TApplication: the program with the standard commands of the desktop
 // (cmTile, cmCascade) and the suspend and resume around a DOS shell.
 #pragma once

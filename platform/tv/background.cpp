@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/background.h"
 
 TBackground::TBackground(const TRect& bounds, char pattern) : TView(bounds), Pattern(pattern) {

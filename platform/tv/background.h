@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TBackground: the desktop's pattern, filling its whole extent.
 #pragma once
 #include "platform/tv/view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDeskTop: the area between the menu bar and the status line that holds
 // the windows, over a TBackground. cmNext brings the bottom window to the
 // top, cmPrev sends the top one to the bottom. On a change of size, windows

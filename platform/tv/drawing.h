@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How views reach the screen, shared by the view classes of the framework.
 // A row of cells travels from the view up through its owners: each owner
 // clips it to its Clip, the views in front of the writer cut out what they

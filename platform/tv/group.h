@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TGroup: a view that owns subviews, draws them in Z-order, routes events
 // to them (pre-process, focused, post-process phases) and runs modal loops.
 #pragma once

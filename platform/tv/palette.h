@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A palette maps a view's colour indices (from 1) to its owner's indices or,
 // at the application, to PC attribute bytes. Stored as a length byte and the
 // entries, so it can be copied byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TProgram: the root of the view tree and the event loop. Construction
 // starts, in order: the heap figure, the screen (the installed driver), the
 // event queue and the critical-error prompt; then AppPalette is chosen from

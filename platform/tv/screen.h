@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking and giving back the screen, around the program's run and the DOS
 // shell. InitVideo starts the installed driver (the program installs one with
 // SetDriver first; without one it stops with a message), takes the colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The critical-error prompt: a device error (a write-protected disk, a
 // device not ready, a printer fault) asks on the bottom row, in the status
 // line's colours: the error's text, then "~Enter~ Retry  ~Esc~ Cancel".

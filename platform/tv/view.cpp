@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/view.h"
 
 #include <algorithm>

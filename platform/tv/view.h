@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TView: the base of every visible object. A view has bounds in its owner's
 // coordinates, state and option flags, and draws through the palette chain
 // into the screen, clipped by its owners and by the views in front of it.

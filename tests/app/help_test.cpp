@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help on F1 in the application's loop on a headless screen: the help
 // context of the focused view (the chapter window's 0, the highlighted menu
 // item, a dialog), F1 inside help, a help file that is missing, found on

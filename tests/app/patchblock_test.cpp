@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/patchblock.h"
 #include <gtest/gtest.h>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object on a headless 80x25 screen: its first event, the
 // indicators, the idle work and the road of commands to HandleEvent.
 #include "app/readerapp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as a Linux user meets it: help and version without a
 // terminal, refusals with their messages, a book directory argument, and
 // standard input or output that is not a terminal.

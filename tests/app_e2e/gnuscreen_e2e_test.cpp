@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader inside GNU screen. With mouse tracking on, screen holds a lone
 // ESC until the next key and then sends both at once: Esc and the letter
 // that follows read as Alt and the letter. In a dialog or a menu that is

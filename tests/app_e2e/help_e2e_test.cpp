@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help in a real pseudo-terminal: F1 in the chapter window, in open menus
 // and in a dialog; cross-references by keys and by mouse; the help file
 // taken away and put back; the help window narrowed; right clicks ignored.

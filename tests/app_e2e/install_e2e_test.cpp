@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed reader: `cmake --install` into a scratch prefix and the
 // Debian package unpacked into a scratch root. Each puts the programs, the
 // help file, the manual pages, the completions, the desktop file and the

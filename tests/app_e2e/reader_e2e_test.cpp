@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell in a real pseudo-terminal: menus, status line,
 // indicators, options, start-up order, exit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/app_e2e/readerfixture.h"
 #include "tests/harness/scratchdir.h"
 #include <fstream>

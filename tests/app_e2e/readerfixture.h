@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs build/reader in a pseudo-terminal on a copy of a book in a fresh
 // temporary directory, and takes it past the title picture and the notice.
 #pragma once

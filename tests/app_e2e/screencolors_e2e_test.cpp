@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen Colors in a real pseudo-terminal: Alt-C opens the colour dialog
 // over the chapter window; keys and the mouse choose colours; OK puts them
 // on the screen, Cancel and a restart do not keep them. The dialog stands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminals the reader cannot draw on are refused before anything is sent
 // to them: one line on standard error naming TERM, exit code 1.
 #include <gtest/gtest.h>

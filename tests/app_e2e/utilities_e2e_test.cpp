@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The utility commands in a real pseudo-terminal: the change of directory,
 // the command shell and the mouse options.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/book/bookfixture.h"
 
 #include <stdlib.h>

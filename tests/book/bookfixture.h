@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless application in a fresh temporary directory that is also the
 // current one, with the book's globals as start-up leaves them; the
 // globals and the current directory are put back after the test whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The book's globals (bookglobals.h, the patch block, the notices' delays)
 // kept by a TSavedState, for every test that changes them.
 #pragma once

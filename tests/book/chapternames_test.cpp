@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/chapternames.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compressed books: chapters expanded into the work file before they are
 // read, and what the window does with a chapter that cannot be expanded.
 #include <gtest/gtest.h>

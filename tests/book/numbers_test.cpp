@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/numbers.h"
 
 #include <gtest/gtest.h>

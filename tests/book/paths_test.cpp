@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/paths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled sample book: what it promises its readers and the tests that use it.
 #include <gtest/gtest.h>
 #include <algorithm>

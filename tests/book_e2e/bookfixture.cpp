@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/book_e2e/bookfixture.h"
 #include "tests/harness/samplebook.h"
 #include "tests/harness/scratchdir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader in a pseudo-terminal on a copy of the sample book in a fresh
 // temporary directory. On 80x25 the chapter window's frame is row 1, its
 // text rows 2 to 22 from column 1, its scroll bar column 79.

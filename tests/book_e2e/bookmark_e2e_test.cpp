@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bookmarks across runs.
 #include <sys/mount.h>
 #include <filesystem>

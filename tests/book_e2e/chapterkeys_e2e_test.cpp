@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chapter window as a reader coming from a pager uses it: Select
 // Chapter cancelled with Esc, the pager keys, and the place in the chapter
 // on the window's bottom edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A compressed book in the real program: the imploded sample book, read by
 // the reader copy the build patched for compressed chapters, against the
 // plain sample book read by the plain reader.

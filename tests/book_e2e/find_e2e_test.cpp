@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Find in a chapter as a reader types it: "/", a word, Enter; n and N.
 #include <filesystem>
 #include <cstdlib>

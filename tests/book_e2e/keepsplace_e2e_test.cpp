@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An ending signal or the terminal's end while the reader is busy with a
 // made book (a whole-book search, a chapter's expansion, printing) stops the work,
 // keeps the place the reader was at and ends with 128 + the signal (129

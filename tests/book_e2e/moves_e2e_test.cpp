@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chapter moves on the sample book, as a user does them.
 #include <filesystem>
 #include "tests/book_e2e/bookfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chapter files that are not files: a FIFO with no writer and a link to an
 // endless device are refused at once as files that cannot be opened.
 #include <sys/stat.h>

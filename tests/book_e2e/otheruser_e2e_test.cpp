@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a machine shared with others: the reader runs as a second local user
 // (nobody, through setpriv) while directories in the shared places it
 // writes to were made or linked there by another. It goes elsewhere or

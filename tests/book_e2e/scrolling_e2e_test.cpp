@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways of moving the text of a chapter window and the window itself.
 #include <cstdlib>
 #include "tests/book_e2e/bookfixture.h"

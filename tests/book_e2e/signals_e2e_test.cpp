@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending signals end the reader at once with 128 + the signal and the
 // terminal given back, also while it is busy: in the middle of a long
 // chapter read, while it prints, during the title's wait, in a modal dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A UTF-8 chapter (the byte-order mark, CR LF lines) of Russian, Greek,
 // Polish, German, French, Chinese and Japanese in the real reader: every
 // character in its own columns (CJK two cells), the frame and the scroll

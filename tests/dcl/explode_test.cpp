@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our explode against StormLib's on damaged streams: the same result, and
 // the same bytes up to the damage.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our implode: what it makes StormLib's explode and ours both give back
 // byte for byte, in every coding and dictionary; its size beside StormLib's
 // implode on the benches' texts; the stream entry in small reads; refusals.

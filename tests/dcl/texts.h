@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of every kind the coder meets, made the same in every run: any
 // bytes, words, near repeats, long runs, and random blocks repeated at the
 // distances where the format's limits lie (256 for two-byte matches, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/demo/controlsdialog.h"
 
 #include "platform/tv/controls/button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TControlsDialog: one of every dialog control: a static text, a label on
 // an input line, a label on two check boxes, and the OK (default) and
 // Cancel buttons. After it has run, Name and Styles give what was entered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tvdemo: the framework demo on the terminal.
 //   tvdemo              menus, windows of numbered lines, a dialog, a message box
 //   tvdemo --fill FILE  one window over the whole desktop showing FILE's lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDemoApp: the framework demo's application: a menu bar, a status line,
 // windows of numbered lines, a dialog with every control and message boxes.
 // With fill lines it opens one window over the whole desktop that shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/demo/textscroller.h"
 
 #include <algorithm>

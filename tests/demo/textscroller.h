@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TTextScroller: lines of code page 437 text in a scroller, one per row,
 // shown from the scroller's Delta.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/demo/textwindow.h"
 
 #include "platform/tv/windows/scrollbar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TTextWindow: a window with a vertical scroll bar over a TTextScroller of
 // the lines it is given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cache services: where the cache is, directories made and taken back,
 // a directory put in another's place whole, and work in a child that a
 // signal stops with what it started.

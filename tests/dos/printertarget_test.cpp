@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's default target: the first printer device that exists,
 // else CUPS's lp where it is installed, else none.
 #include "platform/dos/printertarget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state directory: where it is, and that nothing is kept in a root that
 // is a link or not a directory.
 #include "platform/dos/statedir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh directory for each test, made current for the test's length.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The work file's place: the current directory when it can be written, else
 // a directory of the user's own that is trusted only when it is one.
 #include <gtest/gtest.h>

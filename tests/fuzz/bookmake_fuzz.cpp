@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookmake's plain-text pipeline on any bytes, fed in blocks of sizes the
 // first byte chooses: the UTF-8 check and the lines and chapters must be
 // those of the whole text taken at once, and every chapter line code page

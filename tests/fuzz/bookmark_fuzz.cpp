@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bookmark file's record on arbitrary bytes: the first byte picks where
 // the bookmark file stands, the rest is the file. A record is taken exactly
 // when the bytes hold a whole one with a ChapterPath length of at most 79;

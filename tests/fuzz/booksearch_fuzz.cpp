@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-book search on any bytes, in one thread and in three: a
 // chapter given twice (chapters 0 and 1), plain or compressed,
 // optionally behind padding that puts the 64 KiB block seam inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chapter text splitter on any bytes, fed in blocks of varying sizes
 // (the first byte chooses them), and the line list's own reading of a file
 // of those bytes, in blocks of a size the same byte chooses: the lines of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A compressed document on any bytes (the first byte picks the packing's
 // magic put before the rest, so damaged gzip, bzip2 and xz streams are
 // reached at once): opening it either expands it into a regular file or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chapter 0's contents list (book/chaptertitles.h) on any bytes, split at
 // line ends: its entries number the chapters from 1 in turn, each on lines
 // of its own in order, and the first line of text has no blanks around it.

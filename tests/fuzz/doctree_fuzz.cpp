@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pandoc's JSON as the tree reader takes it, then the book's division and
 // the layout of every chapter: any JSON (deep nesting, huge tables, broken
 // text) ends in an error or a book, never a crash; the first byte picks the

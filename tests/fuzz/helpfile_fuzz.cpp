@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file reader and the topic layout on any bytes: every topic of
 // the index is read and laid out at a few widths, its lines and its
 // cross-references' places walked. The bytes go through a real file, as the

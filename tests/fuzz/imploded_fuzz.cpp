@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The expansion of a compressed chapter on any bytes: header bytes and coded
 // stream. The bytes go through a chapter file and ExpandChapter, as the
 // chapter window reads them; the work file must then hold exactly what our

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal input decoder on arbitrary bytes, fed in chunks of any size
 // with any time between them. The first bytes choose the set-up: UTF-8 or
 // not (and then a Latin-1 like table of 8-bit characters or none), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chapter text rules read the plain way, one byte at a time, for the
 // fuzz targets to hold the fast readers against: CR ends a line and an LF
 // right after it belongs to the line end; Ctrl-Z or the end ends the text;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds every file of the directories (or files) named on the command line
 // through the fuzz target once: the seeds as a plain test where libFuzzer
 // is not built.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one libFuzzer program on a scratch copy of its seed corpus, so that
 # the inputs it finds never land in the source tree.
 #   run.sh PROGRAM CORPUS_DIR SECONDS

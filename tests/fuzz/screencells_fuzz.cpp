@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 text of any bytes drawn into a row of cells, as the chapter viewer
 // and every view of outside text draw it. The first two bytes choose the
 // columns left out at the start and the columns written at most. Whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document's tree as the cache keeps it (tools/document/treefile.h):
 // any bytes are refused or give a plan whose every chapter lays out at 40
 // columns without a crash, and a plan loaded saves to bytes that load back

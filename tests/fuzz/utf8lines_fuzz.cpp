@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chapter text rules on UTF-8 chapters: any bytes after the UTF-8 mark
 // (invalid sequences, overlong forms, lone surrogates, a letter with a
 // thousand marks), fed to the splitter in blocks of varying sizes (the

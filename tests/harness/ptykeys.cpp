@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte sequences an xterm-compatible terminal sends for keys and mouse.
 #include <string>
 #include "tests/harness/ptyprogram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pty side of the harness: starting the program, moving bytes both
 // ways, the emulated screen, the mode tracking and the program's end.
 #include "tests/harness/ptyprogram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end test harness: runs a real program in a pseudo-terminal and
 // reads its screen back through a terminal emulator (libvterm).
 //

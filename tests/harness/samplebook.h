@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copies a book's chapter files (GLIMWORT.000 to GLIMWORT.999) into a test
 // directory; a bookmark or work file that a run in the source directory
 // left there does not come along.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Global state a test changes, put back whatever the test's outcome: the
 // current directory at once, and each variable named with Keep, when the
 // object goes (a failed ASSERT returns early, and the next test still finds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new, empty directory of this process's own under the temporary directory
 // (TMPDIR, else /tmp), named PREFIX and six random characters; an empty path
 // when none can be made. Header only, so that any test or benchmark can use it.

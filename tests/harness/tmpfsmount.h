@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small tmpfs mounted on a directory for a test's length (the tests run as
 // root), to be filled and then made read-only: the one way a test can give
 // the program a read-only directory, since root writes through permissions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help file tests: a fresh directory, help files written from bytes or
 // compiled from a source, and a reader opened on them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's own help text: a topic for every help context in use, every
 // cross-reference leading to a topic, and an index that reaches them all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help compiler's output read back by THelpFile: every topic, paragraph
 // and cross-reference of the source comes back; a wrong source is an error
 // that names its line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `reader FILE` end to end: the book is made of an EPUB into the cache,
 // opened as any book, reused while the EPUB is unchanged, made again when it
 // changes, and keeps the reader's place at exit; failures end before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `reader FILE` lays a made book out at its window's width: every word of
 // a chapter at 60 columns, the same words on top after a resize to 100 and
 // longer lines, a centred column of 100 at 200, and the place kept across

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bash completion of the five programs, run by bash itself on a line as
 // a user has typed it, in a directory of files of every kind: what each
 // offers after "-", after an option with a fixed set of values, and for the

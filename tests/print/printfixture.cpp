@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/print/printfixture.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless reader for print tests: the book test's directory and globals,
 // the fake clock (alert sounds take no real time), the printer output on the
 // file "lpt1.prn" there and its status read from the file "status".

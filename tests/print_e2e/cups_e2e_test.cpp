@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing through a real spooler: a cupsd of the test's own (its
 // configuration, spool and socket in a directory under the build tree),
 // a raw queue whose device is an AppSocket printer on a loopback port, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer targets that fail, at the start of a job or in its middle: each
 // is reported in a box naming the target and the system's reason, the
 // reader goes on, and once the target is mended the next job prints whole.

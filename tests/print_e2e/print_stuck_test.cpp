@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printer targets that take no data (a command that never reads, a FIFO
 // whose reader never reads, a terminal whose output is stopped): the
 // reader is never frozen. The clock goes on while it waits, the prompt

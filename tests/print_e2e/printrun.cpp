@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/print_e2e/printrun.h"
 
 #include <fcntl.h>

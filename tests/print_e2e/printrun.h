@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader in a pseudo-terminal on a book of the test's own, printing to
 // the file "lpt1.prn" beside it with its status read from "status" (or
 // from a status server), and the bytes a printer must get for it.

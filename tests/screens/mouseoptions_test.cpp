@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse options dialog through EditMouseOptions on the headless
 // screen with the fake clock: its picture, the interval following the
 // scroll bar and the test line judged by it, Cancel and OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Screen Colors command: its groups and items, and the colour dialog
 // run on the reader's palettes through the headless screen. The dialog
 // stands centred on the 80x23 desktop: its own (x, y) is the screen's

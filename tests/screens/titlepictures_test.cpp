@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/titlepictures.h"
 
 #include <gtest/gtest.h>

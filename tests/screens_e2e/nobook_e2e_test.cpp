@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader started where there is no book: once the title picture has gone
 // every cell is the application's own, and after the end one line on
 // standard error says where it looked and how to name a book.

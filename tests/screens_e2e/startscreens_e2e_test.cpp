@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up screens in a real pseudo-terminal: the title picture, its
 // wait, and the copyright notice with the system report.
 #include <gtest/gtest.h>

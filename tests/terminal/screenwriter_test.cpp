@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen writer's bytes played into a terminal emulator: after every
 // update the emulator must show exactly the cells asked for (character,
 // colours, bold, underline, reverse) and the cursor where it was put,

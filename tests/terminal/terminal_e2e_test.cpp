@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal driver under the real reader in a pseudo-terminal: what the
 // whole byte stream of a session holds without colours and without a
 // UTF-8 locale, the meta bit, and the mouse modes a shell program leaves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal driver in a real pseudo-terminal: a forked child runs it and
 // tells the parent over a pipe what it decoded; the parent plays the
 // terminal, reading everything the driver writes.

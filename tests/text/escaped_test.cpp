@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/escaped.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What bookmake reads: standard input ("-"), and documents compressed with
 // gzip, bzip2 or xz, known by their content, giving the same book as the
 // text itself; damaged data refused with nothing left behind.

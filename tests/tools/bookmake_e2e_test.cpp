@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A book made by bookmake from a UTF-8 text, read in the real reader that
 // bookmake set up for it.
 #include <filesystem>

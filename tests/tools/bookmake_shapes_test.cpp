@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents of the shapes people have (HTML pages of documentation
 // generators, EPUBs with a file per chapter, DOCX and ODT made by pandoc),
 // made into books: the chapters are where the document has them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every program's command line read alike: "--", --opt=value, --help and
 // --version on standard output, unknown options and bad numbers refused
 // with "PROGRAM: message" and exit 2, and a standard output that cannot be

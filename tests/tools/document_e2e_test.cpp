@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Books made by bookmake from the documents people have (EPUB, HTML, DOCX,
 // each made here by pandoc from one Markdown text), read in the real reader.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our layout of a document at 40, 78 and 120 columns: a table (with a CJK
 // cell), a table too wide for any of them, a nested list, a block quote and
 // code, read from pandoc's JSON as bookmake reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookmake's --split: POSIX extended patterns, the old syntax refused with
 // its POSIX form, and a line of a million characters split as its short
 // form is, in bounded time, whatever the pattern.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/tools/toolrun.h"
 #include "tests/harness/scratchdir.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a book tool in a fresh temporary directory and reads what it said.
 #pragma once
 #include <gtest/gtest.h>

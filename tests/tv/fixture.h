@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless application for framework tests: an 80x25 screen (or the size
 // asked), the fake clock, and helpers that run scripted input through the
 // application's own loop and read the screen back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A view's region of the screen as text: its rows, each ended by "\n",
 // with every cell shown as its code page 437 glyph or its own text (the
 // second cell of a double-width character as nothing), so a layout test

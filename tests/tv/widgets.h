@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the widget tests: a headless 80x25 application whose menu
 // bar and status line the test chooses, that records every command reaching
 // it, and a driver that runs probes at given points of the script (while a

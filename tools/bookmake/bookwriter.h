@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a book's chapter files: NAME.000, NAME.001, ... each line ended by
 // CR LF, a UTF-8 chapter opened by the UTF-8 mark, imploded when asked (the
 // mark imploded with the rest). The book is made in a new directory beside the

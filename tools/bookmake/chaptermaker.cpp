@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines into chapters as they come (tools/bookmake/plaintext.h).
 #include <utility>
 #include "platform/text/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/bookmake/convert.h"
 
 #include <stdlib.h>

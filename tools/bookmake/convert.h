@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The documents bookmake reads besides plain text, through pandoc: EPUB,
 // HTML, Markdown, DOCX, ODT, reStructuredText, LaTeX, FictionBook, DocBook,
 // Org, MediaWiki, Textile, man pages, Jupyter notebooks and CSV tables.

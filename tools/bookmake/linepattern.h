@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern of bookmake's --split: a POSIX extended regular expression
 // (glibc's regcomp and regexec, which take time in step with the line and
 // never recurse once per character), matched against each line as bookmake

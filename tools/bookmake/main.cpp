@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookmake: makes a book from a plain text or a document.
 //
 //   bookmake [--split REGEX | --lines N] [--name NAME] [--compress [--binary] [--dict N]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making a book from a user's text or document: what bookmake does once its
 // options are read, as a library call, so that the reader can make a book of
 // a document itself with the same code. The text is read and its lines split

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-text pipeline of bookmake: a user's text becomes the lines of a
 // book's chapters, each a line of at most 78 columns. The text passes
 // through in lines, never whole: what is held at any time is the chapter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/bookmake/sourcefile.h"
 
 #include <bzlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file a book is made of, as MakeBook needs it: a regular file it can
 // read from the start twice and hand to pandoc by name.
 //   - A named file is read where it is.

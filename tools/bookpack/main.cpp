@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookpack: implodes chapter files for a compressed book, explodes them back,
 // or checks them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/bookpack/packstreams.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookpack's files, a block at a time, so that its memory does not grow
 // with the chapter. An input is opened as the tools open any (never
 // blocking, regular files only); an output is written to a temporary file

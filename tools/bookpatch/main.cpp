@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bookpatch: shows and sets the patch block of a reader program file, the
 // per-book settings the reader takes from its own file.
 //

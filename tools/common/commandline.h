@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of every program of ours, read alike with glibc's
 // getopt_long: long options as --name=value or --name value, "--" ends the
 // options, -h and --help print the help text on standard output and

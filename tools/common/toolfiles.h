@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file reads and writes for the book tools. A read never blocks and
 // takes only a regular file (a FIFO, a device or a directory is refused
 // with a message), so a tool run on the wrong name ends with a word instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/document/bookplan.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document divided into a book's chapters, once, whatever the width it
 // is laid out at later: chapter 0 is the title page (the title, authors,
 // date and contents, then what comes before the first chapter), and each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document's tree as bookmake and the reader keep it: the blocks pandoc
 // reads (paragraphs, headings, lists, tables, code ...) with their inline
 // text already reduced to what the layout shows, so the layout and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/document/layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our layout of a document's blocks (doctree.h) into the lines of a
 // chapter at a width of 40 to 250 display columns, in UTF-8:
 //   - paragraphs wrapped where the Unicode line-breaking rules allow, by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tables (tools/document/layout.h): each column as wide as its widest
 // cell where the table fits; else the room shared out beyond each column's
 // longest word, in proportion to what it wants more; else every column at

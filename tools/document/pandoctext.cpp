@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/document/pandoctext.h"
 
 #include <cctype>

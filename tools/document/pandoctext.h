@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of reading pandoc's tree that look at text alone: inline text
 // gathered with its blanks collapsed, a node's attributes, and the tests of
 // what a reader has no use for (navigation lines, permalink marks) or what

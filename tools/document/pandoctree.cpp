@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/document/pandoctree.h"
 
 #include <simdjson.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the JSON that `pandoc -t json` writes into our document tree
 // (doctree.h), with simdjson's on-demand parser: the JSON is walked once
 // and never held as a tree of its own. What the reader of a book has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A book's plan (bookplan.h) as the bytes of a file of ours, so that the
 // reader lays a made book out again at another width without pandoc: a
 // mark and a version, then the title, authors, date, chapters and blocks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/helpc/helpcompiler.h"
 
 #include <cctype>

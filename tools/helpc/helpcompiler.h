@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help compiler: turns a help source into the help file that the
 // framework's THelpFile reads.
 //

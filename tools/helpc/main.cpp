@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // helpc SOURCE OUTPUT: compiles a help source into a help file. The file is
 // written beside OUTPUT under a temporary name and renamed over it only when
 // whole; on any error the message names the source and its line, the exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/process/child.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A child process and its pipes: the one way the reader and its tools start
 // a program (argv, exec'd directly; only a "|command" print target names
 // /bin/sh -c itself) or a piece of work of their own in a fork. Its

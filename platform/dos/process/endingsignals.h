@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that end a program of ours when they come from outside
 // (SIGINT, SIGTERM, SIGHUP, SIGQUIT), named here once for the reader, its
 // tools and the children they start. While they are caught, one that comes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/process/processes.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processes other than our children: whether one still runs (for files
 // named after the process that made them, which may be swept once it has
 // gone), and this program stopped as a job (StopProgram, dos.h).

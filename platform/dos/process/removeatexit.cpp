@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/process/removeatexit.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scratch directory that goes with the program, however it ends: a clean
 // exit, the run-time stop, an ending signal, even SIGKILL. A small process
 // of its own (in a session of its own, so the terminal's signals pass it

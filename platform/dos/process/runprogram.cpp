@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a child with fork and exec, waiting for it with waitpid.
 #include "platform/dos/process/runprogram.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a program as a child and waiting for it: the fork and exec
 // under TChild (child.h), the one way the reader and its tools start one. The program is found along PATH when its name
 // has no '/'. The child gets the three standard descriptors (each inherited

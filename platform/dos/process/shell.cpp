@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the command interpreter as a child and waiting for it.
 #include "platform/dos/process/shell.h"
 

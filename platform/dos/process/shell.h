@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command interpreter of "Drop to DOS": COMSPEC when set, else SHELL,
 // else /bin/sh (found along PATH when the name has no directory), run with
 // no arguments in this terminal and waited for. Ctrl-C, Ctrl-\ and Ctrl-Z

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Worker threads for work that is split over the processors, such as the
 // whole-book search. DOS had one thread; here the framework keeps to one
 // as well: workers never touch a view, the screen or the event queue, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/colors/colordialog.h"
 #include <cstring>
 #include "platform/pc/video.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TColorDialog: "Colors", the choice of an application palette's colours.
 // On the left the group list and the item list of the focused group, each
 // with its scroll bar and label; on the right the foreground (16) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/colors/colordisplay.h"
 
 TColorDisplay::TColorDisplay(const TRect& bounds, std::string_view text) : TView(bounds), Text(text) {

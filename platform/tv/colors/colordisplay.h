@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TColorDisplay: a sample of the colour being chosen, its text repeated
 // over the whole view in that attribute (taken as it is, not through the
 // palettes). A cmColorSet broadcast (InfoPtr to the attribute) changes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/colors/colorgroup.h"
 
 TColorGroup* ColorGroup(std::string_view name, TColorItem* items, TColorGroup* next) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TColorGroup: one entry of a colour dialog's group list, a name and the
 // items it offers. ColorGroup builds the singly linked list front to back:
 //     ColorGroup("Desktop", ColorItem("Color", 32), ColorGroup("Menus", ...))

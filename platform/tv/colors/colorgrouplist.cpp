@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/colors/colorgrouplist.h"
 #include "platform/tv/group.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TColorGroupList: the colour dialog's list of groups, by name. Focusing a
 // group broadcasts cmNewColorGroup to the owner with the group as InfoPtr,
 // so the item list can show its items. It shows the groups; their owner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/colors/coloritem.h"
 
 TColorItem* ColorItem(std::string_view name, uint8_t index, TColorItem* next) {

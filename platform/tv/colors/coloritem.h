@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TColorItem: one entry of a colour dialog's item list, a name and the
 // application palette entry it edits. ColorItem builds the singly linked
 // list front to back, as NewSItem does for clusters:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/colors/coloritemlist.h"
 #include "platform/tv/colors/colorgroup.h"
 #include "platform/tv/group.h"

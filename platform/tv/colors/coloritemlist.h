@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TColorItemList: the colour dialog's list of the items of one group, by
 // name. A cmNewColorGroup broadcast (InfoPtr to the group) puts that
 // group's items in and focuses the first; focusing an item broadcasts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TColorSelector: a grid of colour cells, four to a row, three columns
 // wide each: the 16 foreground colours or the 8 background colours. The
 // chosen colour's cell carries a marker in its middle. Arrows move the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/colors/monoselector.h"
 #include "platform/tv/group.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMonoSelector: the colour choice of a monochrome screen, four radio
 // buttons for the attributes such a screen can show: "Normal" 07h,
 // "Highlight" 0Fh, "Underline" 01h and "Inverse" 70h. Choosing one (its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TButton: a push button with a shadow. The face is one row and one column
 // smaller than the view; the right column and the bottom row carry the
 // shadow. A press (Space while focused; the Alt-letter of its hot letter;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCheckBoxes: a cluster whose items each turn their own bit of Value on
 // and off ("[X]" when set). Only the first 16 items have a bit; pressing a
 // later one does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCluster: a group of marked items (check boxes and the like) in one view.
 // Items run down in columns as tall as the view; each column is as wide as
 // its longest item plus the mark. Up and Down move through the items

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/controls/inputline.h"
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInputLine: a one-row text field of UTF-8 text, at most MaxLen bytes
 // (MaxLen 0 to 255), edited by characters: a cursor move, Backspace and Del
 // take a whole character with its marks, and the view scrolls by display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/controls/label.h"
 #include "platform/tv/group.h"
 #include "platform/tv/system/hotkey.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLabel: the caption of another view in a dialog (its link). A click on the
 // label, its Alt-letter, or its plain hot letter when no focused view took
 // the key, focuses the link. The label is drawn highlighted while the link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TListViewer: a list of rows, one of them focused, shown in one or more
 // columns that run top to bottom and then left to right. What a row says
 // is asked of GetText, so the list holds no items itself: a derived view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/controls/statictext.h"
 
 #include "platform/text/unicode.h"

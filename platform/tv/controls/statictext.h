@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TStaticText: text drawn in a dialog's static-text colour. Character 13
 // ends a line; a line that begins with character 3 is centred (the wrapped
 // rows of that line too); a line wider than the view wraps at the last blank

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/dialogs/chdirdialog.h"
 
 #include "platform/dos/dos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TChDirDialog: the change-directory dialog. "Directory name" is an input
 // line with a history list; "Directory tree" the tree of TDirListBox. The
 // line follows the row focused in the tree. Chdir (or Enter or a double

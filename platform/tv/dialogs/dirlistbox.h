@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDirListBox: the directory tree of the change-directory dialog. It shows
 // the path of one directory from "/" down, one level a row, each indented
 // two columns further, and under it that directory's subdirectories

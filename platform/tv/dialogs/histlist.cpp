@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/dialogs/histlist.h"
 
 #include <algorithm>

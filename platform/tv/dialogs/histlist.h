@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history lists: the texts entered in input lines during this run,
 // kept per history id (an input line names its list by id, so two dialogs
 // with the same id share one list). Newest first; adding a text that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THistory: the icon beside an input line that opens its history list. A
 // click on it, or Down while the line has the focus, records the line's
 // text and drops the list of its history id down under the line (within

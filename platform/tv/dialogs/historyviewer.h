@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THistoryViewer: the list of a history window, the texts of one history
 // list, newest first. Enter, Space or a double click take the focused text
 // (the modal loop ends with cmOK); Esc ends it with cmCancel.

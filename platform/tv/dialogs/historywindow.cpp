@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/dialogs/historywindow.h"
 
 #include "platform/tv/dialogs/historyviewer.h"

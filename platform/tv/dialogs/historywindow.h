@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THistoryWindow: the drop-down of a history list under its input line, a
 // framed window with the list and its scroll bars. It ends its modal loop
 // with cmOK when a text is taken, with cmCancel on Esc, its close icon or a

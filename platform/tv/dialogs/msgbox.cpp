@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/dialogs/msgbox.h"
 #include <algorithm>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes: a small modal dialog with a text and a row of buttons.
 // MessageBox centres a 40 by 9 box on the desktop (at its top left corner
 // when the desktop is smaller); MessageBoxRect takes the bounds. The text fills the box less a margin of three columns on the left,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THelpFile: reads topics from a help file by help context. The file:
 //     offset 0  "FBHF"
 //     offset 4  uint32  its size less 8

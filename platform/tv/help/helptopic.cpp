@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/help/helptopic.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THelpTopic: one topic of a help file, its paragraphs and cross-references,
 // laid out to a width. The paragraphs' texts, one after another, make the
 // topic's text; a cross-reference names a run of it (Offset counts from 1)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THelpViewer: a scroller that shows one help topic, wrapped to its width
 // and wrapped again whenever its size changes (a resize or a zoom of its
 // window), keeping the line at the top in view. Cross-references show in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THelpWindow: the modal "Help" window on a help file, opened at the topic
 // of a help context. It is centred, 50 by 18 (less on a smaller desktop),
 // movable, resizable and zoomable (by the frame with the mouse, or Ctrl-F5

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMenuBar: the row of top-level menu entries. F10 or the command cmMenu
 // highlights the first entry without opening it; an Alt-letter opens
 // the entry it marks; a mouse press opens the entry under the pointer. A

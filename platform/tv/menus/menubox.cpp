@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/menus/menubox.h"
 #include <algorithm>
 #include "platform/tv/group.h"

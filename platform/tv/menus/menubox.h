@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMenuBox: a framed, shadowed box of menu items that a bar or another box
 // opens below or beside the entry that leads to it. Each row shows the
 // item's text at the left and its key label (or a submenu mark) at the

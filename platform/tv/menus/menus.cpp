@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/menus/menus.h"
 #include "platform/tv/view.h"
 

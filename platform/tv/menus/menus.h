@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu trees: a TMenu is a list of items; an item either issues a command
 // (with an optional key label shown at its right and a hot key answered even
 // while the menu is closed), opens a submenu, or is a separator line.

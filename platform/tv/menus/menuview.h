@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMenuView: what the menu bar and the menu boxes share. While a menu runs
 // (Execute) it reads events itself:
 //   - arrows move the highlight (Left/Right on the bar, Up/Down in a box;

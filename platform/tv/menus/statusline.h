@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TStatusLine: the bottom row of key hints. It holds definitions, each a
 // range of help contexts with its items; it shows the items of the first
 // definition whose range holds the current help context (none when no range

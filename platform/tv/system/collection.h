@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCollection: a growing array of untyped items. It grows by Delta items
 // (0: it never grows) up to MaxSize, by default MaxCollectionSize; a
 // constructor argument may raise that. Going past MaxSize is the collection

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDosStream: a file read (or written) as a stream of bytes, over DOS file
 // handles. A failure sets Status (and ErrorInfo, the DOS error code) and the
 // stream then does nothing more until Reset; a read past the end gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A row of cells being prepared for a view (see TScreenCell).
 //
 // The framework's strings are code page 437 text, one byte a cell, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's view of a terminal: it takes the screen's cells and gives
 // raw input. Two drivers exist: the ncursesw terminal driver and the
 // headless one that tests use (a cell buffer, a scripted input queue and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Events, key codes, mouse buttons and the framework's standard commands.
 // Key codes are 16-bit: scan code in the high byte, character in the low byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event queue: the driver's raw input becomes TEvents. Double clicks,
 // auto-repeat while a button is held and the swapping of the buttons are
 // made here, from the timer ticks of the BIOS clock (55 ms), so they work the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver tests use: video memory of a size given at construction, a
 // scripted queue of raw input, and the fake clock. WaitInput hands out the
 // next scripted input; a scripted pause, or a script used up, moves the fake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/system/hotkey.h"
 #include "platform/tv/system/event.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hot letters: the character after the first "~" of a control's or menu
 // item's text is the letter that selects it from the keyboard.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/system/memory.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The heap figure: the program's own heap as DOS gave it one. The limit is
 // READER_HEAP_LIMIT (bytes; missing, unreadable or 0 gives 64 MiB), never more
 // than /proc/meminfo's MemAvailable when first read and never more than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/system/newstr.h"
 
 std::string* NewStr(std::string_view s) { return s.empty() ? nullptr : new std::string(s); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry: points and rectangles in an owner's coordinates. A rectangle's
 // right column and bottom row lie outside it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDialog: a gray window for controls, movable and closable by default (no
 // zoom, no resize, no number). Esc asks for cmCancel; Enter, when no control
 // took it, broadcasts cmDefault so that the default button presses. In a

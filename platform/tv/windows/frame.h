@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TFrame: the border of a TWindow, with its title, number, close icon (left
 // of the title bar), zoom icon (right) and, when it can grow, the resize
 // corner. Double lines while the window is active, single otherwise. With

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/windows/scrollbar.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TScrollBar: a value between Min and Max shown as a thumb between two
 // arrows. The arrows step by ArStep, the page areas by PgStep, the thumb can
 // be dragged, and the wheel steps three arrow steps a notch. With

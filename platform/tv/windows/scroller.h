@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TScroller: a view onto a larger area of Limit columns and rows, showing
 // it from Delta. Linked scroll bars carry Delta: moving a bar scrolls the
 // view, ScrollTo and SetLimit move and range the bars. An axis without a bar

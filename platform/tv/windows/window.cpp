@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tv/windows/window.h"
 
 #include "platform/tv/windows/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TWindow: a framed group that can be moved, resized, zoomed and closed.
 // Selecting it makes it active and enables the window commands it offers
 // (cmNext, cmPrev, and cmResize, cmClose, cmZoom by its flags); cmResize

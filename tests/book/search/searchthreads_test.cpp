@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-book search's pool is sized to the processors the process may
 // use: under an affinity mask of one processor it has one worker.
 #include <gtest/gtest.h>

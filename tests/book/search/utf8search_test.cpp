@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/search/utf8search.h"
 
 #include <gtest/gtest.h>

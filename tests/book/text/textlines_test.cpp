@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "book/text/textlines.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into a test copy of the reader: the expansion of compressed
 // chapters waits READER_SLOW_EXPANSION_MS before each block of compressed
 // input (platform/dcl/fault.h), so a test can act while a chapter expands.

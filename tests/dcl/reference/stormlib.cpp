@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dcl/reference/stormlib.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StormLib's implode and explode (Debian libstorm-dev), the reference our
 // own are held to in the tests, the fuzz targets and the benches; no
 // program of ours links it. Its header declares neither entry, so they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework demo driven end to end in a real pseudo-terminal: menus,
 // the dialog's controls, message boxes, resizes, bad input and the exit.
 #include <gtest/gtest.h>

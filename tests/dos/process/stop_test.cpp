@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StopProgram stops the process as a job is stopped and returns once the
 // job is continued: run in a child of its own process group, as a shell
 // runs a job, so the system does stop it.

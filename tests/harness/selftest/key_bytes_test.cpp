@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key and mouse bytes checked against a terminal emulator's own
 // encoder: what libvterm sends for the same key in the same mode.
 #include <gtest/gtest.h>

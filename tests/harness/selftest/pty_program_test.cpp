@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness run against small shell scripts whose output is known.
 #include <gtest/gtest.h>
 

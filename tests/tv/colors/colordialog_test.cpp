@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour dialog run modally on the desktop with a small set of groups:
 // its picture on a colour and a monochrome screen, how the lists, the
 // grids and the sample follow one another, and the palette it hands back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour dialog's choosers on their own, in a dialog that records what
 // they broadcast: the foreground and background grids, the monochrome
 // buttons and the sample display.

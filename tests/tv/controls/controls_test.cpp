@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input line, static text and buttons in a dialog that is not modal, driven
 // through the application's loop.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dialog with a label, an input line, check boxes and two buttons, run
 // modally on the desktop and read back from the screen. The dialog stands at
 // desktop (10, 3), so its own (x, y) is the screen's (10 + x, 4 + y).

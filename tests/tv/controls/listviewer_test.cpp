@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list viewer in a dialog that is not modal, driven through the
 // application's loop: its picture, its keys, the mouse and the wheel, and
 // its tie to the scroll bar.

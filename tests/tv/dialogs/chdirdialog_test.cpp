@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The change-directory dialog over a made-up directory structure: its
 // picture and tree, moving through the tree, Chdir and Revert, OK, and the
 // refusal of a directory that cannot be entered.

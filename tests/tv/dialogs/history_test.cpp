@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // History lists: the store behind them, and the icon beside an input line
 // that drops a list down and puts the text taken from it into the line.
 #include "platform/dos/pstring.h"

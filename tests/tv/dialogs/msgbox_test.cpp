@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes: layout on an 80x25 screen (the box at columns 20-59, rows
 // 8-16) and the command each way of closing gives.
 #include "platform/tv/dialogs/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THelpFile on damaged and foreign files, and the topic layout.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window and its viewer on the headless screen: layout and
 // colours, cross-references by keys and mouse, going back, scrolling, the
 // wrap that follows a resize or a zoom, and closing.

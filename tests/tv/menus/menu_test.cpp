@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar and its boxes driven by scripted keys and mouse, read back
 // from the screen.
 #include "platform/tv/menus/menubar.h"

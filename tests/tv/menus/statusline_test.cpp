@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line: which items show for a help context, and how keys and
 // the mouse turn into commands.
 #include "platform/tv/menus/statusline.h"
