@@ -148,9 +148,12 @@ std::string TLayout::Marked(const TText& text) {
     for (const TNoteMark& m : text.Notes) {
         const std::size_t at = std::min<std::size_t>(m.At, text.Text.size());
         if (at >= from) s.append(text.Text, from, at - from), from = at;
-        NoteOrder.push_back(m.Note);
+        // A note met again (one that marks itself, or is marked twice) keeps
+        // its number, so notes within notes can never number on for ever.
+        std::size_t number = std::find(NoteOrder.begin(), NoteOrder.end(), m.Note) - NoteOrder.begin();
+        if (number == NoteOrder.size()) NoteOrder.push_back(m.Note);
         s += WordJoiner;   // the mark stays with the word before it
-        s += "[" + std::to_string(NoteOrder.size()) + "]";
+        s += "[" + std::to_string(number + 1) + "]";
     }
     return s.append(text.Text, from, std::string::npos);
 }
