@@ -141,9 +141,8 @@ int Parse(int argc, char** argv, TMakeOptions& o) {
             o.Charset = charset;
         } else if (name == "binary") o.Layout.Coding = dcl::dcBinary;
         else if (name == "dict") {
-            if (!ParseWholeNumber(value, 1024, 4096, n) || (n != 1024 && n != 2048 && n != 4096))
+            if (!ParseDictSize(value, o.Layout.Dict))
                 return UsageError(Program, "the dictionary size is 1024, 2048 or 4096, not " + value);
-            o.Layout.Dict = static_cast<unsigned>(n);
         } else if (name == "reader") o.Reader = value;
         else if (name == "output") o.OutDir = value;
         else if (name == "max-memory") {

@@ -120,16 +120,14 @@ int Parse(int argc, char** argv, TOptions& o) {
                                       ArgumentsOf(argc, argv), line);
     if (code >= 0) return code;
     for (const auto& [name, value] : line.Options) {
-        int64_t n = 0;
         if (name == "ascii") o.Coding = dcl::dcAscii;
         else if (name == "binary") o.Coding = dcl::dcBinary;
         else if (name == "expand") o.Expand = true;
         else if (name == "check") o.Check = true;
         else if (name == "output") o.OutDir = value;
         else if (name == "dict") {
-            if (!ParseWholeNumber(value, 1024, 4096, n) || (n != 1024 && n != 2048 && n != 4096))
+            if (!ParseDictSize(value, o.Dict))
                 return UsageError(Program, "the dictionary size is 1024, 2048 or 4096, not " + value);
-            o.Dict = static_cast<unsigned>(n);
         }
     }
     if (line.Operands.empty()) return UsageError(Program, "no FILE given");

@@ -137,6 +137,13 @@ bool ParseMemoryLimit(std::string_view text, uint64_t& bytes) {
     return ParseByteSize(text, bytes) && bytes >= (uint64_t(64) << 20);
 }
 
+bool ParseDictSize(std::string_view text, unsigned& bytes) {
+    int64_t n = 0;
+    if (!ParseWholeNumber(text, 1024, 4096, n) || (n != 1024 && n != 2048 && n != 4096)) return false;
+    bytes = static_cast<unsigned>(n);
+    return true;
+}
+
 int FinishOutput(const TProgramText& program, int code) {
     errno = 0;
     std::cout.flush();   // through stdio: the stream shares stdout's buffer

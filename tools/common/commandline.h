@@ -62,6 +62,9 @@ bool ParseByteSize(std::string_view text, uint64_t& bytes);
 // MemoryLimitHint says what is taken.
 bool ParseMemoryLimit(std::string_view text, uint64_t& bytes);
 inline constexpr char MemoryLimitHint[] = "--max-memory takes a size of at least 64M, such as 4G or 700M";
+// The dictionary size of --dict (bookmake's and bookpack's): 1024, 2048 or
+// 4096 bytes. False for anything else.
+bool ParseDictSize(std::string_view text, unsigned& bytes);
 
 // Flushes standard output and returns code, or 1 after "PROGRAM: cannot
 // write to standard output: REASON" when a write to it has failed.
