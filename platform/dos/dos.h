@@ -73,6 +73,9 @@ public:
     // a name no other file has), for a file that will replace name by Rename;
     // tempName receives its whole path.
     int CreateBeside(std::string_view name, std::string& tempName);
+    // Handle 0, standard input, as a file of its own (closing it leaves
+    // standard input open); whatever it is, pipe and terminal included.
+    int OpenStandardInput();
     bool IsOpen() const { return Fd >= 0; }
     int Handle() const { return Fd; }
 

@@ -113,6 +113,21 @@ int TFile::CreateBeside(std::string_view name, std::string& tempName) {
     return deAccessDenied;
 }
 
+int TFile::OpenStandardInput() {
+    if (Fd >= 0) Close();
+    const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        const int err = errno;
+        if (fd >= 0) close(fd);
+        return ErrorFromErrno(err);
+    }
+    Fd = fd;
+    Path = "/dev/stdin";
+    Device = IsDeviceMode(st.st_mode);
+    return deOk;
+}
+
 int TFile::Close() {
     if (Fd < 0) return deInvalidHandle;
     const int fd = Fd;

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -115,6 +116,36 @@ TEST_F(Files, RegularOnlyOpensFilesAsUsual) {
     ASSERT_EQ(f.Close(), 0);
     EXPECT_EQ(ReadText("new.bmk"), "x");
     EXPECT_EQ(f.Open("missing", dos::omRead, dos::fkRegularOnly), dos::deFileNotFound);
+}
+
+// Standard input is read through a copy of its own: closing the file leaves
+// handle 0 open for whoever reads it next.
+TEST_F(Files, StandardInputIsReadAndLeftOpen) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    ASSERT_EQ(write(pipeFds[1], "piped text", 10), 10);
+    close(pipeFds[1]);
+    const int saved = dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(dup2(pipeFds[0], STDIN_FILENO), STDIN_FILENO);
+    close(pipeFds[0]);
+    std::string got;
+    int opened = -1, closed = -1;
+    {
+        dos::TFile f;
+        opened = f.OpenStandardInput();
+        char buf[32];
+        std::size_t done = 0;
+        if (opened == 0 && f.Read(buf, sizeof buf, done) == 0) got.assign(buf, done);
+        closed = f.Close();
+    }
+    const bool stillOpen = fcntl(STDIN_FILENO, F_GETFD) >= 0;
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(got, "piped text");   // to the end, as a file reads
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(Files, CallsOnAClosedFileAreInvalidHandles) {

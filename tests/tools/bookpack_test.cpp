@@ -78,6 +78,7 @@ TEST_F(BookPack, RefusesWhatItCannotReadWriteOrExpand) {
         BOOKPACK_PATH,
         {
             {"missing.000", 1, "cannot read missing.000: No such file or directory"},
+            {"PLAIN.TXT", 1, "cannot read PLAIN.TXT: No such file or directory"},   // names are exact
             {"adir", 1, "cannot read adir"},
             {"fifo", 1, "cannot read fifo: not a regular file"},
             {"-o nodir plain.txt", 1, "cannot write nodir/plain.txt"},

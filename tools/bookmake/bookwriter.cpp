@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "tools/bookmake/bookwriter.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include "platform/dos/cachedir.h"
+#include "platform/dos/process/processes.h"
 #include "platform/dos/workplace.h"
 #include "platform/text/unicode.h"
 #include "tools/common/toolfiles.h"
@@ -29,13 +28,13 @@ bool TBookWriter::Begin(std::string& error) {
     if (!target.has_filename()) target = target.parent_path();   // "out/" is "out"
     // Named with our process id, so that a later run can tell a killed one's leftovers.
     dos::RemoveLeftoversBeside(target.string(), ".new-");
-    std::string temp = target.string() + ".new-" + std::to_string(getpid()) + "-XXXXXX";
-    if (!mkdtemp(temp.data())) {
-        error = "cannot make a directory beside " + Dir + ": " + std::strerror(errno);
+    std::string temp, why;
+    if (!dos::MakeScratchDirectory(target.string() + ".new-" + std::to_string(dos::ProcessId()) + "-", temp, why)) {
+        error = "cannot make a directory beside " + Dir + ": " + why.substr(why.rfind(": ") + 2);
         return false;
     }
     Temp = temp;
-    chmod(Temp.c_str(), 0755);
+    fs::permissions(Temp, static_cast<fs::perms>(0755), ec);
     return true;
 }
 

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/bookmake/makebook.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -65,37 +61,25 @@ bool CopyReaderHelp(const TMakeOptions& o, const std::string& newDir, std::strin
 // The text file, read in blocks; only a regular file, and no open waits.
 class TInput {
 public:
-    ~TInput() {
-        if (Fd >= 0) close(Fd);
-    }
     bool Open(const std::string& path, std::string& error) {
-        Fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        struct stat st {};
-        if (Fd < 0 || fstat(Fd, &st) != 0) return Fail(path, std::strerror(errno), error);
-        if (!S_ISREG(st.st_mode)) return Fail(path, "not a regular file", error);
         Path = path;
-        return true;
+        return OpenToolInput(File, path, error);
     }
     // The next block from the start (rewound), or from where the last ended.
     bool Read(std::string& block, std::string& error, bool rewind = false) {
-        if (rewind && lseek(Fd, 0, SEEK_SET) < 0) return Fail(Path, std::strerror(errno), error);
+        if (dos::EndingSignal() != 0) return error = "stopped", false;
+        std::size_t done = 0;
         block.resize(Block);
-        for (;;) {
-            if (dos::EndingSignal() != 0) return error = "stopped", false;
-            const ssize_t n = read(Fd, block.data(), block.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return Fail(Path, std::strerror(errno), error);
-            block.resize(static_cast<std::size_t>(n));
-            return true;
+        if ((rewind && File.Seek(0) != dos::deOk) || File.Read(block.data(), block.size(), done) != dos::deOk) {
+            error = "cannot read " + Path + ": " + dos::LastErrorText();
+            return false;
         }
+        block.resize(done);
+        return true;
     }
 
 private:
-    static bool Fail(const std::string& path, const char* why, std::string& error) {
-        error = "cannot read " + path + ": " + why;
-        return false;
-    }
-    int Fd = -1;
+    dos::TFile File;
     std::string Path;
 };
 

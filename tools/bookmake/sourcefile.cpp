@@ -2,18 +2,17 @@
 #include "tools/bookmake/sourcefile.h"
 
 #include <bzlib.h>
-#include <fcntl.h>
 #include <lzma.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
-#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include "platform/dos/cachedir.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/process/endingsignals.h"
+#include "tools/common/toolfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -39,36 +38,6 @@ TPacking PackingOf(std::string_view head) {
 
 const char* PackingName(TPacking p) { return p == pkGzip ? "gzip" : p == pkBzip2 ? "bzip2" : "xz"; }
 
-// A descriptor closed with its owner.
-struct TFd {
-    explicit TFd(int fd = -1) : Fd(fd) {}
-    ~TFd() {
-        if (Fd >= 0) close(Fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Fd;
-};
-
-// Reads up to size bytes: 0 at the end, -1 with errno on a failure.
-ssize_t ReadSome(int fd, char* buf, std::size_t size) {
-    for (;;) {
-        const ssize_t n = read(fd, buf, size);
-        if (n >= 0 || errno != EINTR) return n;
-    }
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Feeds the bytes of in, a block at a time, to one decoder of every kind:
 // step(input, inputSize, output, outputRoom, used, made) returns 1 while
 // the stream goes on, 0 at the end of one stream, -1 for damaged data.
@@ -80,30 +49,29 @@ public:
     TExpander& operator=(const TExpander&) = delete;
 
     // Expands in into out; "" on success, else why not.
-    std::string Run(int in, int out) {
+    std::string Run(dos::TFile& in, dos::TFile& out) {
         std::string input(Block, '\0'), output(Block, '\0');
         bool begun = false, ended = false;   // ended: the last stream came to its end
         uint64_t total = 0;
         auto keep = [&](std::size_t made) {
             total += made;
             if (total > MostExpanded) return std::string("it expands to more than 8 GiB, more than a book holds");
-            return WriteAll(out, output.data(), made) ? std::string() : std::string(std::strerror(errno));
+            return out.Write(output.data(), made) == dos::deOk ? std::string() : dos::LastErrorText();
         };
         for (;;) {
             if (dos::EndingSignal() != 0) return "stopped";
-            const ssize_t got = ReadSome(in, input.data(), input.size());
-            if (got < 0) return std::strerror(errno);
+            std::size_t got = 0;
+            if (in.Read(input.data(), input.size(), got) != dos::deOk) return dos::LastErrorText();
             if (got == 0) break;
             std::size_t at = 0;
-            while (at < static_cast<std::size_t>(got)) {
+            while (at < got) {
                 if (!begun || ended) {
                     // A stream after the last one: gzip and bzip2 members follow each other.
                     if (!Begin()) return "out of memory";
                     begun = true;
                 }
                 std::size_t used = 0, made = 0;
-                const int r = Step(input.data() + at, static_cast<std::size_t>(got) - at, output.data(), output.size(),
-                                   used, made);
+                const int r = Step(input.data() + at, got - at, output.data(), output.size(), used, made);
                 if (r < 0) return std::string("it is not whole ") + PackingName(Packing) + " data";
                 if (const std::string why = keep(made); !why.empty()) return why;
                 at += used;
@@ -219,49 +187,40 @@ bool TSourceFile::Open(const std::string& name, std::string& error) {
         error = "cannot read " + Display + ": " + why;
         return false;
     };
-    auto makeScratch = [&]() {
+    auto makeScratch = [&](std::string& why) {
         const char* tmp = std::getenv("TMPDIR");
-        std::string dir = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/bookmake-XXXXXX";
-        if (!mkdtemp(dir.data())) return false;
-        Scratch = dir;
-        return true;
+        return dos::MakeScratchDirectory(std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/bookmake-", Scratch, why);
     };
-    auto create = [&](const char* file) {
-        return open((Scratch + "/" + file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    auto create = [&](dos::TFile& file, const char* name) {
+        return file.Open(Scratch + "/" + name, dos::omCreate, dos::fkRegularOnly) == dos::deOk;
     };
+    std::string why;
     if (piped) {
-        if (!makeScratch()) return fail(std::string("cannot make a scratch directory: ") + std::strerror(errno));
-        TFd out(create("stdin"));
-        if (out.Fd < 0) return fail(std::strerror(errno));
+        if (!makeScratch(why)) return fail(why);
+        dos::TFile in, out;
+        if (in.OpenStandardInput() != dos::deOk || !create(out, "stdin")) return fail(dos::LastErrorText());
         std::string block(Block, '\0');
-        for (;;) {
+        for (std::size_t got = block.size(); got == block.size();) {
             if (dos::EndingSignal() != 0) return error = "stopped", false;
-            const ssize_t got = ReadSome(0, block.data(), block.size());
-            if (got < 0) return fail(std::strerror(errno));
-            if (got == 0) break;
-            if (!WriteAll(out.Fd, block.data(), static_cast<std::size_t>(got)))
-                return fail(std::string("cannot keep it: ") + std::strerror(errno));
+            if (in.Read(block.data(), block.size(), got) != dos::deOk) return fail(dos::LastErrorText());
+            if (out.Write(block.data(), got) != dos::deOk) return fail("cannot keep it: " + dos::LastErrorText());
         }
         ReadPath = Scratch + "/stdin";
     }
-    // Only a regular file, and no open waits (a FIFO without a writer).
-    TFd in(open(ReadPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st {};
-    if (in.Fd < 0 || fstat(in.Fd, &st) != 0) return fail(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    dos::TFile in;
+    if (!OpenToolInput(in, ReadPath, error, Display)) return false;
     char head[6] = {};
-    const ssize_t got = ReadSome(in.Fd, head, sizeof head);
-    if (got < 0) return fail(std::strerror(errno));
-    const TPacking packing = PackingOf(std::string_view(head, static_cast<std::size_t>(got)));
+    std::size_t got = 0;
+    if (in.Read(head, sizeof head, got) != dos::deOk) return fail(dos::LastErrorText());
+    const TPacking packing = PackingOf(std::string_view(head, got));
     if (packing == pkNone) return true;
-    if (lseek(in.Fd, 0, SEEK_SET) < 0) return fail(std::strerror(errno));
-    if (Scratch.empty() && !makeScratch())
-        return fail(std::string("cannot make a scratch directory: ") + std::strerror(errno));
-    TFd out(create("expanded"));
-    if (out.Fd < 0) return fail(std::strerror(errno));
+    if (in.Seek(0) != dos::deOk) return fail(dos::LastErrorText());
+    if (Scratch.empty() && !makeScratch(why)) return fail(why);
+    dos::TFile out;
+    if (!create(out, "expanded")) return fail(dos::LastErrorText());
     TExpander expander(packing);
-    if (const std::string why = expander.Run(in.Fd, out.Fd); !why.empty())
-        return why == "stopped" ? (error = why, false) : fail(why);
+    if (const std::string failure = expander.Run(in, out); !failure.empty())
+        return failure == "stopped" ? (error = failure, false) : fail(failure);
     ReadPath = Scratch + "/expanded";
     Kind = Unpacked(Kind);
     return true;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 #include "platform/dcl/dcl.h"
+#include "platform/dos/process/endingsignals.h"
 #include "tools/bookpack/packstreams.h"
 #include "tools/common/commandline.h"
 #include "tools/common/toolfiles.h"
@@ -94,6 +95,7 @@ bool Pack(const TOptions& o, const std::string& file) {
             r = ImplodeFile(file, o.Coding, o.Dict, out);
         }
     }
+    if (dos::EndingSignal() != 0) return false;   // the output not committed goes with it
     if (!r.Error.empty()) return fail(r.Error);
     if (o.Expand && r.Code != dcl::dcOk) return fail(file + " is not a whole imploded file: " + Damage(r.Code));
     if (!o.Expand && r.Code != dcl::dcOk) return fail(file + ": implode refused it");
@@ -140,7 +142,11 @@ int Parse(int argc, char** argv, TOptions& o) {
 int main(int argc, char** argv) {
     TOptions o;
     if (const int code = Parse(argc, argv, o); code >= 0) return code;
+    dos::CatchEndingSignals();
     bool ok = true;
-    for (const std::string& f : o.Files) ok = Pack(o, f) && ok;
+    for (const std::string& f : o.Files) {
+        ok = Pack(o, f) && ok;
+        if (dos::EndingSignal() != 0) dos::EndByEndingSignal();
+    }
     return FinishOutput(Program, ok ? 0 : 1);
 }

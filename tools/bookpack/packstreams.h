@@ -1,43 +1,41 @@
 // SPDX-License-Identifier: MIT
 // bookpack's files, a block at a time, so that its memory does not grow
-// with the chapter. An input is opened as the tools open any (never
-// blocking, regular files only); an output is written to a temporary file
-// beside its target, every write checked, and renamed over the target only
-// when whole. Imploding runs in a thread of its own that hands its bytes
-// over a socket to an explode in the caller's thread, which compares them
-// with a second read of the input: the round trip check costs no memory and
-// little time.
+// with the chapter. Files are read and written as the tools read and write
+// any (tools/common/toolfiles.h). Imploding runs in a thread of its own that
+// hands its bytes over a pipe to an explode in the caller's thread, which
+// compares them with a second read of the input: the round trip check costs
+// no memory and little time. Once an ending signal has come (the caller
+// catches them), the input reads as ended, so the work stops at the next
+// block.
 #pragma once
 #include <cstdint>
 #include <string>
+#include "platform/dos/dos.h"
+#include "tools/common/toolfiles.h"
 
 // An input file; false with error set ("cannot read X: reason").
 class TPackInput {
 public:
-    ~TPackInput();
     bool Open(const std::string& path, std::string& error);
-    // Up to size bytes, 0 at the end; -1 on a failure (Error says it).
+    // Up to size bytes, 0 at the end or once an ending signal came; -1 on a
+    // failure (Error says it).
     long Read(char* buf, unsigned size);
-    int Error = 0;
+    std::string Error;
 
 private:
-    int Fd = -1;
+    dos::TFile File;
 };
 
-// An output file written whole or not at all.
+// An output file written whole or not at all, in blocks.
 class TPackOutput {
 public:
-    ~TPackOutput();   // abandons an output not committed
     bool Create(const std::string& path, unsigned mode, std::string& error);
     bool Write(const char* buf, unsigned size);   // false once a write failed
     bool Commit(std::string& error);   // flushes, syncs, renames
-    void Abandon();
 
 private:
     bool Flush();
-    int Fd = -1;
-    int Err = 0;
-    std::string Path, Temp;
+    TToolOutput File;
     std::string Buffer;
 };
 

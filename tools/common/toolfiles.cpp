@@ -1,100 +1,103 @@
 // SPDX-License-Identifier: MIT
 #include "tools/common/toolfiles.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
-namespace {
+namespace fs = std::filesystem;
 
-std::string Reason(int err) { return std::strerror(err); }
+bool OpenToolInput(dos::TFile& file, const std::string& path, std::string& error, const std::string& shown) {
+    std::error_code ec;
+    // Looked at first, so that a missing name is never matched in another case and a
+    // directory is named as what it is not.
+    const fs::file_status status = fs::status(path, ec);
+    std::string why;
+    if (ec) why = ec.message();
+    else if (!fs::is_regular_file(status)) why = "not a regular file";
+    else if (file.Open(path, dos::omRead, dos::fkRegularOnly) != dos::deOk) why = dos::LastErrorText();
+    if (why.empty()) return true;
+    error = "cannot read " + (shown.empty() ? path : shown) + ": " + why;
+    return false;
+}
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+bool TToolOutput::Create(const std::string& path, unsigned mode, std::string& error) {
+    Abandon();
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "cannot write " + path + ": it is a directory";
+        return false;
     }
+    Path = path;
+    std::string why;
+    if (File.CreateBeside(path, Temp) != dos::deOk) why = dos::LastErrorText();
+    else if (fs::permissions(Temp, static_cast<fs::perms>(mode & 07777), ec); ec) why = ec.message();
+    if (why.empty()) return true;
+    error = "cannot write " + path + ": " + why;
+    Abandon();
+    return false;
+}
+
+bool TToolOutput::Write(std::string_view bytes) {
+    if (Failed.empty() && File.Write(bytes.data(), bytes.size()) != dos::deOk) Failed = dos::LastErrorText();
+    return Failed.empty();
+}
+
+bool TToolOutput::Commit(std::string& error) {
+    std::string why = Failed;
+    if (why.empty() && File.Commit() != dos::deOk) why = dos::LastErrorText();
+    if (File.Close() != dos::deOk && why.empty()) why = dos::LastErrorText();
+    std::error_code ec;
+    // The name as given, not one its directory holds in another case.
+    if (why.empty() && (fs::rename(Temp, Path, ec), ec)) why = ec.message();
+    if (!why.empty()) {
+        error = "cannot write " + Path + ": " + why;
+        Abandon();
+        return false;
+    }
+    Temp.clear();
     return true;
 }
 
-}   // namespace
+void TToolOutput::Abandon() {
+    if (File.IsOpen()) File.Close();
+    std::error_code ec;
+    if (!Temp.empty()) fs::remove(Temp, ec);
+    Temp.clear();
+    Failed.clear();
+}
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, uint64_t limit) {
     bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + Reason(errno);
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        error = "cannot read " + path + ": not a regular file";
-        return false;
-    }
+    dos::TFile file;
+    if (!OpenToolInput(file, path, error)) return false;
     const auto tooLarge = [&](uint64_t size) {
         error = "cannot read " + path + ": " + std::to_string(size) + " bytes, more than the limit of " +
                 std::to_string(limit);
-        close(fd);
         return false;
     };
-    if (limit > 0 && static_cast<uint64_t>(st.st_size) > limit) return tooLarge(static_cast<uint64_t>(st.st_size));
+    int64_t size = 0;
+    if (limit > 0 && file.Size(size) == dos::deOk && static_cast<uint64_t>(size) > limit) return tooLarge(size);
     char block[64 * 1024];
-    for (;;) {
-        const ssize_t n = read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot read " + path + ": " + Reason(errno);
-            close(fd);
+    for (std::size_t done = sizeof block; done == sizeof block;) {
+        if (file.Read(block, sizeof block, done) != dos::deOk) {
+            error = "cannot read " + path + ": " + dos::LastErrorText();
             return false;
         }
-        if (n == 0) break;
-        bytes.append(block, static_cast<std::size_t>(n));
+        bytes.append(block, done);
         if (limit > 0 && bytes.size() > limit) return tooLarge(bytes.size());   // it grew meanwhile
     }
-    close(fd);
     return true;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, unsigned mode, std::string& error) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = "cannot write " + path + ": it is a directory";
-        return false;
-    }
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + Reason(errno);
-        return false;
-    }
-    bool ok = fchmod(fd, mode & 07777) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        error = "cannot write " + path + ": " + Reason(err);
-    }
-    return ok;
+    TToolOutput out;
+    if (!out.Create(path, mode, error)) return false;
+    out.Write(bytes);
+    return out.Commit(error);
 }
 
 unsigned FileMode(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0644u;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return ec ? 0644u : static_cast<unsigned>(status.permissions()) & 07777u;
 }

@@ -8,12 +8,11 @@
 // anything is read or removed. The source must be a regular file (a FIFO
 // or a device is refused at once) of at most 16 MB, read a block at a time;
 // a failure to read or write gives the system's reason.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include "platform/text/escaped.h"
 #include "tools/common/commandline.h"
@@ -54,12 +53,9 @@ int main(int argc, char** argv) {
     if (const int code = ParseCommandLine(Program, {}, ArgumentsOf(argc, argv), line); code >= 0) return code;
     if (line.Operands.size() != 2) return UsageError(Program, "SOURCE and OUTPUT are needed, and no more");
     const std::string sourceName = line.Operands[0], output = line.Operands[1];
-    struct stat source {
-    }, target{};
-    if (stat(sourceName.c_str(), &source) == 0 && stat(output.c_str(), &target) == 0 &&
-        source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(sourceName, output, ec) && !ec)
         return Failure(Program, output + ": is the source " + sourceName + " itself: not written over");
-    }
     std::string text, error;
     if (!ReadWholeFile(sourceName, text, error, MaxSource)) return Fail(output, error);
     std::string compiled;

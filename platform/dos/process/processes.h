@@ -8,5 +8,7 @@ namespace dos {
 
 // False only when no process of that id exists (another user's counts).
 bool ProcessRuns(long pid);
+// This program's own id, for the names of the files it makes.
+long ProcessId();
 
 }   // namespace dos
