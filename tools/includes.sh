@@ -3,9 +3,11 @@
 # The tree drawn from its own includes: for each source folder, the folders
 # its files include, and whether any include runs up a floor; then any
 # circle of book/'s units (a unit is NAME.h with NAME.cpp) that include one
-# another. Exit code 1 when an include runs up a floor, a
-# circle is found or a folder has no floor yet; 0 otherwise. Tests and
-# benchmarks may include anything and are left out.
+# another; then any product file outside platform/ that includes one of the
+# system headers reserved for platform/. Exit code 1 when an include runs up
+# a floor, a circle is found, a folder has no floor yet or a reserved header
+# is included outside platform/; 0 otherwise. Tests and benchmarks may
+# include anything and are left out.
 #
 #   bash tools/includes.sh          # the list, as CONTRIBUTING.md shows it
 set -euo pipefail
@@ -79,6 +81,17 @@ loop=$(awk '$1 ~ /^book/ && $2 ~ /^book/ && $3 != $4 { print $3, $4 }' "$edges" 
        grep -v 'input contains a loop' | sed 's/^tsort: //' | sort -u | tr '\n' ' ' || true)
 if [ -n "$loop" ]; then
   echo "circle in book: $loop"
+  status=1
+fi
+
+# The system's headers for descriptors, processes, signals and terminals
+# belong to platform/ alone (CONTRIBUTING.md lists them). <regex.h> and
+# <getopt.h> are plain libc and allowed anywhere.
+reserved='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|poll\.h|signal\.h|csignal|termios\.h|sys/[^>]*)>'
+found=$(find app book print screens utilities help tools -name '*.h' -o -name '*.cpp' | sort |
+        xargs grep -HnE "$reserved" || true)
+if [ -n "$found" ]; then
+  echo "$found" | sed 's/$/  (A HEADER FOR platform\/ ONLY)/'
   status=1
 fi
 exit $status
