@@ -34,7 +34,7 @@ bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON
 # The floors of the includes, and one definition of each name across the
 # libraries (read from the build just made).
 step "layers"
-bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor"; exit 1; }
+bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor\|FOR platform/ ONLY"; exit 1; }
 bash tools/escapes.sh
 bash tools/spdx.sh --check
 bash tools/definitions.sh build
