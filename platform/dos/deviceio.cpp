@@ -4,7 +4,6 @@
 #include "platform/dos/deviceio.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/process/pipesignal.h"
 
 namespace dos {
 namespace {
@@ -36,39 +36,6 @@ const char* CriticalMessage(int code) {
     default: return "Device not ready";
     }
 }
-
-// A write to a pipe whose reader has gone must fail with EPIPE, not end the
-// program: SIGPIPE is held back during the write and a signal it raised is
-// taken off again.
-class TPipeSignalGuard {
-public:
-    TPipeSignalGuard() {
-        sigset_t pipeSet;
-        sigemptyset(&pipeSet);
-        sigaddset(&pipeSet, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        WasPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeSet, &Saved);
-    }
-    ~TPipeSignalGuard() {
-        if (!WasPending) {
-            sigset_t pipeSet;
-            sigemptyset(&pipeSet);
-            sigaddset(&pipeSet, SIGPIPE);
-            const timespec now{0, 0};
-            while (sigtimedwait(&pipeSet, nullptr, &now) == SIGPIPE) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &Saved, nullptr);
-    }
-    TPipeSignalGuard(const TPipeSignalGuard&) = delete;
-    TPipeSignalGuard& operator=(const TPipeSignalGuard&) = delete;
-
-private:
-    sigset_t Saved;
-    bool WasPending = false;
-};
 
 }   // namespace
 
@@ -122,7 +89,7 @@ int SysRead(int fd, void* buf, std::size_t count, std::size_t& done) {
 
 int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done, bool mayBePipe) {
     if (int err = TakeInjected(ioWrite)) return err;
-    std::optional<TPipeSignalGuard> guard;
+    std::optional<THeldPipeSignal> guard;
     if (mayBePipe) guard.emplace();
     while (done < count) {
         const ssize_t n = write(fd, static_cast<const char*>(buf) + done, count - done);
