@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +104,12 @@ TStatusServer::~TStatusServer() {
 }
 
 void TStatusServer::Run() {
+    // The reader gives a FIFO a second to answer and takes silence for a
+    // printer off line; on a loaded machine this thread could miss that
+    // second and the test would count a read that never reached it. As root
+    // it runs before the busy test processes (it only ever sleeps or waits).
+    const sched_param first{sched_get_priority_min(SCHED_FIFO)};
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &first);
     while (!Stop) {
         // Succeeds once a reader has the FIFO open.
         const int fd = open(Fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
