@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include "app/commands.h"
 #include "app/helpname.h"
@@ -18,6 +17,7 @@
 #include "book/patchblock.h"
 #include "platform/tv/windows/dialog.h"
 #include "platform/tv/system/eventqueue.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 #include "tests/tv/widgets.h"
 #include "tools/helpc/helpcompiler.h"
@@ -59,7 +59,7 @@ protected:
         std::string bytes;
         THelpCompileError error;
         ASSERT_TRUE(CompileHelp(helpSource, bytes, error));
-        std::ofstream(Dir / "READER.HLP", std::ios::binary) << bytes;
+        WriteFile(Dir / "READER.HLP", bytes);
         Saved.Keep(HelpFilePath).Keep(PatchBlock).Keep(MouseReverse);
         HelpFilePath = (Dir / "READER.HLP").string();
         Start();

@@ -2,21 +2,15 @@
 #include "book/patchblock.h"
 #include <gtest/gtest.h>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include "tests/harness/files.h"
 
 namespace {
-
-std::string ReadProgramFile() {
-    std::ifstream in(READER_PATH, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Field(const std::string& block, std::size_t offset, std::size_t size) { return block.substr(offset, size); }
 
 TEST(PatchBlock, LiesOnceAndWholeInTheProgramFile) {
-    std::string file = ReadProgramFile();
+    std::string file = ReadFile(READER_PATH);
     ASSERT_FALSE(file.empty()) << READER_PATH;
     const std::string marker = std::string("\x0B") + "READER" + "PATCH";
     std::size_t at = file.find(marker);

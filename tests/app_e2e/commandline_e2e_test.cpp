@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 #include "tests/app_e2e/readerfixture.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST_F(CommandLineRun, KeysComeFromTheTerminalWhenInputIsRedirected) {
 TEST_F(CommandLineRun, PipedTextIsTheBookAndItsScratchGoesWithTheReader) {
     const std::filesystem::path tmp = Dir / "tmp";
     std::filesystem::create_directory(tmp);
-    std::ofstream(Dir / "sent.txt") << "Chapter 1\nThe text.\n";
+    WriteFile(Dir / "sent.txt", "Chapter 1\nThe text.\n");
     for (const char* command :
          {"printf 'Chapter 1\\nThe text.\\n' | exec \"$0\" QUICK",
           "printf 'Chapter 1\\nThe text.\\n' | gzip | exec \"$0\" - QUICK", "exec \"$0\" QUICK <sent.txt"}) {

@@ -10,11 +10,10 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "tests/app_e2e/readerfixture.h"
+#include "tests/harness/files.h"
 #include "tests/harness/samplebook.h"
 #include "tests/harness/scratchdir.h"
 
@@ -42,12 +41,7 @@ protected:
         const int status = std::system((command + " >'" + (Root / "log").string() + "' 2>&1 </dev/null").c_str());
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    std::string Log() const {
-        std::ifstream in(Root / "log");
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Log() const { return ReadFile(Root / "log"); }
     // Every file the install puts in place, under prefix.
     void ExpectInstalled(const fs::path& prefix) {
         for (const char* program : {"reader", "bookmake", "bookpack", "bookpatch", "helpc"})

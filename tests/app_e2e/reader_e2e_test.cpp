@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 #include "tests/app_e2e/readerfixture.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -442,8 +441,7 @@ TEST_F(ShellRun, ChapterKeysAndExitAreIgnoredInsideADialog) {
 
 // A copy of the program whose patch block names another book reads that book.
 TEST_F(ShellRun, PatchedCopyReadsAnotherBook) {
-    std::ifstream in(READER_PATH, std::ios::binary);
-    std::string image((std::istreambuf_iterator<char>(in)), {});
+    std::string image = ReadFile(READER_PATH);
     const std::string marker = std::string("\x0B") + "READER" + "PATCH";
     std::size_t at = image.find(marker);
     ASSERT_NE(at, std::string::npos);
@@ -453,10 +451,7 @@ TEST_F(ShellRun, PatchedCopyReadsAnotherBook) {
     image[at + 192] = static_cast<char>(mark.size());
     image.replace(at + 193, 12, mark + std::string(12 - mark.size(), '\0'));
     std::filesystem::path copy = Dir / "storyreader";
-    {
-        std::ofstream out(copy, std::ios::binary);
-        out << image;
-    }
+    WriteFile(copy, image);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
     WriteChapter("STORYBK.000", {"Another book's title page"});
     WriteChapter("STORYBK.001", {"Another book's first chapter"});

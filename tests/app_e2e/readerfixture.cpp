@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/app_e2e/readerfixture.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
-#include <fstream>
 #include <cstdlib>
 
 void ReaderRun::SetUp() {
@@ -17,8 +17,9 @@ void ReaderRun::TearDown() {
 }
 
 void ReaderRun::WriteChapter(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(Dir / name, std::ios::binary);
-    for (const auto& l : lines) out << l << "\r\n";
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    WriteFile(Dir / name, text);
 }
 
 void ReaderRun::StartIn(TPtyProgram& t, const std::vector<std::string>& args, bool pastNotice,

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include "tests/app_e2e/readerfixture.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -16,8 +16,9 @@ TEST_F(TerminalRefusal, TerminalsThatCannotPlaceTheCursorOrAreUnknownExitWithOne
     // A terminfo entry of our own that clears and rings but has no cursor addressing.
     const std::filesystem::path terminfo = Dir / "terminfo";
     std::filesystem::create_directory(terminfo);
-    std::ofstream(Dir / "nocup.src") << "nocup|a terminal without cursor addressing,\n"
-                                     << "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[J, cr=\\r,\n";
+    WriteFile(Dir / "nocup.src",
+              "nocup|a terminal without cursor addressing,\n"
+              "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[J, cr=\\r,\n");
     const std::string tic = "tic -o " + terminfo.string() + " " + (Dir / "nocup.src").string();
     ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
 

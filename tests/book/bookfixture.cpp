@@ -2,7 +2,6 @@
 #include "tests/book/bookfixture.h"
 
 #include <stdlib.h>
-#include <fstream>
 #include <sstream>
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
@@ -11,6 +10,7 @@
 #include "platform/text/cp437.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/system/memory.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -51,9 +51,7 @@ void BookTest::TearDown() {
     fs::remove_all(Dir, ec);
 }
 
-void BookTest::Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Dir / name, std::ios::binary) << bytes;
-}
+void BookTest::Write(const std::string& name, const std::string& bytes) const { WriteFile(Dir / name, bytes); }
 
 void BookTest::WriteNumbered(const std::string& name, int count) const {
     std::string text;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include "book/patchblock.h"
 #include "book/bookglobals.h"
 #include "book/bookmarks.h"
@@ -18,6 +17,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
 #include "tests/book/bookfixture.h"
+#include "tests/harness/files.h"
 #include "tests/harness/tmpfsmount.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +31,10 @@ protected:
     void WriteBookIn(const fs::path& dir, int last = 5) const {
         fs::create_directories(dir);
         for (int i = 0; i <= last; ++i) {
-            std::string name = "GLIMWORT.00" + std::to_string(i);
-            std::ofstream out(dir / name, std::ios::binary);
-            for (int n = 1; n <= (i == 5 ? 100 : 3); ++n) out << "chapter " << i << " line " << n << "\r\n";
+            std::string text;
+            for (int n = 1; n <= (i == 5 ? 100 : 3); ++n)
+                text += "chapter " + std::to_string(i) + " line " + std::to_string(n) + "\r\n";
+            WriteFile(dir / ("GLIMWORT.00" + std::to_string(i)), text);
         }
     }
     // Chapter 5 shown with its 41st line at the top, from dir.
@@ -46,10 +47,7 @@ protected:
         ASSERT_NE(ChapterWindow, nullptr);
         ChapterWindow->Viewer->ScrollTo(0, 40);
     }
-    std::string File() const {
-        std::ifstream in(BookState.BookmarkFileName, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string File() const { return ReadFile(BookState.BookmarkFileName); }
     TBookmarkRecord Record() const {
         TBookmarkRecord r{};
         std::string f = File();
@@ -389,9 +387,7 @@ TEST_F(Bookmarks, AReadOnlyBookKeepsItsPlaceInTheStateDirectoryAcrossRuns) {
     std::string want = "The book's directory cannot be written, so the bookmark is kept in " + kept + ".";
     std::erase(want, ' ');
     EXPECT_EQ(BoxText("The book's directory").substr(0, want.size()), want);
-    EXPECT_EQ(
-        std::string(std::istreambuf_iterator<char>(std::ifstream(disk / "GLIMWORT.BMK", std::ios::binary).rdbuf()), {}),
-        shipped);
+    EXPECT_EQ(ReadFile(disk / "GLIMWORT.BMK"), shipped);
 
     // The next run restores the place saved in the state directory.
     CloseWindows();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <sstream>
 #include "book/bookglobals.h"
 #include "book/chapterviewer.h"
@@ -21,6 +20,7 @@
 #include "platform/dos/workplace.h"
 #include "platform/tv/desktop.h"
 #include "tests/book/bookfixture.h"
+#include "tests/harness/files.h"
 #include "tests/harness/tmpfsmount.h"
 
 namespace fs = std::filesystem;
@@ -59,12 +59,6 @@ protected:
         for (dos::TIoOp op : {dos::ioOpen, dos::ioRead, dos::ioWrite, dos::ioUnlink}) dos::InjectIoError(op, 0, 0);
         BookTest::TearDown();
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Dir / name, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
     // Files of the directory besides READER.WRK whose names begin with it:
     // the temporary files of expansions.
     int Leftovers() const {
@@ -101,7 +95,7 @@ TEST_F(CompressedTest, EveryCodingAndDictionaryReadsLikeThePlainText) {
         for (unsigned dict : {1024u, 2048u, 4096u}) {
             SCOPED_TRACE(testing::Message() << "coding " << coding << " dictionary " << dict);
             Write("GLIMWORT.003", Imploded(text, coding, dict));
-            ASSERT_EQ(Read("GLIMWORT.003")[0], static_cast<char>(coding));
+            ASSERT_EQ(ReadFile(Dir / "GLIMWORT.003")[0], static_cast<char>(coding));
             Driver.Shots.clear();
             OpenChapterWindow("GLIMWORT.003");
             ASSERT_NE(ChapterWindow, nullptr);
@@ -110,7 +104,7 @@ TEST_F(CompressedTest, EveryCodingAndDictionaryReadsLikeThePlainText) {
             EXPECT_EQ(Viewer()->Limit, (TPoint{9, 61}));
             EXPECT_EQ(ScreenAt(1, TextTop, 9), "line 0001");
             EXPECT_EQ(Viewer()->Lines->LineAt(60), "\t\x01\xB3 last");
-            EXPECT_EQ(Read("READER.WRK"), text);
+            EXPECT_EQ(ReadFile(Dir / "READER.WRK"), text);
             EXPECT_EQ(Leftovers(), 0);
             EXPECT_FALSE(BoxSaid("damaged"));
             CloseChapterWindow();
@@ -135,7 +129,7 @@ TEST_F(CompressedTest, AUtf8ChapterExpandsWithItsMark) {
     EXPECT_EQ(Viewer()->Lines->LineAt(0), "Глава 1");
     EXPECT_EQ(Viewer()->Lines->LineAt(1), wide.substr(0, 510));
     EXPECT_EQ(Viewer()->Limit, (TPoint{255, 2}));
-    EXPECT_EQ(Read("READER.WRK"), text);
+    EXPECT_EQ(ReadFile(Dir / "READER.WRK"), text);
     CloseChapterWindow();
 }
 
@@ -144,11 +138,11 @@ TEST_F(CompressedTest, TheNextChapterReplacesTheWorkFileAndPlainBooksMakeNone) {
     Write("GLIMWORT.004", Imploded("chapter four\r\n", dcl::dcBinary, 1024));
     OpenChapterWindow("GLIMWORT.003");
     ASSERT_NE(ChapterWindow, nullptr);
-    EXPECT_EQ(Read("READER.WRK"), Numbered(30));
+    EXPECT_EQ(ReadFile(Dir / "READER.WRK"), Numbered(30));
     CloseChapterWindow();
     OpenChapterWindow("GLIMWORT.004");
     ASSERT_NE(ChapterWindow, nullptr);
-    EXPECT_EQ(Read("READER.WRK"), "chapter four\r\n");
+    EXPECT_EQ(ReadFile(Dir / "READER.WRK"), "chapter four\r\n");
     EXPECT_EQ(ScreenAt(1, TextTop, 12), "chapter four");
     CloseChapterWindow();
 
@@ -197,10 +191,10 @@ TEST_F(CompressedTest, DamagedChaptersShowWhatCouldBeExpandedAfterAWarning) {
             EXPECT_LT(shown, 2000);
             EXPECT_EQ(ScreenAt(1, TextTop, 9), "line 0001");
             // What is shown is the chapter's own beginning.
-            EXPECT_EQ(Numbered(2000).rfind(Read("READER.WRK").substr(0, 1000), 0), 0u);
+            EXPECT_EQ(Numbered(2000).rfind(ReadFile(Dir / "READER.WRK").substr(0, 1000), 0), 0u);
         } else {
             EXPECT_EQ(shown, 0);
-            EXPECT_EQ(Read("READER.WRK"), "");
+            EXPECT_EQ(ReadFile(Dir / "READER.WRK"), "");
         }
         CloseChapterWindow();
     }
@@ -248,7 +242,7 @@ TEST_F(CompressedTest, UnreadableChaptersAndWorkFilesRefuseTheWindow) {
         EXPECT_EQ(ScreenAt(1, TextTop, 11), "plain front");
         EXPECT_EQ(Leftovers(), 0);
         if (std::string(c.What) == "disk full") {
-            EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
+            EXPECT_EQ(ReadFile(Dir / "READER.WRK"), "old chapter\r\n");
         }
         for (dos::TIoOp op : {dos::ioOpen, dos::ioWrite}) dos::InjectIoError(op, 0, 0);
     }
@@ -259,7 +253,7 @@ TEST_F(CompressedTest, ExpandChapterNeedsNoWindow) {
     std::string name = "GLIMWORT.007";
     EXPECT_EQ(ExpandChapter(name), erExpanded);
     EXPECT_EQ(name, WorkFullName());
-    EXPECT_EQ(Read("READER.WRK"), "seven\r\n");
+    EXPECT_EQ(ReadFile(Dir / "READER.WRK"), "seven\r\n");
     name = "GLIMWORT.008";
     EXPECT_EQ(ExpandChapter(name), erCannotOpen);
     EXPECT_EQ(name, WorkFullName());
@@ -270,7 +264,7 @@ TEST_F(CompressedTest, ExpandChapterNeedsNoWindow) {
     name = "GLIMWORT.007";
     EXPECT_EQ(ExpandChapter(name), erExpanded);
     EXPECT_EQ(name, (Dir / "sub" / "READER.WRK").string());
-    EXPECT_EQ(Read("sub/READER.WRK"), "seven\r\n");
+    EXPECT_EQ(ReadFile(Dir / "sub/READER.WRK"), "seven\r\n");
 }
 
 TEST_F(CompressedTest, ATextPastTheLinesAWindowHoldsIsRefusedAndLeavesNoPartialWorkFile) {
@@ -301,13 +295,13 @@ TEST_F(CompressedTest, ATextPastTheLinesAWindowHoldsIsRefusedAndLeavesNoPartialW
             ASSERT_NE(ChapterWindow, nullptr);
             EXPECT_EQ(Viewer()->Lines->Count, MaxChapterLines);
             EXPECT_EQ(Viewer()->Lines->LineAt(MaxChapterLines - 1), "line 32767");
-            EXPECT_EQ(Read("READER.WRK"), c.Text);
+            EXPECT_EQ(ReadFile(Dir / "READER.WRK"), c.Text);
             CloseChapterWindow();
             continue;
         }
         EXPECT_EQ(ChapterWindow, nullptr);
         EXPECT_TRUE(BoxSaid(WorkFullName() + " is too long: a chapter has at most 32767 lines."));
-        EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
+        EXPECT_EQ(ReadFile(Dir / "READER.WRK"), "old chapter\r\n");
         EXPECT_EQ(Titles(), (std::vector<std::string>{"GLIMWORT.000"}));
     }
 }
@@ -324,13 +318,13 @@ TEST_F(CompressedTest, EscStopsALongExpansionOnceTheNoticeSaysSo) {
     EXPECT_EQ(Driver.Pending(), 0u);
     EXPECT_TRUE(Showed("  Esc stops  "));
     EXPECT_TRUE(BoxSaid("The expansion of GLIMWORT.002 was stopped."));
-    EXPECT_EQ(Read("READER.WRK"), "old chapter\r\n");
+    EXPECT_EQ(ReadFile(Dir / "READER.WRK"), "old chapter\r\n");
     EXPECT_EQ(Leftovers(), 0);
     // Without Esc the same slow chapter is read whole, and the notice goes.
     OpenChapterWindow("GLIMWORT.002");
     ASSERT_NE(ChapterWindow, nullptr);
     EXPECT_EQ(Viewer()->Lines->Count, 30000);
-    EXPECT_EQ(Read("READER.WRK"), Numbered(30000));
+    EXPECT_EQ(ReadFile(Dir / "READER.WRK"), Numbered(30000));
     for (int y = 0; y < 25; ++y) EXPECT_EQ(ScreenAt(0, y, 80).find("Esc stops"), std::string::npos);
     EXPECT_EQ(ScreenAt(1, TextTop, 9), "line 0001");
 }
@@ -339,8 +333,7 @@ TEST_F(CompressedTest, AReadOnlyBookExpandsIntoTheUsersOwnDirectory) {
     const fs::path disk = Dir / "ro";
     TTmpfsMount tmpfs(disk);
     if (!tmpfs.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
-    for (int i = 1; i <= 2; ++i)
-        std::ofstream(disk / ("GLIMWORT.00" + std::to_string(i)), std::ios::binary) << Imploded(Numbered(10 * i));
+    for (int i = 1; i <= 2; ++i) WriteFile(disk / ("GLIMWORT.00" + std::to_string(i)), Imploded(Numbered(10 * i)));
     ASSERT_TRUE(tmpfs.MakeReadOnly());
     const fs::path runtime = Dir / "run";
     fs::create_directory(runtime);
@@ -352,8 +345,7 @@ TEST_F(CompressedTest, AReadOnlyBookExpandsIntoTheUsersOwnDirectory) {
         ASSERT_NE(ChapterWindow, nullptr);
         EXPECT_EQ(Viewer()->SourceName, work.string());
         EXPECT_EQ(Viewer()->Lines->Count, 10 * i);
-        std::ifstream in(work, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Numbered(10 * i));
+        EXPECT_EQ(ReadFile(work), Numbered(10 * i));
         CloseChapterWindow();
     }
     EXPECT_FALSE(Showed("write-protected"));

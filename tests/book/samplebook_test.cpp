@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "book/text/booklimits.h"
+#include "tests/harness/files.h"
 
 namespace fs = std::filesystem;
 
@@ -15,10 +15,7 @@ namespace {
 // On an 80x25 screen the chapter window shows 21 rows of 78 columns.
 const std::size_t WindowRows = 21, WindowColumns = 78;
 
-std::string Chapter(int n) {
-    std::ifstream in(fs::path(SAMPLE_BOOK_DIR) / ChapterName("GLIMWORT", n), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+fs::path ChapterPath(int n) { return fs::path(SAMPLE_BOOK_DIR) / ChapterName("GLIMWORT", n); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -32,7 +29,7 @@ TEST(SampleBook, SixChaptersOfCodePage437TextWithCrLfLineEnds) {
     std::size_t longest = 0, longLines = 0, boxChapters = 0, tabChapters = 0;
     for (int n = 0; n <= 5; ++n) {
         SCOPED_TRACE("chapter " + std::to_string(n));
-        std::string text = Chapter(n);
+        std::string text = ReadFile(ChapterPath(n));
         ASSERT_FALSE(text.empty());
         // Every CR is followed by an LF and every LF follows a CR: an editor
         // that wrote lone LFs would make the chapter one line.
@@ -70,7 +67,7 @@ TEST(SampleBook, SixChaptersOfCodePage437TextWithCrLfLineEnds) {
     EXPECT_EQ(longLines, 1u);
     EXPECT_GE(boxChapters, 1u);
     EXPECT_GE(tabChapters, 1u);
-    EXPECT_TRUE(Chapter(6).empty()) << "the moves' tests count on a book of six chapters";
+    EXPECT_FALSE(fs::exists(ChapterPath(6))) << "the moves' tests count on a book of six chapters";
 }
 
 }   // namespace

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tests/book_e2e/bookfixture.h"
+#include "tests/harness/files.h"
 #include "tests/harness/samplebook.h"
 #include "tests/harness/scratchdir.h"
 
 #include <stdlib.h>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -38,10 +37,7 @@ void BookRun::Quit() {
 }
 
 std::vector<std::string> BookRun::Lines(const std::string& name) const {
-    std::ifstream in(Dir / name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
+    const std::string text = ReadFile(Dir / name);
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -50,12 +46,13 @@ std::vector<std::string> BookRun::Lines(const std::string& name) const {
 }
 
 void BookRun::WriteNumbered(const std::string& name, int count) const {
-    std::ofstream out(Dir / name, std::ios::binary);
+    std::string text;
     for (int i = 1; i <= count; ++i) {
         char buf[32];
-        snprintf(buf, sizeof buf, "line %04d", i);
-        out << buf << "\r\n";
+        snprintf(buf, sizeof buf, "line %04d\r\n", i);
+        text += buf;
     }
+    WriteFile(Dir / name, text);
 }
 
 bool BookRun::SendAndWait(const std::string& keys, const std::string& text, int ms) {

@@ -4,16 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include "tests/book_e2e/bookfixture.h"
+#include "tests/harness/files.h"
 #include "tests/harness/samplebook.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 int Int16At(const std::string& s, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
@@ -29,7 +25,7 @@ TEST_F(BookRun, SavedBookmarkComesBackAtItsLineAndIsDeleted) {
     Term().Send(Key::F(2));
     Term().WaitQuiet(200, 2000);
 
-    std::string record = ReadAll(Dir / "GLIMWORT.BMK");
+    std::string record = ReadFile(Dir / "GLIMWORT.BMK");
     ASSERT_EQ(record.size(), 96u);
     EXPECT_EQ(Int16At(record, 0), 5);
     EXPECT_EQ(Int16At(record, 2), 0);
@@ -64,7 +60,7 @@ TEST_F(BookRun, ABookCopiedOrRenamedKeepsItsPlaceInItsOwnFiles) {
     ASSERT_TRUE(Term().WaitFor([&] { return TextRow(TopRow).rfind("line 0041", 0) == 0; }, 5000))
         << Term().ScreenText();
     Term().Send(Key::F(2));
-    ASSERT_TRUE(Term().WaitFor([&] { return ReadAll(Dir / "GLIMWORT.BMK").size() == 96; }, 5000));
+    ASSERT_TRUE(Term().WaitFor([&] { return ReadFileIfAny(Dir / "GLIMWORT.BMK").size() == 96; }, 5000));
     Quit();
 
     const fs::path original = Dir, copy = Dir.string() + "-copy", renamed = Dir.string() + "-renamed";
@@ -135,7 +131,7 @@ class DamagedBookmark : public BookRun, public ::testing::WithParamInterface<TDa
 TEST_P(DamagedBookmark, StartsOnChapterZeroWithAWarningAndIsReplacedByTheNextSave) {
     const TDamagedCase& c = GetParam();
     const std::string bytes = c.Make(Dir);
-    { std::ofstream(Dir / "GLIMWORT.BMK", std::ios::binary) << bytes; }
+    WriteFile(Dir / "GLIMWORT.BMK", bytes);
     Start({}, "The place kept in");
     const std::string why = *c.Why ? c.Why : "its directory " + (Dir / "renamed").string() + " no longer exists";
     const std::string warning =
@@ -146,13 +142,16 @@ TEST_P(DamagedBookmark, StartsOnChapterZeroWithAWarningAndIsReplacedByTheNextSav
     ASSERT_TRUE(Dismiss("The place kept in")) << Term().ScreenText();
     EXPECT_NE(Term().Row(1).find("GLIMWORT.000"), std::string::npos) << Term().ScreenText();
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER ONE")) << Term().ScreenText();
-    EXPECT_EQ(ReadAll(Dir / "GLIMWORT.BMK"), bytes);
+    EXPECT_EQ(ReadFile(Dir / "GLIMWORT.BMK"), bytes);
 
     Term().Send(Key::F(2));
     ASSERT_TRUE(Term().WaitFor(
-        [&] { return ReadAll(Dir / "GLIMWORT.BMK").size() == 96 && Int16At(ReadAll(Dir / "GLIMWORT.BMK"), 0) == 1; },
+        [&] {
+            const std::string record = ReadFileIfAny(Dir / "GLIMWORT.BMK");
+            return record.size() == 96 && Int16At(record, 0) == 1;
+        },
         5000));
-    const std::string record = ReadAll(Dir / "GLIMWORT.BMK");
+    const std::string record = ReadFile(Dir / "GLIMWORT.BMK");
     const std::string path = (Dir / "GLIMWORT.001").string();
     EXPECT_EQ(record.substr(6, 1 + path.size()), static_cast<char>(path.size()) + path);
     Quit();
@@ -226,8 +225,8 @@ TEST_F(BookRun, ASaveOnAFullDiskKeepsTheEarlierBookmark) {
     Start();
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER ONE")) << Term().ScreenText();
     Term().Send(Key::F(2));
-    ASSERT_TRUE(Term().WaitFor([&] { return ReadAll(Dir / "GLIMWORT.BMK").size() == 96; }, 5000));
-    const std::string earlier = ReadAll(Dir / "GLIMWORT.BMK");
+    ASSERT_TRUE(Term().WaitFor([&] { return ReadFileIfAny(Dir / "GLIMWORT.BMK").size() == 96; }, 5000));
+    const std::string earlier = ReadFile(Dir / "GLIMWORT.BMK");
 
     disk.Fill();
     ASSERT_TRUE(SendAndWait(Key::F(9), "CHAPTER TWO")) << Term().ScreenText();
@@ -238,7 +237,7 @@ TEST_F(BookRun, ASaveOnAFullDiskKeepsTheEarlierBookmark) {
         << BoxText(Term(), "The bookmark could not") << "\n"
         << Term().ScreenText();
     ASSERT_TRUE(Dismiss("The bookmark could not")) << Term().ScreenText();
-    EXPECT_EQ(ReadAll(Dir / "GLIMWORT.BMK"), earlier);
+    EXPECT_EQ(ReadFile(Dir / "GLIMWORT.BMK"), earlier);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names.size(), 8u) << "six chapters, the bookmark and the filler";

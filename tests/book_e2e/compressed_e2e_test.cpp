@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include "platform/dcl/dcl.h"
+#include "tests/harness/files.h"
 #include "tests/harness/ptyprogram.h"
 #include "tests/harness/samplebook.h"
 #include "tests/harness/scratchdir.h"
@@ -64,18 +63,10 @@ struct TBook {
         for (int y = 1; y < 24; ++y) rows += Pty->Row(y) + '\n';
         return rows;
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Dir / name, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string Read(const std::string& name) const { return ReadFile(Dir / name); }
     // Whether the program has StormLib mapped, which no program of ours loads.
     bool MapsCompressionLibrary() const {
-        std::ifstream in("/proc/" + std::to_string(Pty->Pid()) + "/maps");
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str().find("/libstorm.so") != std::string::npos;
+        return ReadFile("/proc/" + std::to_string(Pty->Pid()) + "/maps").find("/libstorm.so") != std::string::npos;
     }
     bool Quit() {
         Pty->Send(Key::Alt('x'));
@@ -229,7 +220,7 @@ TEST(CompressedBook, EscStopsASlowExpansionAndTheReaderGoesOn) {
     std::string bytes;
     ASSERT_EQ(dcl::Implode(text, dcl::dcAscii, 4096, bytes), dcl::dcOk);
     ASSERT_GT(bytes.size(), 250000u);
-    std::ofstream(packed.Dir / "GLIMWORT.001", std::ios::binary) << bytes;
+    WriteFile(packed.Dir / "GLIMWORT.001", bytes);
     ASSERT_TRUE(packed.Start(READER_SLOW_COMPRESSED_PATH, "THE GLIMWORT LEDGER", {"READER_SLOW_EXPANSION_MS=100"}))
         << packed.Pty->ScreenText();
     packed.Pty->Send(Key::F(9));
@@ -259,7 +250,7 @@ TEST(CompressedBook, ATemporaryFileThatAKilledReaderLeftIsRemovedByTheNextExpans
     for (int i = 0; text.size() < 400000; ++i) text += "Line " + std::to_string(i * 7919 % 100003) + " of many.\r\n";
     std::string bytes;
     ASSERT_EQ(dcl::Implode(text, dcl::dcBinary, 4096, bytes), dcl::dcOk);
-    std::ofstream(packed.Dir / "GLIMWORT.001", std::ios::binary) << bytes;
+    WriteFile(packed.Dir / "GLIMWORT.001", bytes);
     ASSERT_TRUE(packed.Start(READER_SLOW_COMPRESSED_PATH, "THE GLIMWORT LEDGER", {"READER_SLOW_EXPANSION_MS=200"}))
         << packed.Pty->ScreenText();
     packed.Pty->Send(Key::F(9));
@@ -280,7 +271,7 @@ TEST(CompressedBook, ATemporaryFileThatAKilledReaderLeftIsRemovedByTheNextExpans
     const std::string left = "READER.WRK." + std::to_string(first) + "-0";
     ASSERT_EQ(workFiles(), (std::vector<std::string>{"READER.WRK", left}));
     // A temporary file of a reader still running stays.
-    std::ofstream(packed.Dir / ("READER.WRK." + std::to_string(getpid()) + "-7")) << "in use";
+    WriteFile(packed.Dir / ("READER.WRK." + std::to_string(getpid()) + "-7"), "in use");
     packed.Pty = std::make_unique<TPtyProgram>(80, 25);
     ASSERT_TRUE(packed.Start(READER_COMPRESSED_PATH)) << packed.Pty->ScreenText();
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"READER.WRK", "READER.WRK." + std::to_string(getpid()) + "-7"}));
@@ -313,8 +304,7 @@ TEST(CompressedBook, AReadOnlyBookReadsChapterAfterChapterWithTheWorkFileInTheUs
     }
     const fs::path work = workFile();
     ASSERT_FALSE(work.empty());
-    std::ifstream in(work, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), plain.Read("GLIMWORT.003"));
+    EXPECT_EQ(ReadFile(work), plain.Read("GLIMWORT.003"));
     EXPECT_EQ(fs::status(work.parent_path()).permissions(), fs::perms::owner_all);
     EXPECT_FALSE(fs::exists(disk.At / "READER.WRK"));
     EXPECT_TRUE(plain.Quit());

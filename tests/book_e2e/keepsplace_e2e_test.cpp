@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
+#include "tests/harness/files.h"
 #include "tests/harness/ptyprogram.h"
 #include "tests/harness/scratchdir.h"
 
@@ -22,16 +22,11 @@ namespace {
 enum TWork { wSearch, wExpansion, wPrint };
 enum TEnd { eTerm, eHup, eClose };
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The one bookmark kept under dir, wherever the reader keeps it.
 std::string Bookmark(const fs::path& dir) {
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-        if (e.path().filename() == "GLIMWORT.BMK") return ReadAll(e.path());
+        if (e.path().filename() == "GLIMWORT.BMK") return ReadFile(e.path());
     return "";
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos/workplace.h"
+#include "tests/harness/files.h"
 #include "tests/harness/ptyprogram.h"
 #include "tests/harness/samplebook.h"
 #include "tests/harness/scratchdir.h"
@@ -166,7 +167,7 @@ TEST_F(OtherUser, ACacheRootNotTheUsersAloneIsRefusedWithItsReason) {
 // made or linked is refused with its reason when the place is saved.
 TEST_F(OtherUser, AStateRootNotTheUsersAloneIsRefusedWithItsReason) {
     const fs::path document = Scratch / "notes.txt", cache = Scratch / "cache";
-    std::ofstream(document) << "A line of notes\n";
+    WriteFile(document, "A line of notes\n");
     fs::permissions(document, fs::perms::owner_all | fs::perms::others_read);
     UsersDir(cache, fs::perms::owner_all);
     const fs::path root = Shared / "quirestack-reader";

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,18 +12,12 @@
 #include "platform/dcl/dcl.h"
 #include "tests/dcl/reference/stormlib.h"
 #include "tests/dcl/texts.h"
+#include "tests/harness/files.h"
 
 namespace {
 
 constexpr unsigned Codings[] = {dcl::dcBinary, dcl::dcAscii};
 constexpr unsigned Dictionaries[] = {1024, 2048, 4096};
-
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 TEST(Implode, BothExplodesGiveTheTextBackInEveryCodingAndDictionary) {
     for (unsigned coding : Codings)

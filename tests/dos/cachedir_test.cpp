@@ -51,13 +51,13 @@ TEST_F(CacheDirTest, DirectoriesMadeAreListedAndTakenBackOnlyWhileEmpty) {
     ASSERT_TRUE(dos::MakeDirectories(base + "/a/b/c", error, made)) << error;
     EXPECT_EQ(made, (std::vector<std::string>{base + "/a", base + "/a/b", base + "/a/b/c"}));
     EXPECT_EQ(fs::status(base + "/a/b").permissions() & fs::perms::all, fs::perms::owner_all);
-    WriteText(base + "/a/kept", "someone else's file");
+    WriteFile(base + "/a/kept", "someone else's file");
     dos::RemoveEmptyDirectories(made);
     EXPECT_FALSE(fs::exists(base + "/a/b"));
     EXPECT_TRUE(fs::exists(base + "/a/kept"));
 
     // A file in the way is a failure that names the path.
-    WriteText(base + "/file", "x");
+    WriteFile(base + "/file", "x");
     made.clear();
     EXPECT_FALSE(dos::MakeDirectories(base + "/file/cache", error, made));
     EXPECT_NE(error.find(base + "/file"), std::string::npos) << error;
@@ -68,26 +68,26 @@ TEST_F(CacheDirTest, ReplaceDirectoryPutsTheNewOneInPlaceWhole) {
     const std::string base = std::string(Dir), target = base + "/book";
     std::string error;
     fs::create_directory(base + "/first");
-    WriteText(base + "/first/GLIMWORT.000", "first");
+    WriteFile(base + "/first/GLIMWORT.000", "first");
     ASSERT_TRUE(dos::ReplaceDirectory(base + "/first", target, error)) << error;
-    EXPECT_EQ(ReadText(target + "/GLIMWORT.000"), "first");
+    EXPECT_EQ(ReadFile(target + "/GLIMWORT.000"), "first");
 
     fs::create_directory(base + "/second");
-    WriteText(base + "/second/GLIMWORT.000", "second");
+    WriteFile(base + "/second/GLIMWORT.000", "second");
     ASSERT_TRUE(dos::ReplaceDirectory(base + "/second", target, error)) << error;
-    EXPECT_EQ(ReadText(target + "/GLIMWORT.000"), "second");
+    EXPECT_EQ(ReadFile(target + "/GLIMWORT.000"), "second");
     EXPECT_FALSE(fs::exists(base + "/second"));
     EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 1);
 
     EXPECT_FALSE(dos::ReplaceDirectory(base + "/missing", target, error));
-    EXPECT_EQ(ReadText(target + "/GLIMWORT.000"), "second");
+    EXPECT_EQ(ReadFile(target + "/GLIMWORT.000"), "second");
 }
 
 TEST_F(CacheDirTest, OnlyOldScratchDirectoriesOfTheirPrefixAreRemoved) {
     const std::string base = std::string(Dir);
     for (const char* name : {".making-old", ".making-new", "book-old"}) fs::create_directory(base + "/" + name);
-    WriteText(base + "/.making-old/GLIMWORT.000", "half made");
-    WriteText(base + "/.making-file", "not a directory");
+    WriteFile(base + "/.making-old/GLIMWORT.000", "half made");
+    WriteFile(base + "/.making-file", "not a directory");
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(25);
     for (const char* name : {".making-old", "book-old", ".making-file"}) fs::last_write_time(base + "/" + name, old);
     dos::RemoveStaleDirectories(base, ".making-", 24 * 3600);
@@ -100,7 +100,7 @@ TEST_F(CacheDirTest, OnlyOldScratchDirectoriesOfTheirPrefixAreRemoved) {
 
 TEST_F(CacheDirTest, StampChangesWithSizeAndTime) {
     const std::string file = std::string(Dir) + "/doc.epub";
-    WriteText(file, "abc");
+    WriteFile(file, "abc");
     dos::TFileStamp a, b, c;
     std::string error;
     ASSERT_TRUE(dos::StampOf(file, a, error));
@@ -144,19 +144,19 @@ TEST_F(ChildWorkTest, AnEndingSignalStopsTheChildAndWhatItStarted) {
                 execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
                 _exit(127);
             }
-            WriteText(pidFile, std::to_string(grandchild));
+            WriteFile(pidFile, std::to_string(grandchild));
             send("started");
             pause();
             return 0;
         },
         [&](std::string_view) { kill(getpid(), SIGTERM); }, {}, 50, std::string(Dir));
     EXPECT_EQ(r.Signal, SIGTERM);
-    const pid_t grandchild = std::atoi(ReadText(pidFile).c_str());
+    const pid_t grandchild = std::atoi(ReadFile(pidFile).c_str());
     ASSERT_GT(grandchild, 0);
     // The orphan may stay a zombie where nothing reaps it; it must not run.
     std::string stat;
     for (int i = 0; i < 100; ++i) {
-        stat = ReadText("/proc/" + std::to_string(grandchild) + "/stat");
+        stat = ReadFileIfAny("/proc/" + std::to_string(grandchild) + "/stat");
         if (stat.empty() || stat.find(") Z") != std::string::npos) break;
         usleep(20000);
     }

@@ -42,7 +42,7 @@ TEST_F(Critical, RetryRepeatsTheWriteOnce) {
     EXPECT_EQ(f.Write("abc", 3), 0);
     EXPECT_EQ(Asked, std::vector<std::string>{"Disk is write-protected"});
     ASSERT_EQ(f.Close(), 0);
-    EXPECT_EQ(ReadText("out"), "abc");
+    EXPECT_EQ(ReadFile("out"), "abc");
 }
 
 TEST_F(Critical, CancelGivesTheCriticalCode) {
@@ -52,7 +52,7 @@ TEST_F(Critical, CancelGivesTheCriticalCode) {
     RetriesLeft = 1;   // retry once, then cancel
     EXPECT_EQ(f.Write("abc", 3), dos::deWriteProtected);
     EXPECT_EQ(Asked.size(), 2u);
-    EXPECT_EQ(ReadText("out"), "");
+    EXPECT_EQ(ReadFile("out"), "");
 
     dos::InjectIoError(dos::ioOpen, EROFS);
     dos::TFile g;

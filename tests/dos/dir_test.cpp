@@ -11,7 +11,7 @@ using Listing = TTempDirTest;
 
 TEST_F(Listing, SubdirectoriesSortedWithoutRegardToCase) {
     for (const char* d : {"beta", "Alpha", "alpha2", ".hidden", "ALPHA"}) std::filesystem::create_directory(d);
-    WriteText("afile", "");
+    WriteFile("afile", "");
     std::filesystem::create_directory_symlink("beta", "link");
     std::filesystem::create_symlink("afile", "filelink");
     std::vector<std::string> names{"stale"};
@@ -22,7 +22,7 @@ TEST_F(Listing, SubdirectoriesSortedWithoutRegardToCase) {
 }
 
 TEST_F(Listing, MissingOrNotADirectory) {
-    WriteText("afile", "");
+    WriteFile("afile", "");
     std::vector<std::string> names{"stale"};
     EXPECT_EQ(dos::ListSubdirectories("missing", names), dos::dePathNotFound);
     EXPECT_TRUE(names.empty());

@@ -26,7 +26,7 @@ struct TOpenCase {
 };
 
 TEST_F(Files, FailedOpensGiveTheirDosCodes) {
-    WriteText("file.txt", "x");
+    WriteFile("file.txt", "x");
     std::filesystem::create_directory("adir");
     const TOpenCase cases[] = {
         {"missing.txt", dos::omRead, dos::deFileNotFound},
@@ -62,7 +62,7 @@ TEST_F(Files, CreateWriteSeekReadAndSize) {
     EXPECT_EQ(std::string(buf, done), "0123ab6789");
     EXPECT_EQ(f.Seek(-1), dos::deInvalidFunction);
     ASSERT_EQ(f.Close(), 0);
-    EXPECT_EQ(ReadText("book.bmk"), "0123ab6789");
+    EXPECT_EQ(ReadFile("book.bmk"), "0123ab6789");
 
     ASSERT_EQ(f.Open("book.bmk", dos::omCreate), 0);   // create empties it
     ASSERT_EQ(f.Size(size), 0);
@@ -70,15 +70,15 @@ TEST_F(Files, CreateWriteSeekReadAndSize) {
 }
 
 TEST_F(Files, ReadWriteModeKeepsTheContentsAndReadOnlyRefusesWrites) {
-    WriteText("rec", "abcdef");
+    WriteFile("rec", "abcdef");
     dos::TFile f;
     ASSERT_EQ(f.Open("rec", dos::omReadWrite), 0);
     ASSERT_EQ(f.Write("XY", 2), 0);
     ASSERT_EQ(f.Close(), 0);
-    EXPECT_EQ(ReadText("rec"), "XYcdef");
+    EXPECT_EQ(ReadFile("rec"), "XYcdef");
     ASSERT_EQ(f.Open("rec", dos::omRead), 0);
     EXPECT_EQ(f.Write("Z", 1), dos::deAccessDenied);
-    EXPECT_EQ(ReadText("rec"), "XYcdef");
+    EXPECT_EQ(ReadFile("rec"), "XYcdef");
 }
 
 TEST_F(Files, RegularOnlyRefusesWhatIsNotAFileWithoutWaiting) {
@@ -103,7 +103,7 @@ TEST_F(Files, RegularOnlyRefusesWhatIsNotAFileWithoutWaiting) {
 }
 
 TEST_F(Files, RegularOnlyOpensFilesAsUsual) {
-    WriteText("GLIMWORT.001", "text");
+    WriteFile("GLIMWORT.001", "text");
     dos::TFile f;
     ASSERT_EQ(f.Open("glimwort.001", dos::omRead, dos::fkRegularOnly), 0);
     EXPECT_EQ(fcntl(f.Handle(), F_GETFL) & O_NONBLOCK, 0);
@@ -114,7 +114,7 @@ TEST_F(Files, RegularOnlyOpensFilesAsUsual) {
     ASSERT_EQ(f.Open("new.bmk", dos::omCreate, dos::fkRegularOnly), 0);
     ASSERT_EQ(f.Write("x", 1), 0);
     ASSERT_EQ(f.Close(), 0);
-    EXPECT_EQ(ReadText("new.bmk"), "x");
+    EXPECT_EQ(ReadFile("new.bmk"), "x");
     EXPECT_EQ(f.Open("missing", dos::omRead, dos::fkRegularOnly), dos::deFileNotFound);
 }
 
@@ -169,7 +169,7 @@ TEST_F(Files, AFullDiskIsAWriteFault) {
 }
 
 TEST_F(Files, AFailedReadIsAReadFault) {
-    WriteText("chapter", "text");
+    WriteFile("chapter", "text");
     dos::TFile f;
     ASSERT_EQ(f.Open("chapter", dos::omRead), 0);
     dos::InjectIoError(dos::ioRead, EIO);   // a disk error on a regular file
@@ -183,7 +183,7 @@ TEST_F(Files, AFailedReadIsAReadFault) {
 TEST_F(Files, TooManyOpenFiles) {
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    WriteText("f", "");
+    WriteFile("f", "");
     std::vector<dos::TFile> files(64);
     rlimit low = saved;
     low.rlim_cur = 32;
@@ -197,7 +197,7 @@ TEST_F(Files, TooManyOpenFiles) {
 }
 
 TEST_F(Files, Erase) {
-    WriteText("GLIMWORT.BMK", "x");
+    WriteFile("GLIMWORT.BMK", "x");
     std::filesystem::create_directory("adir");
     EXPECT_EQ(dos::Erase("glimwort.bmk"), 0);
     EXPECT_FALSE(std::filesystem::exists("GLIMWORT.BMK"));

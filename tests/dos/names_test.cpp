@@ -9,10 +9,10 @@ namespace {
 using Names = TTempDirTest;
 
 TEST_F(Names, LastPartMatchesWithoutRegardToCase) {
-    WriteText("GLIMWORT.003", "upper");
-    WriteText("glimwort.004", "lower");
+    WriteFile("GLIMWORT.003", "upper");
+    WriteFile("glimwort.004", "lower");
     std::filesystem::create_directory("sub");
-    WriteText("sub/Book.Txt", "mixed");
+    WriteFile("sub/Book.Txt", "mixed");
     EXPECT_EQ(dos::ResolveName("glimwort.003"), "GLIMWORT.003");
     EXPECT_EQ(dos::ResolveName("GLIMWORT.004"), "glimwort.004");
     EXPECT_EQ(dos::ResolveName("sub\\BOOK.TXT"), "sub/Book.Txt");
@@ -27,17 +27,17 @@ TEST_F(Names, LastPartMatchesWithoutRegardToCase) {
 }
 
 TEST_F(Names, TheExactNameWinsOverACaseMatch) {
-    WriteText("a.txt", "lower");
-    WriteText("A.TXT", "upper");
-    WriteText("A.txt", "mixed");
+    WriteFile("a.txt", "lower");
+    WriteFile("A.TXT", "upper");
+    WriteFile("A.txt", "mixed");
     EXPECT_EQ(dos::ResolveName("a.txt"), "a.txt");
     EXPECT_EQ(dos::ResolveName("A.TXT"), "A.TXT");
     EXPECT_EQ(dos::ResolveName("a.TXT"), "A.TXT");   // no exact one: the first in byte order
 }
 
 TEST_F(Names, FindAnyCountsEveryKindOfEntry) {
-    WriteText("GLIMWORT.001", "");
-    WriteText(".hidden", "");
+    WriteFile("GLIMWORT.001", "");
+    WriteFile(".hidden", "");
     std::filesystem::create_directory("Chapters");
     std::filesystem::create_symlink("nowhere", "dangling");
     for (const char* name : {"GLIMWORT.001", "glimwort.001", ".hidden", "chapters", "Chapters/", "dangling", "."}) {
@@ -69,7 +69,7 @@ TEST_F(Names, FullPathResolvesDotsTextuallyAndKeepsCase) {
 
 TEST_F(Names, ChangeDirectory) {
     std::filesystem::create_directory("Sub");
-    WriteText("file", "");
+    WriteFile("file", "");
     const std::string start = dos::GetCurDir();
     EXPECT_EQ(start, std::filesystem::current_path().string());
     EXPECT_EQ(dos::ChDir(""), 0);

@@ -49,15 +49,15 @@ protected:
 const std::string Raw("head\f\r\n\x00\x1B\xFF", 10);
 
 TEST_F(Printer, FileTargetTakesRawBytesAtOnceAndAppends) {
-    WriteText("lpt1.prn", "earlier|");
+    WriteFile("lpt1.prn", "earlier|");
     Target(Dir + "/lpt1.prn");
     ASSERT_EQ(Out.Open(), 0);
     EXPECT_EQ(Out.Kind(), pc::ptFile);
     EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);
     ASSERT_EQ(Out.Write(Raw), 0);
-    EXPECT_EQ(ReadText("lpt1.prn"), "earlier|" + Raw);   // nothing held back
+    EXPECT_EQ(ReadFile("lpt1.prn"), "earlier|" + Raw);   // nothing held back
     ASSERT_EQ(Out.Write("more"), 0);
-    EXPECT_EQ(ReadText("lpt1.prn"), "earlier|" + Raw + "more");
+    EXPECT_EQ(ReadFile("lpt1.prn"), "earlier|" + Raw + "more");
 }
 
 TEST_F(Printer, PipeIntoACommand) {
@@ -68,7 +68,7 @@ TEST_F(Printer, PipeIntoACommand) {
     ASSERT_EQ(Out.Write(Raw), 0);
     ASSERT_EQ(Out.Write("page 2\f"), 0);
     ASSERT_EQ(Out.Close(), 0);   // waits for the command
-    EXPECT_EQ(ReadText("piped.txt"), Raw + "page 2\f");
+    EXPECT_EQ(ReadFile("piped.txt"), Raw + "page 2\f");
     EXPECT_EQ(pc::PrinterStatusByte(0), 0x00);
 }
 
@@ -99,7 +99,7 @@ TEST_F(Printer, EachJobRunsTheCommandOnceWithItsOwnBytes) {
         jobs.insert(job);
     }
     std::set<std::string> received;
-    for (const auto& entry : std::filesystem::directory_iterator(Dir)) received.insert(ReadText(entry.path()));
+    for (const auto& entry : std::filesystem::directory_iterator(Dir)) received.insert(ReadFile(entry.path()));
     EXPECT_EQ(received, jobs);
     EXPECT_EQ(pc::PrinterStatusByte(0), 0x90);   // still a printer between jobs
 }
@@ -133,7 +133,7 @@ TEST_F(Printer, RetryNeverStartsTheJobsCommandAgain) {
         EXPECT_EQ(Asked, 2) << "the fault, and again after the retry";
         EXPECT_EQ(Out.LastFault(), EPIPE);
         Out.AbandonJob();
-        EXPECT_EQ(ReadText("runs"), job == 1 ? "run\n" : "run\nrun\n");
+        EXPECT_EQ(ReadFile("runs"), job == 1 ? "run\n" : "run\nrun\n");
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(Printer, RetryWritesWhatIsLeftAndCancelGives160) {
     EXPECT_EQ(Out.Write("line 2\r\n"), dos::dePrinterWriteFault);
     EXPECT_EQ(Asked, 3);
     ASSERT_EQ(Out.Close(), 0);
-    EXPECT_EQ(ReadText("out.prn"), "line 1\r\n");
+    EXPECT_EQ(ReadFile("out.prn"), "line 1\r\n");
 }
 
 TEST_F(Printer, TargetsThatCannotOpenLeaveNoPrinter) {
@@ -219,7 +219,7 @@ TEST_F(Printer, AJobOpensItsTargetAfreshAndSaysWhyNot) {
             EXPECT_EQ(read(reader, got, sizeof got), 6);
             close(reader);
         } else {
-            EXPECT_EQ(ReadText(c.Path), "job\f\r\n");
+            EXPECT_EQ(ReadFile(c.Path), "job\f\r\n");
         }
         Out.Close();
     }
@@ -240,12 +240,12 @@ TEST_F(Printer, AFullTargetIsAFaultAndTheNextJobOpensItAnew) {
     EXPECT_EQ(Out.LastFault(), ENOSPC);
     Out.AbandonJob();
     std::filesystem::remove("lpt");
-    WriteText("out.prn", "");
+    WriteFile("out.prn", "");
     std::filesystem::create_symlink(Dir + "/out.prn", "lpt");
     ASSERT_EQ(Out.StartJob(), 0);
     EXPECT_EQ(Out.Kind(), pc::ptFile);
     EXPECT_EQ(Out.Write("line\r\n"), 0);
-    EXPECT_EQ(ReadText("out.prn"), "line\r\n");
+    EXPECT_EQ(ReadFile("out.prn"), "line\r\n");
     // A file's own ENOSPC takes the same way.
     dos::InjectIoError(dos::ioWrite, ENOSPC);
     EXPECT_EQ(Out.Write("x"), dos::dePrinterWriteFault);

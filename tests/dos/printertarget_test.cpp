@@ -16,12 +16,12 @@ class PrinterTarget : public TTempDirTest {};
 
 TEST_F(PrinterTarget, TheFirstDeviceThatExistsElseLpElseNone) {
     const std::string lp0 = Dir + "/lp0", usb = Dir + "/usb-lp0", missing = Dir + "/none";
-    WriteText(usb, "");
+    WriteFile(usb, "");
     fs::create_directories(Dir + "/bin");
     fs::create_directories(Dir + "/plain");
-    WriteText(Dir + "/bin/lp", "#!/bin/sh\n");
+    WriteFile(Dir + "/bin/lp", "#!/bin/sh\n");
     fs::permissions(Dir + "/bin/lp", fs::perms::owner_all);
-    WriteText(Dir + "/plain/lp", "not a program");
+    WriteFile(Dir + "/plain/lp", "not a program");
     fs::permissions(Dir + "/plain/lp", fs::perms::owner_read);
     fs::create_directories(Dir + "/dir/lp");
     struct TCase {
@@ -36,7 +36,7 @@ TEST_F(PrinterTarget, TheFirstDeviceThatExistsElseLpElseNone) {
         {"a relative PATH entry is not looked in", {missing}, "bin", ""},
         {"nothing at all", {missing}, "", ""},
     };
-    WriteText(lp0, "");
+    WriteFile(lp0, "");
     fs::current_path(Dir);   // so that "bin" would name Dir/bin
     for (const TCase& c : cases) EXPECT_EQ(dos::ChoosePrinterTarget(c.Devices, c.Path), c.Expected) << c.Name;
 }

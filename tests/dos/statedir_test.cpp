@@ -63,7 +63,7 @@ TEST_F(StateDirTest, MadePrivateAndRefusedWhereTheRootIsALinkOrAFile) {
     } cases[] = {
         {"a link to someone's directory", [](const fs::path& r) { fs::create_directory_symlink("/tmp", r); },
          "is a symbolic link"},
-        {"a file", [](const fs::path& r) { std::ofstream(r) << "x"; }, "is not a directory"},
+        {"a file", [](const fs::path& r) { WriteFile(r, "x"); }, "is not a directory"},
     };
     for (const TCase& c : cases) {
         const fs::path home = fs::path(Dir) / c.Name;

@@ -3,8 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 
 class TTempDirTest : public ::testing::Test {
@@ -18,13 +18,6 @@ protected:
     void TearDown() override {
         std::filesystem::current_path(Saved);
         std::filesystem::remove_all(Dir);
-    }
-    static void WriteText(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string ReadText(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::filesystem::path Saved;
     std::string Dir;

@@ -93,7 +93,7 @@ TEST_F(WorkPlaceTest, AReadOnlyDirectoryUsesTheUsersOwnDirectoryAndPassesOverAny
          },
          user + "/" + sub},
         {"a link in the user directory's place", [&] { fs::create_directory_symlink(other, user); }, ""},
-        {"a file in its place", [&] { WriteText(user, "x"); }, ""},
+        {"a file in its place", [&] { WriteFile(user, "x"); }, ""},
         {"another user's directory", [&] { anotherUsers(user); }, ""},
         {"another user's directory holding the book's",
          [&] {
@@ -134,7 +134,7 @@ TEST_F(WorkPlaceTest, AReadOnlyDirectoryUsesTheUsersOwnDirectoryAndPassesOverAny
 TEST_F(WorkPlaceTest, APrivateDirectoryIsRefusedWithItsNameAndWhy) {
     const std::string link = Dir + "/link", file = Dir + "/file", theirs = Dir + "/theirs", missing = Dir + "/a/b";
     fs::create_directory_symlink(Dir, link);
-    WriteText(file, "x");
+    WriteFile(file, "x");
     fs::create_directory(theirs);
     ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
     struct {

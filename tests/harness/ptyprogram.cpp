@@ -19,11 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/text/cp437.h"
+#include "tests/harness/files.h"
 
 extern char** environ;
 
@@ -87,8 +86,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& additi
 std::vector<std::string> StatFields(pid_t pid) {
     std::vector<std::string> fields;
     if (pid <= 0) return fields;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat;   // none once the process is gone
+    testfiles::Read("/proc/" + std::to_string(pid) + "/stat", stat);
     size_t close = stat.rfind(')');   // the name may hold blanks and parentheses
     if (close == std::string::npos) return fields;
     std::istringstream rest(stat.substr(close + 1));

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include "platform/tv/help/helpfile.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 #include "tools/helpc/helpcompiler.h"
 
@@ -22,7 +22,7 @@ public:
 
     std::string Path(const std::string& name = "TEST.HLP") const { return (Dir / name).string(); }
     void WriteBytes(const std::string& bytes, const std::string& name = "TEST.HLP") const {
-        std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
+        WriteFile(Path(name), bytes);
     }
     static std::string Compile(const std::string& source) {
         std::string out;

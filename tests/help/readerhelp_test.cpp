@@ -3,19 +3,17 @@
 // cross-reference leading to a topic, and an index that reaches them all.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
+#include <string>
+#include "tests/harness/files.h"
 #include "tests/help/helpfixture.h"
 
 namespace {
 
 TEST_F(HelpFileTest, ReaderHelpCoversEveryContextFromItsIndex) {
-    std::ifstream in(READER_HELP_SOURCE, std::ios::binary);
-    std::ostringstream source;
-    source << in.rdbuf();
-    ASSERT_FALSE(source.str().empty());
-    auto file = Open(Compile(source.str()));
+    const std::string source = ReadFile(READER_HELP_SOURCE);
+    ASSERT_FALSE(source.empty());
+    auto file = Open(Compile(source));
     const uint16_t indexTopic = 99;
     std::set<uint16_t> inUse = {0, indexTopic};
     for (uint16_t c : {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 98})

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+#include "tests/harness/files.h"
 #include "tests/help/helpfixture.h"
 
 namespace {
@@ -129,22 +130,17 @@ int RunHelpc(const std::string& source, const std::string& output, const std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(HelpFileTest, HelpcWritesTheFileOrNamesTheLineAndLeavesNone) {
     const std::string source = Path("HELP.TXT"), output = Path("OUT.HLP"), err = Path("err.txt");
     WriteBytes(".topic A=0\nSee {B}.\n.topic B=1\nB.\n", "HELP.TXT");
-    ASSERT_EQ(RunHelpc(source, output, err), 0) << ReadAll(err);
-    EXPECT_EQ(ReadAll(output), Compile(ReadAll(source)));
+    ASSERT_EQ(RunHelpc(source, output, err), 0) << ReadFile(err);
+    EXPECT_EQ(ReadFile(output), Compile(ReadFile(source)));
     EXPECT_FALSE(std::filesystem::exists(output + ".tmp"));
 
     // A wrong source over an old output: the old one goes too.
     WriteBytes(".topic A=0\nSee {C}.\n", "HELP.TXT");
     EXPECT_EQ(RunHelpc(source, output, err), 1);
-    EXPECT_EQ(ReadAll(err), source + ":2: unknown reference to topic C\n");
+    EXPECT_EQ(ReadFile(err), source + ":2: unknown reference to topic C\n");
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(output + ".tmp"));
 
@@ -170,7 +166,7 @@ TEST_F(HelpFileTest, HelpcWritesTheFileOrNamesTheLineAndLeavesNone) {
         SCOPED_TRACE(f.Source);
         WriteBytes("old", "OUT.HLP");
         EXPECT_EQ(RunHelpc(f.Source, f.Output, err), 1);
-        EXPECT_EQ(ReadAll(err), f.Message);
+        EXPECT_EQ(ReadFile(err), f.Message);
         EXPECT_FALSE(std::filesystem::exists(f.Output));
     }
 
@@ -179,8 +175,8 @@ TEST_F(HelpFileTest, HelpcWritesTheFileOrNamesTheLineAndLeavesNone) {
     for (const std::string& same : {source, Path("./HELP.TXT"), Path("LINK.TXT")}) {
         SCOPED_TRACE(same);
         EXPECT_EQ(RunHelpc(source, same, err), 1);
-        EXPECT_EQ(ReadAll(err), "helpc: " + same + ": is the source " + source + " itself: not written over\n");
-        EXPECT_EQ(ReadAll(source), ".topic A=0\n");
+        EXPECT_EQ(ReadFile(err), "helpc: " + same + ": is the source " + source + " itself: not written over\n");
+        EXPECT_EQ(ReadFile(source), ".topic A=0\n");
     }
 }
 

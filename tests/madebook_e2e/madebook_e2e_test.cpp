@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/harness/files.h"
 #include "tests/harness/ptyprogram.h"
 #include "tests/harness/scratchdir.h"
 
@@ -40,13 +40,8 @@ bool WaitsForInput(pid_t pid) {
 constexpr int TopRow = 2;
 const char* const ChapterWords[] = {"One", "Two", "Three", "Four", "Five"};
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> Lines(const fs::path& p) {
-    const std::string text = ReadAll(p);
+    const std::string text = ReadFile(p);
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(text.substr(at, end - at));
@@ -55,7 +50,7 @@ std::vector<std::string> Lines(const fs::path& p) {
 
 // Alive and not a zombie (an orphan's end may wait for a reaper that never comes).
 bool Alive(pid_t pid) {
-    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = ReadFileIfAny("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
@@ -174,13 +169,13 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     Quit();
     // The place is state, not cache: none in the book's cache directory.
     EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
-    const std::string record = ReadAll(StateBookmark());
+    const std::string record = ReadFile(StateBookmark());
     ASSERT_EQ(record.size(), 96u);
     EXPECT_EQ(record[0], 3);
     EXPECT_EQ(record[4], 11);
 
     // Again, with no pandoc to be found: the book is the one made, the place the one left.
-    const std::string stamp = ReadAll(book / "made-from");
+    const std::string stamp = ReadFile(book / "made-from");
     Open({Epub.string()}, Env((Scratch / "no-programs").string()), "GLIMWORT.003", three[11]);
     EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
     Quit();
@@ -193,9 +188,9 @@ TEST_F(MadeBookRun, OpensWalksKeepsItsPlaceIsReusedAndIsMadeAgainWhenTheFileChan
     EXPECT_EQ(TextRow(TopRow).rfind(three[11], 0), 0u) << Term->ScreenText();
     Quit();
     EXPECT_EQ(BookDir(), book);
-    EXPECT_NE(ReadAll(book / "made-from"), stamp);
+    EXPECT_NE(ReadFile(book / "made-from"), stamp);
     EXPECT_FALSE(fs::exists(book / "GLIMWORT.BMK"));
-    EXPECT_EQ(ReadAll(StateBookmark()).substr(0, 6), record.substr(0, 6));
+    EXPECT_EQ(ReadFile(StateBookmark()).substr(0, 6), record.substr(0, 6));
     for (const auto& e : fs::directory_iterator(Cache / "quirestack-reader"))
         EXPECT_EQ(e.path(), book) << "left behind";
     EXPECT_EQ(fs::status(State / "quirestack-reader").permissions(), fs::perms::owner_all);
@@ -308,7 +303,7 @@ TEST_F(MadeBookRun, AHangupOrSIGTERMWhileWaitingKeepsThePlace) {
         kill(Term->Pid(), signal);
         const TPtyExit e = Term->WaitExit(5000);
         EXPECT_TRUE(e.Exited && e.Code == 128 + signal) << e.Describe();
-        const std::string record = ReadAll(StateBookmark());
+        const std::string record = ReadFile(StateBookmark());
         ASSERT_EQ(record.size(), 96u);
         EXPECT_EQ(record[0], chapter) << e.Describe();
         EXPECT_EQ(record[4], 4);
@@ -328,7 +323,7 @@ TEST_F(MadeBookRun, EachDocumentHasItsOwnBookAndABookMissingItsChaptersIsMadeAga
 
     const fs::path book = books[0];
     fs::remove(book / "w78" / "GLIMWORT.000");
-    MakeOnly(ReadAll(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub);
+    MakeOnly(ReadFile(book / "made-from").find(twin.string()) != std::string::npos ? twin : Epub);
     EXPECT_TRUE(fs::exists(book / "w78" / "GLIMWORT.000"));
 }
 
@@ -348,9 +343,9 @@ struct TReadOnlyDisk {
 TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouched) {
     const fs::path fifo = Scratch / "pipe.epub", odd = Scratch / "notes.xyz";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    std::ofstream(odd) << "\x01\x02 not a document";
+    WriteFile(odd, "\x01\x02 not a document");
     const fs::path broken = Scratch / "broken.epub";
-    std::ofstream(broken) << "PK\x03\x04 mimetypeapplication/epub+zip and then nothing of a ZIP";
+    WriteFile(broken, "PK\x03\x04 mimetypeapplication/epub+zip and then nothing of a ZIP");
     TReadOnlyDisk disk(Scratch / "readonly");
     struct TCase {
         const char* Name;
@@ -389,7 +384,7 @@ TEST_F(MadeBookRun, FailuresSayWhyEndWithOneAndLeaveNothingAndTheTerminalUntouch
 TEST_F(MadeBookRun, AnUnusableTerminalEndsTheRunAtOnceBeforeAnyMaking) {
     const fs::path bin = Scratch / "bin", ran = Scratch / "pandoc-ran";
     fs::create_directory(bin);
-    std::ofstream(bin / "pandoc") << "#!/bin/sh\ntouch '" << ran.string() << "'\nexec sleep 30\n";
+    WriteFile(bin / "pandoc", "#!/bin/sh\ntouch '" + ran.string() + "'\nexec sleep 30\n");
     fs::permissions(bin / "pandoc", fs::perms::owner_all);
     const std::string path = "PATH=" + bin.string() + ":/usr/bin:/bin";
     const std::string hint = "; set TERM to your terminal's name, e.g. xterm-256color\r\n";
@@ -440,13 +435,13 @@ TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
         "3J.md";
     const std::string shown = "esc\\x1b]2;TITLE-SET\\x07\\x1b[31mred\\u009b2J\\x9b3J.md";
     const fs::path document = Scratch / name;
-    std::ofstream(document) << "# Chapter \x1b]2;IN-TEXT\x07 one\n\nSome text.\n\n# Two\n\nMore.\n";
+    WriteFile(document, "# Chapter \x1b]2;IN-TEXT\x07 one\n\nSome text.\n\n# Two\n\nMore.\n");
     const fs::path bin = Scratch / "bin";
     fs::create_directory(bin);
     // Slow enough for the progress line; then, for the second run, a failure that says something hostile.
-    std::ofstream(bin / "pandoc") << "#!/bin/sh\n[ -e '" << (Scratch / "fail").string() << "' ] && "
-                                  << "{ printf 'pandoc: \\033]2;PANDOC-SET\\007 broke\\n' >&2; exit 3; }\n"
-                                  << "sleep 1\nexec /usr/bin/pandoc \"$@\"\n";
+    WriteFile(bin / "pandoc", "#!/bin/sh\n[ -e '" + (Scratch / "fail").string() + "' ] && " +
+                                  "{ printf 'pandoc: \\033]2;PANDOC-SET\\007 broke\\n' >&2; exit 3; }\n" +
+                                  "sleep 1\nexec /usr/bin/pandoc \"$@\"\n");
     fs::permissions(bin / "pandoc", fs::perms::owner_all);
     const std::vector<std::string> env = Env(bin.string() + ":/usr/bin:/bin");
     const auto clean = [](const std::string& out) {
@@ -465,7 +460,7 @@ TEST_F(MadeBookRun, ControlCharactersInANameOrAMessageNeverReachTheTerminal) {
     EXPECT_TRUE(t.WaitExit(5000).Ok());
     clean(t.Output());
 
-    std::ofstream(Scratch / "fail") << "";
+    WriteFile(Scratch / "fail", "");
     fs::last_write_time(document, fs::last_write_time(document) + std::chrono::seconds(10));
     TPtyProgram f(80, 25);
     ASSERT_TRUE(f.Start(READER_PATH, {document.string()}, env, Scratch.string())) << f.Error();
@@ -499,7 +494,7 @@ TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndTheAdviceNamesTheReadersOwnOption)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::ofstream(bin / "pandoc") << "#!/bin/sh\n" << c.Script << "\n";
+        WriteFile(bin / "pandoc", "#!/bin/sh\n" + std::string(c.Script) + "\n");
         fs::permissions(bin / "pandoc", fs::perms::owner_all);
         TPtyProgram t(80, 25);
         ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
@@ -513,14 +508,14 @@ TEST_F(MadeBookRun, PandocsEndIsToldAsItWasAndTheAdviceNamesTheReadersOwnOption)
 TEST_F(MadeBookRun, PandocDiesWithAKilledMakingChild) {
     const fs::path bin = Scratch / "bin", pidFile = Scratch / "pandoc.pid";
     fs::create_directory(bin);
-    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho $$ $PPID > '" << pidFile.string() << "'\nexec sleep 30\n";
+    WriteFile(bin / "pandoc", "#!/bin/sh\necho $$ $PPID > '" + pidFile.string() + "'\nexec sleep 30\n");
     fs::permissions(bin / "pandoc", fs::perms::owner_all);
     TPtyProgram t(80, 25);
     ASSERT_TRUE(t.Start(READER_PATH, {Epub.string()}, Env(bin.string() + ":/usr/bin:/bin"), Scratch.string()));
     ASSERT_TRUE(
-        t.WaitFor([&] { return fs::exists(pidFile) && ReadAll(pidFile).find(' ') != std::string::npos; }, 5000));
+        t.WaitFor([&] { return fs::exists(pidFile) && ReadFile(pidFile).find(' ') != std::string::npos; }, 5000));
     pid_t pandoc = 0, maker = 0;
-    std::istringstream(ReadAll(pidFile)) >> pandoc >> maker;
+    std::istringstream(ReadFile(pidFile)) >> pandoc >> maker;
     ASSERT_GT(pandoc, 0);
     ASSERT_GT(maker, 0);
     ASSERT_NE(maker, t.Pid());
@@ -534,7 +529,7 @@ TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
     // A pandoc that shows its process and waits, as a slow one would.
     const fs::path bin = Scratch / "bin", pidFile = Scratch / "pandoc.pid";
     fs::create_directory(bin);
-    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 30\n";
+    WriteFile(bin / "pandoc", "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nexec sleep 30\n");
     fs::permissions(bin / "pandoc", fs::perms::owner_all);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -544,7 +539,7 @@ TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
         // The progress line comes after half a second, on a terminal.
         ASSERT_TRUE(t.WaitForText("reader: making a book of heron-keeper.epub", 5000)) << t.ScreenText();
         ASSERT_TRUE(t.WaitFor([&] { return fs::exists(pidFile) && fs::file_size(pidFile) > 0; }, 5000));
-        const pid_t pandoc = std::atoi(ReadAll(pidFile).c_str());
+        const pid_t pandoc = std::atoi(ReadFile(pidFile).c_str());
         ASSERT_GT(pandoc, 0);
         kill(t.Pid(), signal);
         const TPtyExit e = t.WaitExit(5000);
@@ -563,7 +558,7 @@ TEST_F(MadeBookRun, ASignalWhilePandocWorksStopsItAndLeavesNothing) {
     t.Pump(1000);
     kill(t.Pid(), SIGTERM);
     EXPECT_EQ(t.WaitExit(5000).Code, 128 + SIGTERM);
-    EXPECT_EQ(ReadAll(errors), "");
+    EXPECT_EQ(ReadFile(errors), "");
     EXPECT_FALSE(fs::exists(Cache));
 }
 
@@ -578,8 +573,7 @@ TEST_F(MadeBookRun, ReadersAtOnceKeepTheirBooksWholeAndTheNewestPlace) {
     const fs::path bin = Scratch / "bin", runs = Scratch / "pandoc-runs";
     fs::create_directory(bin);
     // A slow pandoc, so that a second reader comes while the first makes the book.
-    std::ofstream(bin / "pandoc") << "#!/bin/sh\necho run >> '" << runs.string()
-                                  << "'\nsleep 1\nexec /usr/bin/pandoc \"$@\"\n";
+    WriteFile(bin / "pandoc", "#!/bin/sh\necho run >> '" + runs.string() + "'\nsleep 1\nexec /usr/bin/pandoc \"$@\"\n");
     fs::permissions(bin / "pandoc", fs::perms::owner_all);
     const fs::path md = Scratch / "notes.md";
     const auto writeChapters = [&](int count) {
@@ -609,11 +603,11 @@ TEST_F(MadeBookRun, ReadersAtOnceKeepTheirBooksWholeAndTheNewestPlace) {
     const auto keptChapter = [&] {
         std::string record;
         for (const auto& e : fs::recursive_directory_iterator(Scratch / "state"))
-            if (e.path().filename() == "GLIMWORT.BMK") record = ReadAll(e.path());
+            if (e.path().filename() == "GLIMWORT.BMK") record = ReadFile(e.path());
         return record.size() == 96 ? record[0] : -1;
     };
     const auto pandocRuns = [&] {
-        const std::string text = ReadAll(runs);
+        const std::string text = ReadFile(runs);
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     };
 

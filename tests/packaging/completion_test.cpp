@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ TEST(Completion, OffersEachProgramsOptionsValuesAndFiles) {
     fs::create_directory(dir / "shelf");
     for (const char* name : {"heron.epub", "Notes.HTML", "guide.md", "manual.html.gz", "plain.txt", "photo.png",
                              "GLIMWORT.001", "GLIMWORT.BMK", "help.txt", "READER.HLP"})
-        std::ofstream(dir / name) << "x";
+        WriteFile(dir / name, "x");
     struct {
         const char* Line;
         const char* Offered;

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/pc/printer.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
         unlink(Path.c_str());
         pc::SetPrinterTarget(0, pc::ptNone, -1);
     }
-    void Put(const std::string& text) { std::ofstream(Path) << text; }
+    void Put(const std::string& text) { WriteFile(Path, text); }
     std::string Path;
 };
 

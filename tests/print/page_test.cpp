@@ -3,8 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "book/bookglobals.h"
 #include "platform/dos/fault.h"
@@ -12,6 +11,7 @@
 #include "platform/text/cp437.h"
 #include "print/printedpage.h"
 #include "print/printglobals.h"
+#include "tests/harness/files.h"
 #include "tests/print/printfixture.h"
 
 namespace {
@@ -118,9 +118,7 @@ TEST_F(PageTest, ACommandTargetReceivesUtf8) {
     EXPECT_EQ(PrintFile("GLIMWORT.004"), prPrinted);
     EXPECT_EQ(PrintFile("GLIMWORT.005"), prPrinted);
     EXPECT_EQ(PrinterOut.EndJob(), 0);
-    std::ifstream in(Dir / "piped.txt", std::ios::binary);
-    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(got, Header(1, 4) + "caf\u00E9 \u2502\x0C\r\n" + Header(2, 4) + "Слово\r\n");
+    EXPECT_EQ(ReadFile(Dir / "piped.txt"), Header(1, 4) + "caf\u00E9 \u2502\x0C\r\n" + Header(2, 4) + "Слово\r\n");
     EXPECT_EQ(Cp437TextToUtf8("\x01\xDB\x7F"), "\x01\u2588\x7F");
 }
 

@@ -3,13 +3,12 @@
 
 #include <stdlib.h>
 #include <deque>
-#include <fstream>
-#include <sstream>
 #include "platform/pc/clock.h"
 #include "platform/pc/printer.h"
 #include "platform/pc/video.h"
 #include "print/printerstatus.h"
 #include "print/printglobals.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -51,14 +50,9 @@ void PrintTest::TearDown() {
     BookTest::TearDown();
 }
 
-void PrintTest::Status(const std::string& text) const { std::ofstream(Dir / "status") << text << "\n"; }
+void PrintTest::Status(const std::string& text) const { WriteFile(Dir / "status", text + "\n"); }
 
-std::string PrintTest::Printed() const {
-    std::ifstream in(Dir / "lpt1.prn", std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+std::string PrintTest::Printed() const { return ReadFile(Dir / "lpt1.prn"); }
 
 std::string Header(int page, int chapter) {
     std::string p = std::to_string(page), c = std::to_string(chapter);

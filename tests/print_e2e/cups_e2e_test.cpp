@@ -19,10 +19,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 #include "tests/print_e2e/printrun.h"
 
@@ -107,17 +107,18 @@ public:
                                   fs::perms::others_read | fs::perms::others_exec);
         for (const char* d : {"etc", "spool", "tmp", "cache", "state", "log"}) fs::create_directories(Root / d);
         Socket = (Root / "cups.sock").string();
-        std::ofstream(Root / "etc/cupsd.conf") << "Listen " << Socket << "\n"
-                                               << "LogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                                  "    Allow all\n  </Limit>\n</Policy>\n";
-        std::ofstream(Root / "etc/cups-files.conf")
-            << "ServerRoot " << (Root / "etc").string() << "\nRequestRoot " << (Root / "spool").string() << "\nTempDir "
-            << (Root / "tmp").string() << "\nCacheDir " << (Root / "cache").string() << "\nStateDir "
-            << (Root / "state").string() << "\nErrorLog " << (Root / "log/error_log").string() << "\nAccessLog "
-            << (Root / "log/access_log").string() << "\nPageLog " << (Root / "log/page_log").string() << "\nPrintcap "
-            << (Root / "printcap").string() << "\nUser lp\nGroup lp\nSystemGroup root\n";
+        WriteFile(Root / "etc/cupsd.conf", "Listen " + Socket +
+                                               "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                                               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                               "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                               "    Allow all\n  </Limit>\n</Policy>\n");
+        WriteFile(Root / "etc/cups-files.conf",
+                  "ServerRoot " + (Root / "etc").string() + "\nRequestRoot " + (Root / "spool").string() +
+                      "\nTempDir " + (Root / "tmp").string() + "\nCacheDir " + (Root / "cache").string() +
+                      "\nStateDir " + (Root / "state").string() + "\nErrorLog " + (Root / "log/error_log").string() +
+                      "\nAccessLog " + (Root / "log/access_log").string() + "\nPageLog " +
+                      (Root / "log/page_log").string() + "\nPrintcap " + (Root / "printcap").string() +
+                      "\nUser lp\nGroup lp\nSystemGroup root\n");
         const std::string conf = (Root / "etc/cupsd.conf").string(), files = (Root / "etc/cups-files.conf").string();
         const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
@@ -156,12 +157,8 @@ public:
         kill(Pid, SIGKILL);
         waitpid(Pid, nullptr, 0);
     }
-    std::string Log() const {
-        std::ifstream in(Root / "log/cupsd.out");
-        std::ifstream err(Root / "log/error_log");
-        return std::string(std::istreambuf_iterator<char>(in), {}) +
-               std::string(std::istreambuf_iterator<char>(err), {});
-    }
+    // Either may be missing when cupsd ends at its start.
+    std::string Log() const { return ReadFileIfAny(Root / "log/cupsd.out") + ReadFileIfAny(Root / "log/error_log"); }
     std::string Socket;
 
 private:

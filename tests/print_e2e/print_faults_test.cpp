@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include "tests/harness/files.h"
 #include "tests/print_e2e/printrun.h"
 
 namespace fs = std::filesystem;
@@ -114,7 +115,7 @@ TEST_P(PrintFaults, AreReportedAndTheNextJobPrintsWhole) {
         break;
     case fReadOnlyFile:
         target = (Dir / out).string();
-        std::ofstream(target).flush();
+        WriteFile(target, "");
         fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         reason = "Permission denied";
         break;
@@ -180,7 +181,7 @@ TEST_P(PrintFaults, AreReportedAndTheNextJobPrintsWhole) {
     } else if (fault == fFullDevice) {
         fs::remove(target);
         fs::create_symlink(Dir / out, target);
-        std::ofstream(Dir / out).flush();
+        WriteFile(Dir / out, "");
     }
     ASSERT_TRUE(SendAndWait(Key::F(4), "Are You Done Printing", 15000)) << Term().ScreenText();
     Term().SendKey(TKey::Enter);

@@ -11,19 +11,12 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <sstream>
+
+#include "tests/harness/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 std::string Header(int page, int chapter) {
     char line[96];
@@ -43,9 +36,9 @@ void PrintRun::WriteBook(int last, int lines, const fs::path& dir) const {
     for (int n = 0; n <= last; ++n) {
         char name[32];
         snprintf(name, sizeof name, "GLIMWORT.%03d", n);
-        std::ofstream out((dir.empty() ? Dir : dir) / name, std::ios::binary);
-        out << "CHAPTER " << n << "\r\n";
-        for (int k = 2; k <= lines; ++k) out << "chapter " << n << " line " << k << "\r\n";
+        std::string text = "CHAPTER " + std::to_string(n) + "\r\n";
+        for (int k = 2; k <= lines; ++k) text += "chapter " + std::to_string(n) + " line " + std::to_string(k) + "\r\n";
+        WriteFile((dir.empty() ? Dir : dir) / name, text);
     }
 }
 
@@ -57,14 +50,14 @@ void PrintRun::StartPrinting(const std::string& target, const std::string& statu
     Start(all, "CHAPTER 0");
 }
 
-void PrintRun::Status(const std::string& text) const { std::ofstream(Dir / "status") << text << "\n"; }
+void PrintRun::Status(const std::string& text) const { WriteFile(Dir / "status", text + "\n"); }
 
-std::string PrintRun::Printed(const std::string& name) const { return ReadAll(Dir / name); }
+std::string PrintRun::Printed(const std::string& name) const { return ReadFile(Dir / name); }
 
 bool PrintRun::WaitJobEnd(const std::string& name, int ms) {
     return Term().WaitFor(
         [&] {
-            const std::string bytes = Printed(name);
+            const std::string bytes = ReadFileIfAny(Dir / name);   // none till the job begins
             return bytes.size() >= 3 && bytes.compare(bytes.size() - 3, 3, "\f\r\n") == 0;
         },
         ms);
@@ -75,7 +68,7 @@ std::string ExpectedJob(const std::vector<fs::path>& chapters, int firstChapter,
     int page = firstPage;
     int chapter = firstChapter;
     for (const fs::path& file : chapters) {
-        const std::string text = ReadAll(file);
+        const std::string text = ReadFile(file);
         bytes += Header(page++, chapter);
         int count = 0;
         for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {

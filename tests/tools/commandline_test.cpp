@@ -7,9 +7,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -30,19 +29,13 @@ protected:
     void SetUp() override {
         Dir = MakeScratchDir("command-lines-");
         ASSERT_FALSE(Dir.empty());
-        std::ofstream(Dir / "story.txt") << "one\ntwo\nthree\nfour\nfive\n";
-        std::ofstream(Dir / "-story.txt") << "a story named like an option\n";
-        std::ofstream(Dir / "-help.src") << ".topic A=0\nText.\n";
-        std::ofstream(Dir / "ch", std::ios::binary) << "chapter text\r\n";
+        WriteFile(Dir / "story.txt", "one\ntwo\nthree\nfour\nfive\n");
+        WriteFile(Dir / "-story.txt", "a story named like an option\n");
+        WriteFile(Dir / "-help.src", ".topic A=0\nText.\n");
+        WriteFile(Dir / "ch", "chapter text\r\n");
         fs::copy_file(READER_PATH, Dir / "-reader");
     }
     void TearDown() override { fs::remove_all(Dir); }
-    static std::string ReadAll(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
     fs::path Dir;
 };
 
@@ -114,12 +107,12 @@ TEST_F(CommandLines, EachProgramReadsItsLineAlike) {
                                     (c.FullOutput ? " >/dev/full" : " >stdout") + " 2>stderr </dev/null";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.Code);
-        const std::string out = c.FullOutput ? "" : ReadAll(Dir / "stdout");
+        const std::string out = c.FullOutput ? "" : ReadFile(Dir / "stdout");
         EXPECT_EQ(out.substr(0, c.Out.size()), c.Out) << out;
         if (c.Out.empty()) {
             EXPECT_EQ(out, "");
         }
-        EXPECT_EQ(ReadAll(Dir / "stderr"), c.Err);
+        EXPECT_EQ(ReadFile(Dir / "stderr"), c.Err);
     }
     EXPECT_TRUE(fs::exists(Dir / "out.hlp"));
 }
@@ -131,9 +124,9 @@ TEST_F(CommandLines, AClosedPipeIsAWriteErrorWhereSigpipeIsIgnored) {
         const std::string command = "cd '" + Dir.string() + "' && (trap '' PIPE; sleep 0.2; '" + program +
                                     "' --help 2>stderr; echo $? >code) | true";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(ReadAll(Dir / "code"), "1\n");
+        EXPECT_EQ(ReadFile(Dir / "code"), "1\n");
         const std::string name = fs::path(program).filename().string();
-        EXPECT_EQ(ReadAll(Dir / "stderr"), name + ": cannot write to standard output: Broken pipe\n");
+        EXPECT_EQ(ReadFile(Dir / "stderr"), name + ": cannot write to standard output: Broken pipe\n");
     }
 }
 

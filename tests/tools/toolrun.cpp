@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tests/tools/toolrun.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -43,13 +42,6 @@ void ToolTest::ExpectCases(const std::string& program, const std::vector<TToolCa
     }
 }
 
-std::string ToolTest::Read(const std::string& name) const {
-    std::ifstream in(Dir / name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+std::string ToolTest::Read(const std::string& name) const { return ReadFile(Dir / name); }
 
-void ToolTest::Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Dir / name, std::ios::binary) << bytes;
-}
+void ToolTest::Write(const std::string& name, const std::string& bytes) const { WriteFile(Dir / name, bytes); }

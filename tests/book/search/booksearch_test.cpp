@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/text/casefold.h"
 #include "tests/book/bookstate.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -129,9 +128,7 @@ protected:
         std::error_code ec;
         fs::remove_all(Dir, ec);
     }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Dir / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) const { WriteFile(Dir / name, bytes); }
     // The texts as chapters 0, 1, ..., imploded when asked.
     void WriteChapters(const std::vector<std::string>& texts, bool compressed) const {
         for (std::size_t c = 0; c < texts.size(); ++c) {
@@ -186,8 +183,7 @@ TEST_F(BookSearchTest, EveryChapterUpToTheFirstMissingOneInOrder) {
 TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone) {
     const std::vector<std::string> plain = Places(Search("heron", false));
     for (const char* name : {"GLIMWORT.000", "GLIMWORT.001", "GLIMWORT.002", "GLIMWORT.003", "GLIMWORT.004"}) {
-        std::ifstream in(Dir / name, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = ReadFile(Dir / name);
         std::string packed;
         ASSERT_EQ(dcl::Implode(text, dcl::dcAscii, 4096, packed), dcl::dcOk);
         Write(name, packed);
@@ -197,9 +193,7 @@ TEST_F(BookSearchTest, ACompressedBookGivesTheSameHitsAndLeavesTheWorkFileAlone)
     const TBookSearch s = Search("heron", false);
     CompressedChapters = 0;
     EXPECT_EQ(Places(s), plain);
-    std::ifstream work(Dir / "READER.WRK", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(work)), std::istreambuf_iterator<char>()),
-              "the window's chapter");
+    EXPECT_EQ(ReadFile(Dir / "READER.WRK"), "the window's chapter");
 }
 
 // A UTF-8 chapter's mark is no part of its first line, plain or

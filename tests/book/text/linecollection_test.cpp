@@ -19,6 +19,7 @@
 #include "platform/dos/fault.h"
 #include "platform/text/unicode.h"
 #include "platform/tv/system/memory.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ protected:
         fs::remove_all(Dir);
     }
 
-    void Write(const std::string& bytes) const { std::ofstream(File, std::ios::binary) << bytes; }
+    void Write(const std::string& bytes) const { WriteFile(File, bytes); }
 
     // The lines of the text rules, as the splitter finds them in the file;
     // utf8 (when given) tells whether it found the UTF-8 mark.

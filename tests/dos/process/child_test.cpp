@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/dos/process/child.h"
 #include "platform/dos/process/endingsignals.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -33,8 +32,7 @@ bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 // Ended, or a zombie where nothing has reaped the orphan yet.
 bool Gone(pid_t pid) {
     for (int i = 0; pid > 0 && i < 100; ++i) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        const std::string stat((std::istreambuf_iterator<char>(in)), {});
+        const std::string stat = ReadFileIfAny("/proc/" + std::to_string(pid) + "/stat");
         if (stat.empty() || stat.find(") Z") != std::string::npos) return true;
         usleep(20000);
     }

@@ -46,7 +46,7 @@ TEST_F(RunProgramTest, ExitCodesSignalsAndPrograms) {
 }
 
 TEST_F(RunProgramTest, StandardDescriptorsAndNoOthers) {
-    WriteText("in", "hello\n");
+    WriteFile("in", "hello\n");
     const int in = open("in", O_RDONLY | O_CLOEXEC);
     const int out = open("out", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     // A descriptor left open without close-on-exec must still not reach it.
@@ -61,7 +61,7 @@ TEST_F(RunProgramTest, StandardDescriptorsAndNoOthers) {
     close(out);
     EXPECT_EQ(r.Error, 0);
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(ReadText("out"), "hello\nerr\n");
+    EXPECT_EQ(ReadFile("out"), "hello\nerr\n");
 }
 
 TEST_F(RunProgramTest, SwappedStandardDescriptors) {
@@ -98,7 +98,7 @@ TEST_F(RunProgramTest, MemoryLimitAndProcessGroup) {
     const TRunResult r = Sh("ulimit -v; set -- $(cat /proc/$$/stat); [ \"$5\" = $$ ] && echo leader", options);
     close(out);
     EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(ReadText("out"), "262144\nleader\n");
+    EXPECT_EQ(ReadFile("out"), "262144\nleader\n");
     EXPECT_EQ(Sh("[ \"$(ulimit -v)\" = unlimited ]").Code, 0);
 }
 

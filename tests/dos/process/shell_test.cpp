@@ -31,7 +31,7 @@ protected:
     // A stand-in interpreter that records how it was started.
     std::string Script(const std::string& name, const std::string& body) {
         const std::string path = Dir + "/" + name;
-        WriteText(path, "#!/bin/sh\necho \"$#\" > '" + Dir + "/" + name + ".ran'\n" + body + "\n");
+        WriteFile(path, "#!/bin/sh\necho \"$#\" > '" + Dir + "/" + name + ".ran'\n" + body + "\n");
         chmod(path.c_str(), 0755);
         return path;
     }
@@ -42,7 +42,7 @@ TEST_F(Shell, ComspecFirstWithNoArgumentsAndItsStatus) {
     setenv("COMSPEC", Script("comspec", "exit 7").c_str(), 1);
     setenv("SHELL", Script("shell", "exit 1").c_str(), 1);
     EXPECT_EQ(dos::RunShell(), 7);
-    EXPECT_EQ(ReadText("comspec.ran"), "0\n");
+    EXPECT_EQ(ReadFile("comspec.ran"), "0\n");
     EXPECT_FALSE(std::filesystem::exists("shell.ran"));
 }
 
@@ -50,7 +50,7 @@ TEST_F(Shell, ThenShell) {
     setenv("COMSPEC", "", 1);   // set but empty counts as unset
     setenv("SHELL", Script("shell", "exit 3").c_str(), 1);
     EXPECT_EQ(dos::RunShell(), 3);
-    EXPECT_EQ(ReadText("shell.ran"), "0\n");
+    EXPECT_EQ(ReadFile("shell.ran"), "0\n");
 }
 
 TEST_F(Shell, SignalsAndFailures) {
@@ -66,7 +66,7 @@ TEST_F(Shell, ACdInTheShellDoesNotMoveTheReader) {
     const auto before = std::filesystem::current_path();
     EXPECT_EQ(dos::RunShell(), 0);
     EXPECT_EQ(std::filesystem::current_path(), before);
-    EXPECT_NE(ReadText("where").find("elsewhere"), std::string::npos);
+    EXPECT_NE(ReadFile("where").find("elsewhere"), std::string::npos);
 }
 
 }   // namespace

@@ -3,7 +3,6 @@
 // picture and tree, moving through the tree, Chdir and Revert, OK, and the
 // refusal of a directory that cannot be entered.
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "platform/dos/dos.h"
@@ -11,6 +10,7 @@
 #include "platform/tv/dialogs/dirlistbox.h"
 #include "platform/tv/dialogs/histlist.h"
 #include "platform/tv/controls/inputline.h"
+#include "tests/harness/files.h"
 #include "tests/harness/scratchdir.h"
 #include "tests/tv/rows.h"
 #include "tests/tv/widgets.h"
@@ -27,7 +27,7 @@ protected:
         ASSERT_FALSE(Root.empty());
         for (const char* d : {"book/Zeta", "book/alpha/deep", "book/Beta", "book/beta", "other"})
             fs::create_directories(Root + "/" + d);
-        std::ofstream(Root + "/book/notadir") << "x";
+        WriteFile(Root + "/book/notadir", "x");
         fs::current_path(Root + "/book");
         ClearHistory();
         Start();

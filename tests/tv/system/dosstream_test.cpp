@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include "platform/tv/system/dosstream.h"
+#include "tests/harness/files.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct TStreamTest : ::testing::Test {
             std::filesystem::temp_directory_path() / ("tvstream-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Dir);
-        std::ofstream(Dir / "data.bin", std::ios::binary) << "FBHF0123456789";
+        WriteFile(Dir / "data.bin", "FBHF0123456789");
     }
     void TearDown() override { std::filesystem::remove_all(Dir); }
 };
