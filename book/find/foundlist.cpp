@@ -3,20 +3,54 @@
 
 #include <algorithm>
 #include "book/numbers.h"
+#include "platform/text/unicode.h"
 #include "platform/tv/group.h"
+#include "platform/tv/system/drawbuf.h"
 
-std::string Excerpt(std::string_view line, std::size_t col, std::size_t room) {
+namespace {
+
+const std::string_view Cut = "...";
+
+std::string ExcerptUtf8(std::string_view line, std::size_t col, std::size_t room) {
+    const auto columns = static_cast<std::size_t>(utext::Columns(line));
+    const int fit = static_cast<int>(std::min<std::size_t>(room, maxViewWidth));
+    if (columns <= room) return std::string(line);
+    if (room <= 2 * Cut.size()) {
+        const std::string_view tail = line.substr(std::min(col, line.size()));
+        return std::string(tail.substr(0, utext::FitColumns(tail, fit)));
+    }
+    const std::size_t before = std::max(Cut.size(), room / 3);
+    const auto at = static_cast<std::size_t>(utext::Columns(line.substr(0, std::min(col, line.size()))));
+    const std::size_t fromColumn = std::min(at > before ? at - before : 0, columns - room);
+    std::string_view rest = line.substr(utext::FitColumns(line, static_cast<int>(fromColumn)));
+    std::string text;
+    if (rest.size() < line.size()) {
+        // At least the dots' columns go, a whole character at a time.
+        int gone = 0;
+        std::size_t drop = utext::FitColumns(rest, static_cast<int>(Cut.size()), &gone);
+        if (gone < static_cast<int>(Cut.size()) && drop < rest.size()) drop = utext::NextCluster(rest, drop);
+        rest.remove_prefix(drop);
+        text = Cut;
+    }
+    const int left = fit - static_cast<int>(text.size());
+    if (utext::Columns(rest) <= left) return text.append(rest);
+    return text.append(rest.substr(0, utext::FitColumns(rest, left - static_cast<int>(Cut.size())))).append(Cut);
+}
+
+}   // namespace
+
+std::string Excerpt(std::string_view line, std::size_t col, std::size_t room, bool utf8) {
+    if (utf8) return ExcerptUtf8(line, col, room);
     if (line.size() <= room) return std::string(line);
-    const std::string_view cut = "...";
-    if (room <= 2 * cut.size()) return std::string(line.substr(std::min(col, line.size()), room));
+    if (room <= 2 * Cut.size()) return std::string(line.substr(std::min(col, line.size()), room));
     // The match a third of the way in, past the leading "..."; no further
     // than a full row from the line's end.
-    const std::size_t before = std::max(cut.size(), room / 3);
+    const std::size_t before = std::max(Cut.size(), room / 3);
     std::size_t from = col > before ? col - before : 0;
     from = std::min(from, line.size() - room);
     std::string text(line.substr(from, room));
-    if (from > 0) text.replace(0, cut.size(), cut);
-    if (from + room < line.size()) text.replace(room - cut.size(), cut.size(), cut);
+    if (from > 0) text.replace(0, Cut.size(), Cut);
+    if (from + room < line.size()) text.replace(room - Cut.size(), Cut.size(), Cut);
     return text;
 }
 
@@ -35,7 +69,8 @@ std::string TFoundList::GetText(int item, int maxLen) {
     } else {
         const TBookHit& h = Hits[item];
         row = "Chapter " + IntToStr(h.Chapter) + ", line " + std::to_string(h.Line + 1) + ": ";
-        row += Excerpt(h.Text, h.Col, width > row.size() ? width - row.size() : 0);
+        row += Excerpt(h.Text, h.Col, width > row.size() ? width - row.size() : 0, h.Utf8);
+        if (h.Utf8) return Utf8Str(row.substr(0, utext::FitColumns(row, static_cast<int>(width))));
     }
     if (row.size() > width) row.resize(width);
     return row;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // TFoundList: the hits of a search of the whole book, one row each,
 // "Chapter N, line L: " and the line's text around the match, cut to the
-// row as the list shows it (Excerpt). When more hits were found than are listed, a last row says how
+// row as the list shows it (Excerpt); a UTF-8 line's row is UTF-8. When more hits were found than are listed, a last row says how
 // many more; it opens nothing. Enter or a double click on a hit ends the
 // dialog that holds the list with cmOK.
 #pragma once
@@ -13,10 +13,11 @@
 #include "book/search/bookhits.h"
 #include "platform/tv/controls/listviewer.h"
 
-// What of line fits in room characters with the match at col in view: the
+// What of line fits in room columns with the match at byte col in view: the
 // whole line when it fits, else the match a third of the way in (as near
-// the start or the end as the line allows), "..." where the line is cut.
-std::string Excerpt(std::string_view line, std::size_t col, std::size_t room);
+// the start or the end as the line allows), "..." where the line is cut. A
+// UTF-8 line is measured in display columns and cut between characters.
+std::string Excerpt(std::string_view line, std::size_t col, std::size_t room, bool utf8 = false);
 
 class TFoundList : public TListViewer {
 public:

@@ -17,6 +17,7 @@ struct TBookHit {
     std::size_t Col = 0;   // where the match starts in the line, in bytes
     std::string Text;   // the whole line
     std::size_t Length = 0;   // the match's bytes in the line
+    bool Utf8 = false;   // the line is UTF-8 (its chapter is), else code page 437
 };
 
 struct TBookSearch {

@@ -17,7 +17,8 @@ bool TChapterScan::THitSink::Line(std::string_view line) {
     const TSpan hit = Scan.Matcher.Find(line, 0, Scan.Splitter.Utf8());
     if (!hit.Found()) return true;
     TBookSearch& search = Scan.Search;
-    if (Scan.Keeping()) search.Hits.push_back({search.Chapter, no, hit.At, std::string(line), hit.Length});
+    if (Scan.Keeping())
+        search.Hits.push_back({search.Chapter, no, hit.At, std::string(line), hit.Length, Scan.Splitter.Utf8()});
     else ++search.More;
     search.Stopped = !Scan.Progress(search);
     return !search.Stopped;

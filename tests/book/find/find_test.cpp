@@ -10,6 +10,7 @@
 #include "book/find/find.h"
 #include "book/find/foundlist.h"
 #include "platform/pc/video.h"
+#include "platform/tv/system/drawbuf.h"
 #include "platform/tv/windows/scrollbar.h"
 #include "platform/tv/system/event.h"
 #include "tests/book/bookfixture.h"
@@ -245,6 +246,7 @@ TEST(Excerpt, KeepsTheMatchInViewWithDotsWhereTheLineIsCut) {
         std::string Line;
         std::size_t Col, Room;
         const char* Want;
+        bool Utf8 = false;
     } cases[] = {
         {"fits", abc, 23, 36, "abcdefghijklmnopqrstuvwxyz0123456789"},
         {"middle", abc, 23, 15, "...vwxyz0123..."},
@@ -252,8 +254,13 @@ TEST(Excerpt, KeepsTheMatchInViewWithDotsWhereTheLineIsCut) {
         {"near the start", abc, 1, 15, "abcdefghijkl..."},
         {"tabs are one column each", "\t\tsee the file here", 10, 12, "... file ..."},
         {"no room for dots", abc, 23, 5, "xyz01"},
+        // UTF-8 by columns: two bytes a letter, two columns a CJK character.
+        {"Cyrillic fits", "лодка", 2, 5, "лодка", true},
+        {"Cyrillic middle", "абвгдежзийклмнопрстуфхцчшщъыьэюя", 36, 15, "...рстуфхцчш...", true},
+        {"wide, cut between characters", "一二三四五六七八九十百千万亿兆京垓秭穰沟", 30, 15, "...十百千万...", true},
+        {"UTF-8, no room for dots", "абвгдежзийклмнопрстуфхцчшщъыьэюя", 36, 4, "туфх", true},
     };
-    for (const TCase& c : cases) EXPECT_EQ(Excerpt(c.Line, c.Col, c.Room), c.Want) << c.Name;
+    for (const TCase& c : cases) EXPECT_EQ(Excerpt(c.Line, c.Col, c.Room, c.Utf8), c.Want) << c.Name;
 }
 
 // The list asks each row for up to 255 characters; what it returns must fit
@@ -269,6 +276,22 @@ TEST_F(FoundListTest, ARowShowsTheMatchEvenFarIntoALongLine) {
         EXPECT_EQ(row.rfind("Chapter 7, line " + std::to_string(42 + item) + ": ...", 0), 0u) << row;
         EXPECT_NE(row.find("heron"), std::string::npos) << row;
     }
+}
+
+// A UTF-8 chapter's row is UTF-8 for the list, fitted to the row's columns.
+TEST_F(FoundListTest, AUtf8LineIsShownAsUtf8WithinItsRow) {
+    std::string line;
+    for (int i = 0; i < 40; ++i) line += "цапля ";
+    const std::size_t col = line.size() / 2;
+    std::vector<TBookHit> hits{{3, 9, col, line + "журавль", 10, true}, {3, 10, 0, "короткая строка", 6, true}};
+    TScrollBar bar(TRect(0, 0, 1, 14));
+    TFoundList list(TRect(2, 2, 73, 16), &bar, hits, 0);
+    const std::string row = list.GetText(0, 255);
+    ASSERT_TRUE(IsUtf8Str(row)) << row;
+    EXPECT_EQ(StrColumns(row), 70) << row;
+    EXPECT_EQ(Utf8Body(row).rfind("Chapter 3, line 10: ...", 0), 0u) << row;
+    EXPECT_NE(Utf8Body(row).find("цапля"), std::string::npos) << row;
+    EXPECT_EQ(Utf8Body(list.GetText(1, 255)), "Chapter 3, line 11: короткая строка");
 }
 
 TEST_F(FoundListTest, TheChosenHitOpensItsChapterAtItsLine) {
