@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/process/endingsignals.h"
 #include "platform/dos/process/pipesignal.h"
 
 namespace dos {
@@ -78,7 +79,9 @@ int SysRead(int fd, void* buf, std::size_t count, std::size_t& done) {
     while (done < count) {
         const ssize_t n = read(fd, static_cast<char*>(buf) + done, count - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            // An ending signal the program catches ends a read that waits
+            // (standard input, a pipe), so that the program can end.
+            if (errno == EINTR && EndingSignal() == 0) continue;
             return errno;
         }
         if (n == 0) break;
@@ -94,7 +97,7 @@ int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done, bool
     while (done < count) {
         const ssize_t n = write(fd, static_cast<const char*>(buf) + done, count - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && EndingSignal() == 0) continue;
             return errno;
         }
         if (n == 0) return ENOSPC;

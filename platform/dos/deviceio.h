@@ -22,7 +22,9 @@ bool IsDevicePath(const std::string& path);
 
 // Each returns 0 or the errno of the failure.
 int SysOpen(const std::string& path, int flags, int& fd);
-int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);   // until count or end of file
+// Until count or end of file; a wait that an ending signal interrupts
+// while they are caught (endingsignals.h) ends with EINTR.
+int SysRead(int fd, void* buf, std::size_t count, std::size_t& done);
 // All of it; a stuck write is ENOSPC. mayBePipe false (a regular file, a
 // device that is no pipe) spares the four calls that hold SIGPIPE back.
 int SysWrite(int fd, const void* buf, std::size_t count, std::size_t& done, bool mayBePipe = true);

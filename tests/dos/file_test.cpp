@@ -4,15 +4,21 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/fault.h"
+#include "platform/dos/process/endingsignals.h"
 #include "tempdir.h"
 
 namespace {
@@ -146,6 +152,40 @@ TEST_F(Files, StandardInputIsReadAndLeftOpen) {
     EXPECT_EQ(got, "piped text");   // to the end, as a file reads
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(stillOpen);
+}
+
+// A read that waits on a pipe nobody writes to ends when an ending signal
+// comes while they are caught, so a program reading standard input can end.
+TEST_F(Files, AnEndingSignalEndsAReadThatWaits) {
+    const std::string fifo = Dir + "/quiet.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);   // a writer that never writes
+    ASSERT_GE(writer, 0);
+    dos::TFile f;
+    ASSERT_EQ(f.Open(fifo, dos::omRead, dos::fkAny), 0);
+    dos::CatchEndingSignals();
+    std::atomic<bool> done{false};
+    const pthread_t reader = pthread_self();
+    std::thread stopper([&] {
+        // Again and again, in case one comes before the read waits; after
+        // two seconds the writer goes and the read ends at the end of the
+        // pipe, so a fault fails the test and never hangs it.
+        for (int i = 0; i < 40 && !done; ++i) {
+            pthread_kill(reader, SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        close(writer);
+    });
+    char buf[16];
+    std::size_t got = 0;
+    const int code = f.Read(buf, sizeof buf, got);
+    done = true;
+    stopper.join();
+    const int signal = dos::EndingSignal();
+    dos::ReleaseEndingSignals();
+    EXPECT_EQ(code, dos::deReadFault);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(signal, SIGINT);
 }
 
 TEST_F(Files, CallsOnAClosedFileAreInvalidHandles) {
