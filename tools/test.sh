@@ -42,9 +42,9 @@ bash tools/definitions.sh build
 step "GCC tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# The Debian package of the GCC build: lintian with no error and no warning
-# (the info tags left are explained in CONTRIBUTING.md), every manual page
-# and the desktop file clean, and a second package the same bytes.
+# The Debian package of the GCC build: lintian with no error and no
+# warning, every manual page and the desktop file clean, and a second
+# package the same bytes.
 step "package"
 started=$SECONDS
 rm -rf build/package
