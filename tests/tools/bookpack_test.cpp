@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include "platform/dcl/dcl.h"
+#include "tests/harness/tmpfsmount.h"
 #include "tests/tools/toolrun.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,36 @@ TEST_F(BookPack, AChapterLargerThanItsBlocksRoundTrips) {
     r = Run(BOOKPACK_PATH, "--expand GLIMWORT.004");
     ASSERT_EQ(r.Code, 0) << r.Output;
     EXPECT_TRUE(Read("GLIMWORT.004") == text);
+}
+
+// A disk that fills in the middle of a file: the target is never touched
+// and nothing half-written stays, whichever program writes.
+TEST_F(BookPack, AFullDiskLeavesNoHalfWrittenFile) {
+    TTmpfsMount disk(Dir / "disk", "64k");
+    ASSERT_TRUE(disk.Mounted);
+    std::string text, help;
+    for (uint32_t i = 0, state = 1; text.size() < 600000; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += "Line " + std::to_string(state) + "\r\n";
+        if (i % 500 == 0) help += ".topic T" + std::to_string(i) + "=" + std::to_string(i / 500) + "\n";
+        help += "Words of help " + std::to_string(state) + ".\n";
+    }
+    std::string packed;
+    ASSERT_EQ(dcl::Implode(text, dcl::dcBinary, 4096, packed), dcl::dcOk);
+    Write("GLIMWORT.001", text);
+    Write("packed.001", packed);
+    Write("help.src", help);
+    Write("disk/GLIMWORT.001", "the old chapter\r\n");
+    for (const auto& [program, args] : {std::pair{BOOKPACK_PATH, "--expand -o disk packed.001"},
+                                        {BOOKPACK_PATH, "-o disk GLIMWORT.001"},
+                                        {HELPC_PATH, "help.src disk/READER.HLP"}}) {
+        SCOPED_TRACE(args);
+        const TToolResult r = Run(program, args);
+        EXPECT_EQ(r.Code, 1) << r.Output;
+        EXPECT_NE(r.Output.find("No space left on device"), std::string::npos) << r.Output;
+        EXPECT_EQ(Read("disk/GLIMWORT.001"), "the old chapter\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(disk.At), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(BookPack, AStopSignalTakesTheHalfWrittenFileAway) {
