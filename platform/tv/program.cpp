@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tv/program.h"
 
-#include <csignal>
 #include <cstdlib>
+#include "platform/dos/process/endingsignals.h"
 #include "platform/pc/video.h"
 #include "platform/tv/desktop.h"
 #include "platform/tv/system/driver.h"
@@ -221,5 +221,5 @@ void TProgram::ScreenResized() {
 void TProgram::Hangup(int signal) {
     DoneSysError();
     DoneVideo();
-    std::exit(128 + (signal > 0 ? signal : SIGHUP));
+    std::exit(128 + (signal > 0 ? signal : dos::HangupSignal()));
 }

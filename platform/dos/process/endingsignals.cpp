@@ -32,6 +32,8 @@ void OnEndingSignal(int signal) {
 
 std::span<const int> EndingSignals() { return Signals; }
 
+int HangupSignal() { return SIGHUP; }
+
 void CatchEndingSignals() {
     if (Caught) return;
     if (Pipe[0] < 0 && pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) Pipe[0] = Pipe[1] = -1;

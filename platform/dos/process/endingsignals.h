@@ -12,6 +12,9 @@
 namespace dos {
 
 std::span<const int> EndingSignals();
+// The one a terminal that has gone sends (SIGHUP), for an end by hangup
+// that no signal brought (the terminal's end of input).
+int HangupSignal();
 
 // Catches them from here on (again after a Release); the handlers there
 // were before come back with ReleaseEndingSignals.
