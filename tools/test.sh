@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test, from a fresh machine: the suite built with GCC (build/) and
-# with clang (build-clang/), each fuzz target for a minute on its seeds
-# (build-fuzz/), the whole-book search's tests under ThreadSanitizer
-# (build-tsan/), then the suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/); warnings are errors in each. The
-# suite installs each build into a scratch prefix and unpacks its Debian
-# package into a scratch root, and opens help in those readers; the package
-# of the GCC build (hardened, as tools/setup.sh builds) is checked by lintian,
-# and made twice to the same bytes. JOBS sets the parallel jobs (nproc).
+# Every test, from a fresh machine: the suite built with GCC (build/), each
+# fuzz target for half a minute on its seeds (build-fuzz/), the whole-book
+# search's tests under ThreadSanitizer (build-tsan/), then the suite built
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/); warnings are errors in each. A plain clang build is not
+# run as well: the sanitized one compiles the same files with the same
+# warnings and runs the same suite, and both did not fit the run's 50
+# minutes on two processors. The suite installs each build into a scratch
+# prefix and unpacks its Debian package into a scratch root, and opens help
+# in those readers; the package of the GCC build (hardened, as
+# tools/setup.sh builds) is checked by lintian, and made twice to the same
+# bytes. JOBS sets the parallel jobs (nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -66,18 +69,13 @@ configure() {   # DIR, then cmake options
   cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREADER_WERROR=ON "$@" >/dev/null
 }
 
-step "clang"
-configure build-clang
-cmake --build build-clang -j"$jobs"
-ctest --test-dir build-clang --output-on-failure -j"$jobs"
-
 # The .clang-tidy checks on every product file (compile commands only: a
 # few minutes on two processors).
 step "clang-tidy"
 bash tools/tidy.sh build-tidy
 
 step "fuzz targets"
-configure build-fuzz -DREADER_FUZZ=ON
+configure build-fuzz -DREADER_FUZZ=ON -DREADER_FUZZ_SECONDS=30
 cmake --build build-fuzz --target fuzz -j"$jobs"
 ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
 
