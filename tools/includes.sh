@@ -4,10 +4,12 @@
 # its files include, and whether any include runs up a floor; then any
 # circle of book/'s units (a unit is NAME.h with NAME.cpp) that include one
 # another; then any product file outside platform/ that includes one of the
-# system headers reserved for platform/. Exit code 1 when an include runs up
-# a floor, a circle is found, a folder has no floor yet or a reserved header
-# is included outside platform/; 0 otherwise. Tests and benchmarks may
-# include anything and are left out.
+# system headers reserved for platform/, and any file of platform/ outside
+# its process and terminal folders that includes a header for signals or
+# processes. Exit code 1 when an include runs up a floor, a circle is found,
+# a folder has no floor yet or a reserved header is included where it may
+# not be; 0 otherwise. Tests and benchmarks may include anything and are
+# left out.
 #
 #   bash tools/includes.sh          # the list, as CONTRIBUTING.md shows it
 set -euo pipefail
@@ -92,6 +94,16 @@ found=$(find app book print screens utilities help tools -name '*.h' -o -name '*
         xargs grep -HnE "$reserved" || true)
 if [ -n "$found" ]; then
   echo "$found" | sed 's/$/  (A HEADER FOR platform\/ ONLY)/'
+  status=1
+fi
+
+# Within platform/, signals and processes belong to platform/dos/process and
+# platform/terminal.
+signals='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(signal\.h|csignal|spawn\.h|sys/wait\.h)>'
+found=$(find platform -name '*.h' -o -name '*.cpp' | grep -v '^platform/dos/process/\|^platform/terminal/' | sort |
+        xargs grep -HnE "$signals" || true)
+if [ -n "$found" ]; then
+  echo "$found" | sed 's/$/  (A HEADER FOR platform\/dos\/process AND platform\/terminal ONLY)/'
   status=1
 fi
 exit $status

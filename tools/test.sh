@@ -37,7 +37,7 @@ bash tools/setup.sh -DBUILD_TESTING=ON -DREADER_WERROR=ON
 # The floors of the includes, and one definition of each name across the
 # libraries (read from the build just made).
 step "layers"
-bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor\|FOR platform/ ONLY"; exit 1; }
+bash tools/includes.sh >/dev/null || { bash tools/includes.sh | grep "UP A FLOOR\|circle\|no floor\|ONLY)"; exit 1; }
 # CONTRIBUTING.md shows the list as the tree draws it (its one fenced block).
 diff <(bash tools/includes.sh) <(sed -n '/^```$/,/^```$/p' CONTRIBUTING.md | grep -v '^```$') ||
   { echo "CONTRIBUTING.md: the list of includes differs from bash tools/includes.sh's (above)"; exit 1; }
