@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/dos/deviceio.h"
+
 namespace dos {
 
 namespace {
@@ -65,6 +67,7 @@ bool MakeDirectories(const std::string& dir, std::string& error, std::vector<std
 bool MakeScratchDirectory(const std::string& prefix, std::string& made, std::string& error) {
     made = prefix + "XXXXXX";
     if (mkdtemp(made.data())) return true;
+    NoteError(errno);
     error = Reason("cannot make a directory in " + std::filesystem::path(prefix).parent_path().string());
     made.clear();
     return false;

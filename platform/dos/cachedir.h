@@ -34,7 +34,8 @@ std::string CacheKey(const std::string& path);
 bool MakeDirectories(const std::string& dir, std::string& error, std::vector<std::string>& made);
 // Removes those of dirs that are empty, the last first.
 void RemoveEmptyDirectories(const std::vector<std::string>& dirs);
-// A new directory named prefix and six random characters.
+// A new directory named prefix and six random characters; on a failure
+// LastErrorText (dos.h) gives the system's reason alone.
 bool MakeScratchDirectory(const std::string& prefix, std::string& made, std::string& error);
 void RemoveTree(const std::string& dir);
 // The directories in dir (not links to one) whose names start with prefix.

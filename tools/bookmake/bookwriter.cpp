@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include "platform/dos/cachedir.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/process/processes.h"
 #include "platform/dos/workplace.h"
 #include "platform/text/unicode.h"
@@ -30,7 +31,7 @@ bool TBookWriter::Begin(std::string& error) {
     dos::RemoveLeftoversBeside(target.string(), ".new-");
     std::string temp, why;
     if (!dos::MakeScratchDirectory(target.string() + ".new-" + std::to_string(dos::ProcessId()) + "-", temp, why)) {
-        error = "cannot make a directory beside " + Dir + ": " + why.substr(why.rfind(": ") + 2);
+        error = "cannot make a directory beside " + Dir + ": " + dos::LastErrorText();
         return false;
     }
     Temp = temp;
