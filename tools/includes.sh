@@ -86,24 +86,25 @@ if [ -n "$loop" ]; then
   status=1
 fi
 
+# refuse HEADERS WHERE: names every include of a header HEADERS matches (a
+# regular expression of the names between < and >) in the files listed on
+# standard input, with WHERE, the place such a header belongs; 1 if any.
+refuse() {
+  local found
+  found=$(sort | xargs grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($1)>" || true)
+  if [ -n "$found" ]; then
+    echo "$found" | sed "s|\$|  (A HEADER FOR $2 ONLY)|"
+    return 1
+  fi
+}
+
 # The system's headers for descriptors, processes, signals and terminals
 # belong to platform/ alone (CONTRIBUTING.md lists them). <regex.h> and
 # <getopt.h> are plain libc and allowed anywhere.
-reserved='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|poll\.h|signal\.h|csignal|termios\.h|sys/[^>]*)>'
-found=$(find app book print screens utilities help tools -name '*.h' -o -name '*.cpp' | sort |
-        xargs grep -HnE "$reserved" || true)
-if [ -n "$found" ]; then
-  echo "$found" | sed 's/$/  (A HEADER FOR platform\/ ONLY)/'
-  status=1
-fi
-
+find app book print screens utilities help tools -name '*.h' -o -name '*.cpp' |
+  refuse 'unistd\.h|fcntl\.h|poll\.h|signal\.h|csignal|termios\.h|sys/[^>]*' "platform/" || status=1
 # Within platform/, signals and processes belong to platform/dos/process and
 # platform/terminal.
-signals='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(signal\.h|csignal|spawn\.h|sys/wait\.h)>'
-found=$(find platform -name '*.h' -o -name '*.cpp' | grep -v '^platform/dos/process/\|^platform/terminal/' | sort |
-        xargs grep -HnE "$signals" || true)
-if [ -n "$found" ]; then
-  echo "$found" | sed 's/$/  (A HEADER FOR platform\/dos\/process AND platform\/terminal ONLY)/'
-  status=1
-fi
+find platform -name '*.h' -o -name '*.cpp' | grep -v '^platform/dos/process/\|^platform/terminal/' |
+  refuse 'signal\.h|csignal|spawn\.h|sys/wait\.h' "platform/dos/process AND platform/terminal" || status=1
 exit $status
