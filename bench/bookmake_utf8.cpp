@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "bench/childrun.h"
+#include "bench/bookmakebench.h"
 #include "tests/harness/scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -27,21 +27,7 @@ namespace {
 // Paragraphs of 200 to 800 bytes of words, each one line, a blank line after.
 bool WriteText(const fs::path& file, const std::vector<std::string>& words, bool blanks, std::size_t bytes) {
     std::ofstream out(file, std::ios::binary);
-    unsigned seed = 12345;
-    std::string para;
-    for (std::size_t written = 0; written < bytes;) {
-        seed = seed * 1103515245u + 12345u;
-        const std::size_t length = 200 + (seed >> 8) % 600;
-        para.clear();
-        while (para.size() < length) {
-            seed = seed * 1103515245u + 12345u;
-            para += words[(seed >> 10) % words.size()];
-            if (blanks) para += ' ';
-        }
-        para += "\n\n";
-        out << para;
-        written += para.size();
-    }
+    WriteWordParagraphs(out, bytes, words, {blanks, false}, [](std::size_t, std::size_t) { return std::string(); });
     return static_cast<bool>(out);
 }
 

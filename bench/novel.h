@@ -13,14 +13,14 @@ inline void WriteNovel(const std::filesystem::path& file) {
                                         "said",  "light",   "boat",  "reeds", "wind",   "north", "ledger", "house"};
     std::ofstream out(file);
     out << "---\ntitle: The Heron Keeper\nauthor: Ada Wren\ndate: 2026-12-21\n---\n\n";
-    unsigned seed = 12345;
+    unsigned state = 12345;
     for (int c = 1; c <= 30; ++c) {
         out << "# Chapter " << c << "\n\n";
         for (int p = 0; p < 40; ++p) {
             std::string para;
             while (para.size() < 420) {
-                seed = seed * 1103515245u + 12345u;
-                para += words[(seed >> 16) % (sizeof words / sizeof *words)];
+                state = state * 1103515245u + 12345u;
+                para += words[(state >> 16) % (sizeof words / sizeof *words)];
                 para += ' ';
             }
             para.back() = '.';
